@@ -1,0 +1,36 @@
+#include "AssetRoot.h"
+
+#include <system_error>
+
+namespace ZarvoDemo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool holdsAssets(const fs::path& folder)
+{
+    std::error_code error;
+    return fs::is_directory(folder / "assets", error);
+}
+
+} // namespace
+
+fs::path findAssetRoot(const fs::path& executable)
+{
+    std::error_code error;
+    const fs::path workingDirectory = fs::current_path(error);
+    if (holdsAssets(workingDirectory))
+        return workingDirectory;
+
+    fs::path folder = fs::weakly_canonical(executable, error).parent_path();
+    for (; !folder.empty(); folder = folder.parent_path()) {
+        if (holdsAssets(folder))
+            return folder;
+        if (folder == folder.root_path())
+            break;
+    }
+    return {};
+}
+
+} // namespace ZarvoDemo

@@ -1,0 +1,20 @@
+#include "ClientApp.h"
+
+#include "GUILayer.h"
+
+#include "core/Log.h"
+
+namespace ZarvoDemo {
+
+ClientApp::ClientApp(const std::filesystem::path& assetRoot)
+{
+    if (assetRoot.empty())
+        ZarvoLight::Log::getLogger()->error(
+            "No assets folder in the working directory or beside the executable");
+    else
+        ZarvoLight::Log::getLogger()->info("Using assets in {0}", assetRoot.string());
+
+    pushOverlay(new GUILayer());
+}
+
+} // namespace ZarvoDemo

@@ -1,0 +1,23 @@
+#include "AssetRoot.h"
+#include "ClientApp.h"
+
+#include <filesystem>
+#include <system_error>
+
+int main(int, char** argv)
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        executable = argv[0];
+
+    // Asset paths are relative: work from the folder that holds them.
+    const std::filesystem::path assetRoot = ZarvoDemo::findAssetRoot(executable);
+    if (!assetRoot.empty())
+        std::filesystem::current_path(assetRoot, error);
+
+    auto* app = new ZarvoDemo::ClientApp(assetRoot);
+    app->run();
+    delete app;
+    return 0;
+}

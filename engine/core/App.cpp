@@ -1,0 +1,106 @@
+#include "core/App.h"
+
+#include "core/Log.h"
+#include "events/EventHub.h"
+#include "events/KeyEvent.h"
+#include "renderer/RenderHub.h"
+#include "window/ImGuiLayer.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+
+namespace ZarvoLight {
+
+float deltaTime = 0.0f;
+App* App::instance = nullptr;
+
+App::App()
+{
+    if (!instance) {
+        Log::init();
+        Log::getLogger()->info("Initialized Zarvo log");
+        EventHub::init();
+        Log::getLogger()->info("Initialized event hub");
+        EventHub::subscribe(EventType::KeyReleased, this);
+        Log::getLogger()->info("Application subscribed to KeyReleased events!");
+    }
+    instance = this;
+
+    window = Window::create(WindowProps{"ZarvoLight", 1920, 1080});
+    // Nothing below can work without a context; the reason has been logged.
+    if (!window)
+        std::exit(EXIT_FAILURE);
+
+    initSubsystems();
+
+    imGuiLayer = new ImGuiLayer();
+    pushOverlay(imGuiLayer);
+}
+
+App::~App() = default;
+
+// Every stage needs the window's GL context and runs in this order.
+void App::initSubsystems()
+{
+    RenderHub::init();
+    Log::getLogger()->info("Initialized renderer");
+}
+
+void App::run()
+{
+    frameCounter.start(static_cast<float>(glfwGetTime()));
+    while (running) {
+        RenderHub::clear();
+        deltaTime = frameCounter.tick(static_cast<float>(glfwGetTime()));
+
+        updateLayers(layerStack, deltaTime);
+        updateLayers(overlayStack, deltaTime);
+        if (showGui)
+            renderGui();
+
+        // Input handlers run in here, after the frame is drawn.
+        window->onUpdate(deltaTime);
+    }
+}
+
+void App::updateLayers(LayerStack& stack, FrameTime frameTime)
+{
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        stack[i]->onUpdate(frameTime);
+}
+
+void App::renderGui()
+{
+    imGuiLayer->begin();
+    for (std::size_t i = 0; i < layerStack.size(); ++i)
+        layerStack[i]->onGuiRender();
+    for (std::size_t i = 0; i < overlayStack.size(); ++i)
+        overlayStack[i]->onGuiRender();
+    imGuiLayer->end();
+}
+
+void App::pushLayer(Layer* layer)
+{
+    layerStack.push(layer);
+}
+
+void App::pushOverlay(Layer* layer)
+{
+    overlayStack.push(layer);
+}
+
+void App::onEvent(Event& event)
+{
+    if (event.getType() != EventType::KeyReleased)
+        return;
+    const int key = static_cast<KeyReleasedEvent&>(event).getKeyCode();
+    if (key == GLFW_KEY_ESCAPE) {
+        Log::getLogger()->info("Exit application!");
+        running = false;
+    } else if (key == GLFW_KEY_TAB) {
+        showGui = !showGui;
+    }
+}
+
+} // namespace ZarvoLight

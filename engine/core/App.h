@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/FrameCounter.h"
+#include "core/LayerStack.h"
+#include "events/EventListener.h"
+#include "window/Window.h"
+
+#include <memory>
+
+namespace ZarvoLight {
+
+class ImGuiLayer;
+
+// The one application: brings every engine subsystem up in a fixed order, owns the
+// window and the two layer stacks, and runs the frame loop. Escape (released) ends the
+// loop after the current frame; Tab shows or hides the GUI.
+class App : public EventListener {
+public:
+    App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    // Destroys the overlays, then the layers (the GL context still exists), then the
+    // window.
+    ~App() override;
+
+    static App& get() { return *instance; }
+
+    void run();
+    void pushLayer(Layer* layer);
+    void pushOverlay(Layer* layer);
+    void onEvent(Event& event) override;
+
+    Window& getWindow() { return *window; }
+    int getFps() const { return frameCounter.getFps(); }
+    bool isGuiShown() const { return showGui; }
+
+private:
+    void initSubsystems();
+    void updateLayers(LayerStack& stack, FrameTime frameTime);
+    void renderGui();
+
+    static App* instance;
+
+    std::unique_ptr<Window> window;
+    ImGuiLayer* imGuiLayer = nullptr;
+    LayerStack layerStack;
+    LayerStack overlayStack;
+    bool showGui = false;
+    bool running = true;
+    FrameCounter frameCounter;
+};
+
+} // namespace ZarvoLight

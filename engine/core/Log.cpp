@@ -1,0 +1,33 @@
+#include "core/Log.h"
+
+#include "core/imgui_sink.h"
+
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <mutex>
+
+namespace ZarvoLight {
+
+std::shared_ptr<spdlog::logger> Log::logger;
+
+void Log::init()
+{
+    const char* pattern = "%^[%T] %n: %v%$";
+    auto formatter = std::make_unique<spdlog::pattern_formatter>(pattern);
+
+    auto distributor = std::make_shared<spdlog::sinks::dist_sink_st>();
+    auto guiSink = std::make_shared<imgui_sink<std::mutex>>();
+    auto consoleSink = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+    distributor->add_sink(guiSink);
+    distributor->add_sink(consoleSink);
+
+    // The logger stays out of spdlog's registry: Log owns it.
+    logger = std::make_shared<spdlog::logger>("ZARVO_LIGHT", distributor);
+    guiSink->set_formatter(formatter->clone());
+    consoleSink->set_formatter(std::move(formatter));
+    logger->set_level(spdlog::level::trace);
+}
+
+} // namespace ZarvoLight

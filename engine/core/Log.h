@@ -1,0 +1,20 @@
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace ZarvoLight {
+
+// The engine's one logger, "ZARVO_LIGHT": every line goes to the GUI log window and
+// to the coloured console, formatted "[hh:mm:ss] ZARVO_LIGHT: message".
+class Log {
+public:
+    static void init();
+    static std::shared_ptr<spdlog::logger>& getLogger() { return logger; }
+
+private:
+    static std::shared_ptr<spdlog::logger> logger;
+};
+
+} // namespace ZarvoLight

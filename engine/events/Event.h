@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace ZarvoLight {
+
+// The hub keys its listener lists by these values.
+enum class EventType {
+    KeyPressed = 0,
+    KeyReleased = 1,
+    KeyRepeat = 2,
+    MouseButtonPressed = 3,
+    MouseButtonReleased = 4,
+    MouseMoved = 5,
+    MouseScrolled = 6,
+};
+
+enum class EventCategory {
+    Keyboard = 1,
+    Mouse = 2,
+};
+
+// An input event. Built on the stack of the window callback that publishes it and
+// gone when the callback returns: listeners must not keep a reference.
+class Event {
+public:
+    virtual EventCategory getCategory() const = 0;
+    virtual EventType getType() const = 0;
+    // For diagnostics only.
+    virtual std::string toString() const = 0;
+
+protected:
+    ~Event() = default;
+};
+
+} // namespace ZarvoLight

@@ -1,0 +1,58 @@
+#include "renderer/RenderHub.h"
+
+#include "core/Log.h"
+
+namespace ZarvoLight {
+
+std::shared_ptr<RenderHub::SharedUniformData> RenderHub::sharedUniformData =
+    std::make_shared<RenderHub::SharedUniformData>();
+
+namespace {
+
+const char* glString(GLenum name)
+{
+    return reinterpret_cast<const char*>(glGetString(name));
+}
+
+} // namespace
+
+void RenderHub::init()
+{
+    Log::getLogger()->info("OpenGL Info:");
+    Log::getLogger()->info("  Vendor: {0}", glString(GL_VENDOR));
+    Log::getLogger()->info("  Renderer: {0}", glString(GL_RENDERER));
+    Log::getLogger()->info("  Version: {0}", glString(GL_VERSION));
+
+    glClearColor(0.1f, 0.1f, 0.1f, 0.1f);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    Log::getLogger()->info("Renderer initialized");
+}
+
+void RenderHub::clear()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderHub::setViewport(int x, int y, int width, int height)
+{
+    glViewport(x, y, width, height);
+}
+
+void RenderHub::drawArrays(std::shared_ptr<VertexBuffer> buffer)
+{
+    glBindVertexArray(buffer->getVertexArray());
+    glDrawArrays(GL_TRIANGLES, 0, buffer->getCount());
+}
+
+void RenderHub::drawElements(std::shared_ptr<VertexBuffer> buffer)
+{
+    glBindVertexArray(buffer->getVertexArray());
+    glDrawElements(GL_TRIANGLES, buffer->getCount(), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+} // namespace ZarvoLight

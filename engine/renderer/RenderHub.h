@@ -1,0 +1,36 @@
+#pragma once
+
+#include "renderer/VertexBuffer.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace ZarvoLight {
+
+// The few GL operations every pass shares. `init` leaves this state, and every pass
+// that changes a piece of it restores it before it ends:
+//   clear colour (0.1, 0.1, 0.1, 0.1); back-face culling on (counter-clockwise front);
+//   depth test on (GL_LESS); blending on with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
+class RenderHub {
+public:
+    // The camera's matrices of the current frame (column-major); zero until the first
+    // camera update.
+    struct SharedUniformData {
+        glm::mat4 view{0.0f};
+        glm::mat4 projection{0.0f};
+    };
+
+    static std::shared_ptr<SharedUniformData> sharedUniformData;
+
+    static void init();
+    // Colour and depth of the frame buffer bound now.
+    static void clear();
+    static void setViewport(int x, int y, int width, int height);
+    // Non-indexed triangles; leaves the buffer's vertex array bound.
+    static void drawArrays(std::shared_ptr<VertexBuffer> buffer);
+    // Unsigned 32-bit indexed triangles; unbinds the vertex array afterwards.
+    static void drawElements(std::shared_ptr<VertexBuffer> buffer);
+};
+
+} // namespace ZarvoLight

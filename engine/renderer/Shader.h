@@ -1,0 +1,56 @@
+#pragma once
+
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+namespace ZarvoLight {
+
+// One GL program object, built from GLSL files: two stage files (vertex, fragment),
+// three (vertex, geometry, fragment), one compute file, or one combined file whose
+// "#type" marker lines separate a vertex and a fragment stage.
+//
+// The setters look the uniform up by name on every call and write into the program
+// that is current, so they are only meaningful while this program is bound (select it
+// with ShaderLibrary::use). A name the program does not use changes nothing.
+class Shader {
+public:
+    Shader(const std::string& vertexPath, const std::string& fragmentPath);
+    // Without this, two string literals would pick the compute form (pointer to bool
+    // beats pointer to string in overload resolution).
+    Shader(const char* vertexPath, const char* fragmentPath)
+        : Shader(std::string(vertexPath), std::string(fragmentPath)) {}
+    Shader(const std::string& vertexPath, const std::string& geometryPath,
+           const std::string& fragmentPath);
+    // `compute` selects the compute form; the library passes true.
+    Shader(const std::string& computePath, bool compute);
+    explicit Shader(const std::string& combinedPath);
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    ~Shader();
+
+    void bind() const;
+
+    void setBool(const std::string& name, bool value) const;
+    void setInt(const std::string& name, int value) const;
+    void setFloat(const std::string& name, float value) const;
+    void setVec3(const std::string& name, const glm::vec3& value) const;
+    void setMat3(const std::string& name, const glm::mat3& value) const;
+    void setMat4(const std::string& name, const glm::mat4& value) const;
+
+    GLuint getProgramId() const { return programId; }
+
+    // Splits a combined file into stage sources (exposed for tests).
+    static std::map<GLenum, std::string> parseShaderFile(const std::string& path);
+
+private:
+    static std::string readSourceFile(const std::string& path);
+    void compileStage(GLenum stageType, const std::string& source) const;
+    void link() const;
+
+    GLuint programId;
+};
+
+} // namespace ZarvoLight

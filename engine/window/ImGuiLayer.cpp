@@ -1,0 +1,55 @@
+#include "window/ImGuiLayer.h"
+
+#include "core/App.h"
+#include "core/Log.h"
+
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <fstream>
+
+namespace ZarvoLight {
+
+void ImGuiLayer::onAttach()
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    addFont();
+    ImGui_ImplGlfw_InitForOpenGL(App::get().getWindow().getNativeWindow(), true);
+    ImGui_ImplOpenGL3_Init("#version 410");
+    ImGui::StyleColorsDark();
+}
+
+void ImGuiLayer::addFont()
+{
+    const char* fontPath = "assets/fonts/SourceCodePro/SourceCodePro-Semibold.otf";
+    // The library stops the program on a missing font; its built-in font will do.
+    if (!std::ifstream(fontPath)) {
+        Log::getLogger()->error("Failed to load font at path: {0}", fontPath);
+        return;
+    }
+    ImGui::GetIO().Fonts->AddFontFromFileTTF(fontPath, 14.0f);
+}
+
+void ImGuiLayer::onDetach()
+{
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void ImGuiLayer::begin()
+{
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiLayer::end()
+{
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+} // namespace ZarvoLight

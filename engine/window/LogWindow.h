@@ -1,0 +1,38 @@
+#pragma once
+
+#include <imgui.h>
+
+#include <string_view>
+
+namespace ZarvoLight {
+
+// The engine log inside the GUI: every formatted log line, filterable, clearable and
+// copyable. One process-wide instance; the GUI sink appends to it on every message.
+class LogWindow {
+public:
+    // Appends plain text (never interpreted as a format string) and records where each
+    // new line starts.
+    static void addLog(const char* text);
+    // Leaves one empty line.
+    static void clear();
+    // Builds the window; `open`, when not null, gives it a close button.
+    static void draw(const char* title, bool* open = nullptr);
+
+    static void setAutoScroll(bool enabled) { autoScroll = enabled; }
+
+    // Lines as the window shows them, without their line feeds; after n complete lines
+    // there are n + 1, the last one empty.
+    static int getLineCount() { return lineOffsets.Size; }
+    static std::string_view getLine(int index);
+
+private:
+    static void drawLines();
+    static void drawFilteredLines();
+
+    static ImGuiTextBuffer buffer;
+    static ImGuiTextFilter filter;
+    static ImVector<int> lineOffsets;
+    static bool autoScroll;
+};
+
+} // namespace ZarvoLight

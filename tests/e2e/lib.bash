@@ -1,0 +1,62 @@
+# Shared by the end-to-end tests: start the demo, wait for its window, send keys,
+# take screenshots. Every wait is bounded.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# start_demo DEMO LOG: starts the demo in the background; sets DEMO_PID.
+start_demo() {
+  "$1" >"$2" 2>&1 &
+  DEMO_PID=$!
+}
+
+# wait_for_window SECONDS: sets WINDOW to the demo window's id.
+wait_for_window() {
+  local deadline=$((SECONDS + $1))
+  while [ $SECONDS -lt $deadline ]; do
+    WINDOW=$(xdotool search --name '^ZarvoLight$' 2>/dev/null | head -n 1)
+    if [ -n "$WINDOW" ]; then
+      xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+      return 0
+    fi
+    kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended before its window appeared"
+    sleep 0.5
+  done
+  fail "no window within $1 s"
+}
+
+# wait_for_line LOG TEXT SECONDS: waits until the log holds TEXT.
+wait_for_line() {
+  local deadline=$((SECONDS + $3))
+  while [ $SECONDS -lt $deadline ]; do
+    grep -qF -- "$2" "$1" && return 0
+    sleep 0.25
+  done
+  fail "no line '$2' within $3 s"
+}
+
+# key NAME: a press and release through the X test extension.
+key() { xdotool key --delay 80 "$1"; }
+
+# wait_for_exit SECONDS: sets EXIT_STATUS.
+wait_for_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$DEMO_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || { kill -9 "$DEMO_PID"; fail "the demo did not end within $1 s"; }
+    sleep 0.25
+  done
+  wait "$DEMO_PID"
+  EXIT_STATUS=$?
+}
+
+# expect_lines_in_order LOG LINE...: each message appears after the previous one.
+expect_lines_in_order() {
+  local log=$1 from=1 found
+  shift
+  for message in "$@"; do
+    found=$(tail -n "+$from" "$log" | grep -nF -m 1 -- "ZARVO_LIGHT: $message" | cut -d: -f1)
+    [ -n "$found" ] || fail "missing, or out of order: '$message'"
+    from=$((from + found))
+  done
+}
+
+screenshot() { import -window root "$1"; }

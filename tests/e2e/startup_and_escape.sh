@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The demo starts, logs its start-up in order, and ends with status 0 when Escape is
+# released. Without a display it ends with a clear error and no crash.
+set -uo pipefail
+demo=$1
+out=$2/startup_and_escape
+mkdir -p "$out"
+. "$(dirname "$0")/lib.bash"
+
+start_demo "$demo" "$out/console.log"
+wait_for_window 60
+wait_for_line "$out/console.log" "Initialized renderer" 60
+sleep 1
+screenshot "$out/started.png"
+key Escape
+wait_for_exit 30
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
+
+expect_lines_in_order "$out/console.log" \
+  "Initialized Zarvo log" \
+  "Initialized event hub" \
+  "Application subscribed to KeyReleased events!" \
+  "Creating window: ZarvoLight (1920, 1080)" \
+  "OpenGL Info:" \
+  "Renderer initialized" \
+  "Initialized renderer" \
+  "Exit application!"
+[ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
+
+env -u DISPLAY "$demo" >"$out/no-display.log" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "started without a display"
+[ "$status" -lt 128 ] || fail "crashed without a display (status $status)"
+grep -qF "GLFW Error (" "$out/no-display.log" || fail "GLFW's own error was not logged"
+grep -qF "OpenGL 4.3 core context" "$out/no-display.log" || fail "no clear error without a display"
+echo "PASS"

@@ -1,0 +1,66 @@
+#include "GlTest.h"
+
+#include "core/App.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::vector<std::string> glErrors;
+
+void GLAPIENTRY onGlMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
+                            const void*)
+{
+    if (type == GL_DEBUG_TYPE_ERROR)
+        glErrors.emplace_back(message);
+}
+
+class GlEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        app = std::make_unique<ZarvoLight::App>();
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(onGlMessage, nullptr);
+        takeGlErrors();
+    }
+
+    void TearDown() override { app.reset(); }
+
+private:
+    std::unique_ptr<ZarvoLight::App> app;
+};
+
+} // namespace
+
+std::vector<std::string> takeGlErrors()
+{
+    return std::exchange(glErrors, {});
+}
+
+void GlTest::SetUp()
+{
+    takeGlErrors();
+}
+
+void GlTest::TearDown()
+{
+    for (const std::string& error : takeGlErrors())
+        ADD_FAILURE() << "GL error: " << error;
+}
+
+Rgba readPixel(int x, int y)
+{
+    Rgba pixel{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, &pixel);
+    return pixel;
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new GlEnvironment);
+    return RUN_ALL_TESTS();
+}
