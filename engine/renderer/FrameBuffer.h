@@ -1,0 +1,37 @@
+#pragma once
+
+#include "renderer/FrameBufferTexture.h"
+
+#include <GL/glew.h>
+
+#include <memory>
+#include <vector>
+
+namespace ZarvoLight {
+
+// An off-screen colour target at the window's size (fixed at construction) with a depth
+// render buffer. HDR frame buffers use GL_RGBA16F colour, others GL_RGB8. Fragment
+// output i writes colour attachment i. Binding does not change the viewport.
+class FrameBuffer {
+public:
+    FrameBuffer(bool hdr, unsigned colorAttachmentCount);
+    FrameBuffer(const FrameBuffer&) = delete;
+    FrameBuffer& operator=(const FrameBuffer&) = delete;
+    ~FrameBuffer();
+
+    // Binds it and clears every colour attachment (to the renderer's clear colour) and
+    // the depth.
+    void bind() const;
+    // Binds the default frame buffer.
+    void unbind() const;
+    // Throws std::out_of_range for an index not below the attachment count.
+    std::shared_ptr<FrameBufferTexture> getColorTexture(unsigned index) const;
+    GLuint getId() const { return id; }
+
+private:
+    GLuint id = 0;
+    GLuint depthRenderBuffer = 0;
+    std::vector<std::shared_ptr<FrameBufferTexture>> colorTextures;
+};
+
+} // namespace ZarvoLight
