@@ -1,6 +1,7 @@
 #include "ClientApp.h"
 
 #include "GUILayer.h"
+#include "SceneLayer.h"
 
 #include "core/Log.h"
 
@@ -14,6 +15,7 @@ ClientApp::ClientApp(const std::filesystem::path& assetRoot)
     else
         ZarvoLight::Log::getLogger()->info("Using assets in {0}", assetRoot.string());
 
+    pushLayer(new SceneLayer());
     pushOverlay(new GUILayer());
 }
 

@@ -1,0 +1,222 @@
+#include "SceneLayer.h"
+
+#include "ControlPanel.h"
+#include "SceneNames.h"
+
+#include "core/App.h"
+#include "effects/ParticleSystem.h"
+#include "effects/PostProcessing.h"
+#include "effects/ShadowMapping.h"
+#include "effects/Skybox.h"
+#include "events/EventHub.h"
+#include "events/KeyEvent.h"
+#include "paths/PathFollower.h"
+#include "paths/PathGenerator.h"
+#include "renderer/Camera.h"
+#include "renderer/MaterialTexture.h"
+#include "renderer/ShaderLibrary.h"
+#include "scene/Lights.h"
+#include "scene/Material.h"
+#include "scene/ModelLoader.h"
+#include "scene/SceneObject.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+#include <string>
+
+namespace ZarvoDemo {
+
+using namespace ZarvoLight;
+
+namespace {
+
+// Perspective of the camera: field of view in degrees, near and far planes in units.
+constexpr float cameraFov = 40.0f;
+constexpr float cameraNear = 0.1f;
+constexpr float cameraFar = 120.0f;
+
+const glm::vec3 unitScale(1.0f);
+
+std::shared_ptr<Material> createSnowMaterial()
+{
+    auto material = std::make_shared<Material>(glm::vec3(0.15f, 0.4f, 0.3f), 32.0f,
+                                                glm::vec3(1.0f, 0.0f, 0.0f));
+    material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", 0));
+    return material;
+}
+
+std::shared_ptr<SceneObject> createObject(glm::vec3 position, glm::vec3 rotation)
+{
+    return std::make_shared<SceneObject>(position, rotation, unitScale);
+}
+
+// The uniform name of a field of element `index` of a GLSL light array.
+std::string lightField(const char* array, std::size_t index, const char* field)
+{
+    return std::string(array) + "[" + std::to_string(index) + "]." + field;
+}
+
+} // namespace
+
+SceneLayer::SceneLayer()
+{
+    EventHub::subscribe(EventType::KeyReleased, this);
+}
+
+void SceneLayer::onAttach()
+{
+    createSkyAndSnow();
+    createObjects();
+    attachLights();
+    startCameraPath();
+}
+
+void SceneLayer::onDetach() {}
+
+void SceneLayer::createSkyAndSnow()
+{
+    skybox = std::make_shared<Skybox>(std::vector<std::string>{
+        "assets/skyboxes/stormy/right.tga", "assets/skyboxes/stormy/left.tga",
+        "assets/skyboxes/stormy/top.tga", "assets/skyboxes/stormy/bottom.tga",
+        "assets/skyboxes/stormy/back.tga", "assets/skyboxes/stormy/front.tga"});
+    particleSystem = std::make_shared<ParticleSystem>(ParticleSystem::createSeedParticles(),
+                                                      createSnowMaterial());
+}
+
+void SceneLayer::createObjects()
+{
+    auto camera = createObject({0.0f, 0.0f, 10.0f}, {0.0f, 270.0f, 0.0f});
+    auto sunlight = createObject({-4.0f, 7.0f, 4.0f}, glm::vec3(0.0f));
+    auto pointLight = createObject({0.0f, 2.0f, 0.0f}, glm::vec3(0.0f));
+    auto spotLight = createObject({0.0f, 4.0f, 2.0f}, glm::vec3(0.0f));
+    auto model = createObject({0.0f, -4.5f, 0.0f}, glm::vec3(0.0f));
+
+    ModelLoader::instance()->loadModel(model, "assets/scenes/winterWonderland.obj");
+
+    Window& window = App::get().getWindow();
+    const float aspectRatio = static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight());
+    camera->setCamera(std::make_shared<Camera>(cameraFov, aspectRatio, cameraNear, cameraFar,
+                                               camera->getTransform()));
+
+    scene.emplace(SceneNames::camera, camera);
+    scene.emplace(SceneNames::model, model);
+    scene.emplace(SceneNames::pointLight, pointLight);
+    scene.emplace(SceneNames::spotLight, spotLight);
+    scene.emplace(SceneNames::sun, sunlight);
+}
+
+void SceneLayer::attachLights()
+{
+    const glm::vec3 white(1.0f);
+    const glm::vec3 attenuation(1.0f, 0.4f, 0.1f);
+    scene.at(SceneNames::sun)->setDirectionalLight(
+        std::make_shared<DirectionalLight>(white, glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f))));
+    scene.at(SceneNames::pointLight)->setPointLight(std::make_shared<PointLight>(white, attenuation));
+    // Cone half-angles of 10.5 and 12.5 degrees, given as cosines.
+    scene.at(SceneNames::spotLight)->setSpotLight(std::make_shared<SpotLight>(
+        white, attenuation, glm::vec3(0.0f, 0.0f, -1.0f), std::cos(glm::radians(10.5f)),
+        std::cos(glm::radians(12.5f))));
+
+    sun = scene.at(SceneNames::sun);
+    pointLights.push_back(scene.at(SceneNames::pointLight));
+    // The spot light is carried and listed, but not lit: it stays out of spotLights.
+}
+
+void SceneLayer::startCameraPath()
+{
+    const std::shared_ptr<SceneObject>& camera = scene.at(SceneNames::camera);
+    camera->setPathFollower(std::make_shared<PathFollower>(camera->getTransform()));
+    std::shared_ptr<PathFollower> follower = camera->getPathFollower();
+    follower->path = pathGenerator->loadPath(cameraPathFile);
+    follower->reset();
+    follower->play();
+}
+
+void SceneLayer::onUpdate(FrameTime frameTime)
+{
+    const float deltaTime = frameTime;
+    ShadowMapping::renderDepthMap(deltaTime, sun->getTransform()->position, scene);
+    if (showShadowMap) {
+        ShadowMapping::renderDebugQuad();
+        return;
+    }
+
+    const std::shared_ptr<FrameBuffer> sceneFrameBuffer = PostProcessing::getSceneFrameBuffer();
+    sceneFrameBuffer->bind();
+    renderScene("DefaultShader", deltaTime);
+    particleSystem->compute(deltaTime);
+    particleSystem->draw();
+    skybox->draw();
+    sceneFrameBuffer->unbind();
+
+    if (PostProcessing::bloom)
+        PostProcessing::applyBloomBlur();
+    PostProcessing::render(sceneFrameBuffer, 0);
+}
+
+void SceneLayer::renderScene(const std::string& shaderName, float deltaTime)
+{
+    ShaderLibrary::use(shaderName);
+    ShadowMapping::bindShadowMap();
+    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
+    setLightUniforms();
+    for (auto& [name, object] : scene)
+        object->update(deltaTime);
+}
+
+void SceneLayer::setLightUniforms()
+{
+    const std::shared_ptr<Shader> shader = ShaderLibrary::activeShader();
+    shader->setVec3("dirL.color", sun->getDirectionalLight()->color);
+    shader->setVec3("dirL.direction", sun->getDirectionalLight()->direction);
+    shader->setVec3("dirL.position", sun->getTransform()->position);
+
+    shader->setInt("NR_POINT_LIGHTS", static_cast<int>(pointLights.size()));
+    for (std::size_t i = 0; i < pointLights.size(); ++i) {
+        const std::shared_ptr<PointLight> light = pointLights[i]->getPointLight();
+        shader->setVec3(lightField("pointL", i, "color"), light->color);
+        shader->setVec3(lightField("pointL", i, "position"), pointLights[i]->getTransform()->position);
+        shader->setVec3(lightField("pointL", i, "attenuation"), light->attenuation);
+    }
+
+    shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(spotLights.size()));
+    for (std::size_t i = 0; i < spotLights.size(); ++i) {
+        const std::shared_ptr<SpotLight> light = spotLights[i]->getSpotLight();
+        shader->setVec3(lightField("spotL", i, "color"), light->color);
+        shader->setVec3(lightField("spotL", i, "position"), spotLights[i]->getTransform()->position);
+        shader->setVec3(lightField("spotL", i, "attenuation"), light->attenuation);
+        shader->setVec3(lightField("spotL", i, "direction"), light->direction);
+        shader->setFloat(lightField("spotL", i, "innerAngle"), light->innerAngle);
+        shader->setFloat(lightField("spotL", i, "outerAngle"), light->outerAngle);
+    }
+
+    skybox->bindForReflection();
+}
+
+void SceneLayer::onGuiRender()
+{
+    ControlPanel::draw(scene, showShadowMap);
+}
+
+void SceneLayer::onEvent(Event& event)
+{
+    if (event.getType() != EventType::KeyReleased)
+        return;
+    const std::shared_ptr<PathFollower> follower = scene.at(SceneNames::camera)->getPathFollower();
+    switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {
+    case GLFW_KEY_1:
+        follower->play();
+        break;
+    case GLFW_KEY_2:
+        follower->pause();
+        break;
+    case GLFW_KEY_3:
+        follower->reset();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ZarvoDemo
