@@ -230,7 +230,7 @@ Mesh makeFrustum(float bottomRadius, float topRadius, float height, int segments
     return mesh;
 }
 
-Mesh makeRod(vec3 a, vec3 b, float ra, float rb, int segments, float vScale)
+Mesh makeRod(vec3 a, vec3 b, float ra, float rb, int segments, float vScale, bool open)
 {
     vec3 axis = b - a;
     float length = glm::length(axis);
@@ -241,7 +241,7 @@ Mesh makeRod(vec3 a, vec3 b, float ra, float rb, int segments, float vScale)
     // Columns x, along, z form a right-handed frame (x cross along = z), so no mirroring.
     glm::mat4 frame(glm::vec4(x, 0.0f), glm::vec4(along, 0.0f), glm::vec4(z, 0.0f), glm::vec4(a, 1.0f));
     Mesh rod;
-    rod.append(makeFrustum(ra, rb, length, segments, false, false, 1.0f, vScale), frame);
+    rod.append(makeFrustum(ra, rb, length, segments, !open, !open, 1.0f, vScale), frame);
     return rod;
 }
 

@@ -74,8 +74,9 @@ Mesh makeBeam(glm::vec3 a, glm::vec3 b, float width, float height, float uvScale
 Mesh makeFrustum(float bottomRadius, float topRadius, float height, int segments, bool bottomCap, bool topCap,
                  float uRepeat = 1.0f, float vScale = 1.0f);
 
-// A rod (open frustum) from a (radius ra) to b (radius rb); u around, v along / vScale.
-Mesh makeRod(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments, float vScale = 1.0f);
+// A rod (frustum) from a (radius ra) to b (radius rb), closed at both ends unless
+// open; u around, v along / vScale.
+Mesh makeRod(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments, float vScale = 1.0f, bool open = false);
 
 // A sphere, optionally displaced: radius(direction) gives the distance from the centre.
 // u runs around (uRepeat times), v from the south pole (0) to the north pole (1).

@@ -169,7 +169,9 @@ void addPine(SceneParts& scene, const std::string& name, vec2 at, float height, 
                                  float a = twoPi * static_cast<float>(i) / segments;
                                  float edge = 0.30f + 0.18f * ringNoise(a, 6, layerSeed + 7U);
                                  float s = glm::mix(edge, 1.0f, static_cast<float>(j) / 2.0f);
-                                 return GridVertex{surface(i, s, 1.06f, 0.05f),
+                                 // The lower edge lies on the needles, so no gap shows beneath it.
+                                 float proud = j == 0 ? 0.0f : 1.0f;
+                                 return GridVertex{surface(i, s, 1.0f + 0.06f * proud, 0.05f * proud),
                                                    vec2(2.0f * static_cast<float>(i) / segments, s)};
                              }),
                     place);
@@ -319,6 +321,19 @@ void addCabin(SceneParts& scene)
     window(placeAt(vec3(halfWidth + r, sill + 0.18f, 0.0f), 90.0f));
     window(placeAt(vec3(-halfWidth - r, sill + 0.18f, 0.0f), -90.0f));
     window(placeAt(vec3(-1.5f, sill, -front), 180.0f));
+
+    // Firewood stacked against the east wall, beside the window, under a crust of snow.
+    constexpr float billet = 0.12f;
+    for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k < 7 - row; ++k) {
+            float z = 0.95f + billet * (2.0f * static_cast<float>(k) + static_cast<float>(row) + 1.0f);
+            float y = billet + static_cast<float>(row) * billet * 1.73f;
+            float length = 0.8f + 0.08f * std::sin(static_cast<float>(k * 7 + row * 3));
+            localLogs.append(logAlongX(vec3(halfWidth + r + 0.05f + length * 0.5f, y, z), length, billet));
+        }
+    }
+    localSnow.append(makeBox(vec3(0.8f, 0.08f, 0.7f), 2.0f),
+                     glm::translate(mat4(1.0f), vec3(halfWidth + r + 0.45f, billet * (1.0f + 3.0f * 1.73f) + 0.1f, 1.9f)));
 
     mat4 place = placeAt(vec3(Layout::cabinCentre.x, Layout::cabinFloor, Layout::cabinCentre.y), Layout::cabinYawDegrees);
     logs.append(localLogs, place);
@@ -502,7 +517,7 @@ void addLampPost(SceneParts& scene, const std::string& name, vec2 at)
     }
     mat4 cap = at3(vec3(0, 3.46f, 0)) * glm::rotate(mat4(1.0f), glm::quarter_pi<float>(), vec3(0, 1, 0));
     iron.append(makeFrustum(0.33f, 0.03f, 0.26f, 4, true, false), cap);
-    snow.append(makeFrustum(0.3f, 0.0f, 0.24f, 4, false, false), cap * glm::translate(mat4(1.0f), vec3(0, 0.05f, 0)));
+    snow.append(makeFrustum(0.3f, 0.0f, 0.24f, 4, true, false), cap * glm::translate(mat4(1.0f), vec3(0, 0.05f, 0)));
     iron.append(sphere(0.05f, 8, 6), at3(vec3(0, 3.74f, 0)));
 }
 
