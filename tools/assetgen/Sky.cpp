@@ -54,14 +54,24 @@ vec3 backgroundColour(float y)
     return glm::mix(c, ground, glm::smoothstep(-0.05f, -0.7f, y));
 }
 
-// Cloud density of the storm deck at a point of its plane; fewer octaves give the
-// smooth version used for lighting.
-float stormDensity(vec2 q, int octaves)
+// The storm deck's coordinates at a point of its plane, torn by a gentle domain
+// warp (billowing masses rather than marbling). The warp varies slowly, so nearby
+// samples may share it.
+vec3 stormPoint(vec2 q)
 {
-    vec3 p(q.x * 1.3f, q.y * 1.3f, 7.0f);
-    // A gentle domain warp tears the masses apart without marbling them.
-    vec2 warp(fbm(p * 0.5f + vec3(0.0f, 0.0f, 3.3f), 2, 201U), fbm(p * 0.5f + vec3(5.2f, 1.3f, 0.0f), 2, 202U));
-    return fbm(p + 0.6f * vec3(warp, 0.0f), octaves, 203U, 0.52f);
+    return vec3(q.x * 1.3f, q.y * 1.3f, 7.0f);
+}
+
+vec3 stormWarp(vec3 p)
+{
+    return 0.6f * vec3(fbm(p * 0.5f + vec3(0.0f, 0.0f, 3.3f), 2, 201U), fbm(p * 0.5f + vec3(5.2f, 1.3f, 0.0f), 2, 202U),
+                       0.0f);
+}
+
+// Cloud density of the storm deck; fewer octaves give the smooth version used for lighting.
+float stormDensity(vec3 p, vec3 warp, int octaves)
+{
+    return fbm(p + warp, octaves, 203U, 0.52f);
 }
 
 // Ragged low scud, stretched along the wind.
@@ -102,13 +112,15 @@ vec3 skyColour(vec3 direction)
     veilColour += vec3(0.5f, 0.5f, 0.47f) * sunHalo;
     colour = glm::mix(colour, veilColour, 0.75f * fade * (1.0f - distanceHaze * 0.6f));
 
-    vec2 q = plane * 1.1f;
-    float density = stormDensity(q, 6);
+    vec3 p = stormPoint(plane * 1.1f);
+    vec3 warp = stormWarp(p);
+    float density = stormDensity(p, warp, 6);
     float cover = glm::smoothstep(-0.1f, 0.1f, density);
     // Thinner cloud towards the sun means a brighter side; thick cores stay dark.
-    vec2 towardsSun = glm::normalize(vec2(sunDirection.x, sunDirection.z)) * 0.15f;
-    float smooth = stormDensity(q, 3);
-    float lit = glm::clamp(0.45f + 2.5f * (smooth - stormDensity(q + towardsSun, 3)), 0.0f, 1.0f);
+    vec2 towardsSun = glm::normalize(vec2(sunDirection.x, sunDirection.z)) * 0.15f * 1.3f;
+    float smooth = stormDensity(p, warp, 3);
+    float shifted = stormDensity(p + vec3(towardsSun, 0.0f), warp, 3);
+    float lit = glm::clamp(0.45f + 2.5f * (smooth - shifted), 0.0f, 1.0f);
     vec3 underside(0.08f, 0.09f, 0.11f);
     vec3 top(0.42f, 0.44f, 0.50f);
     vec3 cloud = glm::mix(underside, top, lit);
