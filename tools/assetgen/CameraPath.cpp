@@ -32,7 +32,7 @@ struct KeyPoint {
 // lit front, and a rising pull-back over the whole valley.
 const std::vector<KeyPoint> keyPoints = {
     {{0.0f, 4.5f, 10.0f}, {0.0f, 1.0f, -5.0f}},
-    {{0.6f, 3.5f, 7.4f}, {-3.2f, 2.6f, 1.5f}},
+    {{2.6f, 3.4f, 7.6f}, {-0.6f, 2.6f, 2.6f}},
     {{8.8f, 3.2f, 4.6f}, {4.0f, 0.2f, -6.0f}},
     {{11.2f, 3.6f, -6.5f}, {-9.0f, 2.0f, -12.0f}},
     {{4.0f, 3.4f, -12.0f}, {-9.0f, 1.8f, -12.0f}},

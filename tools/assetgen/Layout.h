@@ -19,7 +19,7 @@ constexpr glm::vec2 cabinCentre(-9.0f, -12.0f);
 constexpr float cabinYawDegrees = 25.0f;
 constexpr float cabinFloor = 0.15f;
 
-constexpr glm::vec2 snowmanPosition(-3.2f, 1.5f);
+constexpr glm::vec2 snowmanPosition(-0.6f, 2.6f);
 
 // The terrain is a square of this half-size; beyond about two thirds of it the
 // ground climbs into hills that close the view.
