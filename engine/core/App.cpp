@@ -4,6 +4,7 @@
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
 #include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>
@@ -45,6 +46,8 @@ void App::initSubsystems()
 {
     RenderHub::init();
     Log::getLogger()->info("Initialized renderer");
+    ShaderLibrary::init();
+    Log::getLogger()->info("Initialized shader library");
 }
 
 void App::run()
