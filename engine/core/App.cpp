@@ -3,7 +3,9 @@
 #include "core/Log.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
+#include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
+#include "scene/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>
@@ -45,6 +47,10 @@ void App::initSubsystems()
 {
     RenderHub::init();
     Log::getLogger()->info("Initialized renderer");
+    ModelLoader::init();
+    Log::getLogger()->info("Initialized model loader");
+    PathGenerator::init();
+    Log::getLogger()->info("Initialized path generator");
 }
 
 void App::run()
