@@ -5,6 +5,7 @@
 #include "events/KeyEvent.h"
 #include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
 #include "scene/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
@@ -47,6 +48,8 @@ void App::initSubsystems()
 {
     RenderHub::init();
     Log::getLogger()->info("Initialized renderer");
+    ShaderLibrary::init();
+    Log::getLogger()->info("Initialized shader library");
     ModelLoader::init();
     Log::getLogger()->info("Initialized model loader");
     PathGenerator::init();
