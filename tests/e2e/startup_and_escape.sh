@@ -24,6 +24,7 @@ expect_lines_in_order "$out/console.log" \
   "OpenGL Info:" \
   "Renderer initialized" \
   "Initialized renderer" \
+  "Initialized shader library" \
   "Initialized model loader" \
   "Initialized path generator" \
   "Exit application!"
