@@ -3,7 +3,10 @@
 #include "core/Log.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
+#include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
+#include "scene/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>
@@ -45,6 +48,12 @@ void App::initSubsystems()
 {
     RenderHub::init();
     Log::getLogger()->info("Initialized renderer");
+    ShaderLibrary::init();
+    Log::getLogger()->info("Initialized shader library");
+    ModelLoader::init();
+    Log::getLogger()->info("Initialized model loader");
+    PathGenerator::init();
+    Log::getLogger()->info("Initialized path generator");
 }
 
 void App::run()

@@ -24,6 +24,9 @@ expect_lines_in_order "$out/console.log" \
   "OpenGL Info:" \
   "Renderer initialized" \
   "Initialized renderer" \
+  "Initialized shader library" \
+  "Initialized model loader" \
+  "Initialized path generator" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
 
