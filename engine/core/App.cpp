@@ -1,6 +1,8 @@
 #include "core/App.h"
 
 #include "core/Log.h"
+#include "effects/PostProcessing.h"
+#include "effects/ShadowMapping.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
 #include "renderer/RenderHub.h"
@@ -45,6 +47,10 @@ void App::initSubsystems()
 {
     RenderHub::init();
     Log::getLogger()->info("Initialized renderer");
+    ShadowMapping::init();
+    Log::getLogger()->info("Initialized shadow mapping");
+    PostProcessing::init();
+    Log::getLogger()->info("Initialized post processing");
 }
 
 void App::run()

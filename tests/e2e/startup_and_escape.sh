@@ -24,6 +24,8 @@ expect_lines_in_order "$out/console.log" \
   "OpenGL Info:" \
   "Renderer initialized" \
   "Initialized renderer" \
+  "Initialized shadow mapping" \
+  "Initialized post processing" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
 
