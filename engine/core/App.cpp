@@ -5,7 +5,9 @@
 #include "effects/ShadowMapping.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
+#include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
+#include "scene/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>
@@ -51,6 +53,10 @@ void App::initSubsystems()
     Log::getLogger()->info("Initialized shadow mapping");
     PostProcessing::init();
     Log::getLogger()->info("Initialized post processing");
+    ModelLoader::init();
+    Log::getLogger()->info("Initialized model loader");
+    PathGenerator::init();
+    Log::getLogger()->info("Initialized path generator");
 }
 
 void App::run()

@@ -2,7 +2,7 @@
 
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
-#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
 
 namespace ZarvoLight {
 

@@ -26,6 +26,8 @@ expect_lines_in_order "$out/console.log" \
   "Initialized renderer" \
   "Initialized shadow mapping" \
   "Initialized post processing" \
+  "Initialized model loader" \
+  "Initialized path generator" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
 

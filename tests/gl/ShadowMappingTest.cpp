@@ -4,6 +4,7 @@
 #include "renderer/ShaderLibrary.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
 #include "scene/SceneObject.h"
 
 #include "GlTest.h"

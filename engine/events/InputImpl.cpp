@@ -1,0 +1,47 @@
+#include "events/InputImpl.h"
+
+#include "core/App.h"
+
+#include <GLFW/glfw3.h>
+
+namespace ZarvoLight {
+
+namespace {
+
+GLFWwindow* nativeWindow()
+{
+    return App::get().getWindow().getNativeWindow();
+}
+
+} // namespace
+
+bool InputImpl::isKeyPressedImpl(int keyCode)
+{
+    const int state = glfwGetKey(nativeWindow(), keyCode);
+    return state == GLFW_PRESS || state == GLFW_REPEAT;
+}
+
+bool InputImpl::isMouseButtonPressedImpl(int button)
+{
+    return glfwGetMouseButton(nativeWindow(), button) == GLFW_PRESS;
+}
+
+std::pair<float, float> InputImpl::getMousePositionImpl()
+{
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(nativeWindow(), &x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+float InputImpl::getMouseXImpl()
+{
+    return getMousePositionImpl().first;
+}
+
+float InputImpl::getMouseYImpl()
+{
+    return getMousePositionImpl().second;
+}
+
+} // namespace ZarvoLight

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "events/EventListener.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace ZarvoLight {
+
+class Transform;
+
+// Turns the pose of a shared Transform into the frame's view and projection. Every
+// update moves the transform with W, A, S, D, turns it with the mouse while the left
+// button is held, sends "u_ProjectionMatrix", "u_ViewMatrix" and "u_CameraPos" to the
+// active shader and copies view and projection into RenderHub::sharedUniformData.
+// The mouse wheel changes the field of view.
+class Camera : public EventListener {
+public:
+    // fov in degrees; the aspect ratio stays fixed for the camera's life. Subscribes to
+    // key-pressed, key-repeat and mouse-scrolled events.
+    Camera(float fov, float aspectRatio, float nearPlane, float farPlane,
+           std::shared_ptr<Transform> transform);
+
+    // The wheel: the vertical offset is subtracted from fov while it lies in [1, 45],
+    // then fov is clamped to [1, 45].
+    void onEvent(Event& event) override;
+    // deltaTime in seconds. Reads the transform's front and up as its last
+    // applyToShader left them.
+    void update(float deltaTime);
+
+    // World units per second.
+    float movementSpeed = 8.0f;
+    // Degrees per second per pixel of cursor movement within the update.
+    float mouseSensitivity = 10.0f;
+    // Vertical field of view in degrees.
+    float fov;
+    // Look at `target` (the origin) instead of along the transform's front.
+    bool automatic = false;
+
+private:
+    void move(float deltaTime);
+    void look(float deltaTime);
+    void buildMatrices();
+    void share() const;
+
+    // Cursor at the previous update, window pixels with y downwards.
+    float lastMouseX = 0.0f;
+    float lastMouseY = 0.0f;
+    float aspectRatio;
+    float nearPlane;
+    float farPlane;
+    glm::vec3 target{0.0f};
+    glm::mat4 projection;
+    glm::mat4 view;
+    std::shared_ptr<Transform> transform;
+};
+
+} // namespace ZarvoLight

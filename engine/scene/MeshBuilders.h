@@ -1,0 +1,16 @@
+#pragma once
+
+#include "scene/MeshData.h"
+
+namespace ZarvoLight {
+
+// A box centred on the origin: six faces of four vertices, each face with its own
+// normal and texture coordinates (0, 0), (1, 0), (1, 1), (0, 1); 24 vertices, 36 indices.
+MeshData createBox(float width, float height, float depth);
+
+// A capped cylinder along Y, centred on the origin: 2 + 4 * segments vertices and
+// 12 * segments indices. The side texture runs once around with no seam vertex, so
+// the last side quad runs u from (segments - 1) / segments back to 0.
+MeshData createCylinder(unsigned segments, float height, float radius);
+
+} // namespace ZarvoLight
