@@ -87,8 +87,9 @@ TEST_F(ParticleSystemTest, PopulationGrowsBySpawnsAndFallsAsFlakesMelt)
         system.compute(deltaTime);
         const std::uint32_t after = system.getCount();
         // Nothing reaches the ground in the first ten seconds.
-        if (frame < 20)
+        if (frame < 20) {
             ASSERT_EQ(after, before + spawns) << "frame " << frame;
+        }
         ASSERT_LE(after, before + spawns) << "frame " << frame;
         fell = fell || after < before;
     }
@@ -146,7 +147,7 @@ TEST_F(ParticleSpriteTest, EveryFlakeFacesTheCamera)
                           plainMaterial());
     system.compute(0.0f);
 
-    for (const glm::vec3 direction : {glm::vec3(0, 0, -1), glm::vec3(1, 0, 0)}) {
+    for (const glm::vec3& direction : {glm::vec3(0, 0, -1), glm::vec3(1, 0, 0)}) {
         drawLooking(system, direction);
         EXPECT_GT(readPixel(size / 2, size / 2).r, 0.5f) << direction.x;
         EXPECT_NEAR(readPixel(0, 0).r, 0.1f, 1e-3f) << direction.x;

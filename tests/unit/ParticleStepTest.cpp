@@ -36,8 +36,9 @@ TEST(ParticleStepTest, SpawnSequences)
         for (float deltaTime : spawnCase.deltaTimes)
             spawns.push_back(takeSpawns(accumulator, deltaTime, spawnCase.spawnRate));
         EXPECT_EQ(spawns, spawnCase.spawns) << spawnCase.name;
-        if (spawnCase.accumulatorAfter >= 0.0)
+        if (spawnCase.accumulatorAfter >= 0.0) {
             EXPECT_DOUBLE_EQ(accumulator, spawnCase.accumulatorAfter) << spawnCase.name;
+        }
         EXPECT_GE(accumulator, 0.0) << spawnCase.name;
         EXPECT_LE(accumulator, 1.0) << spawnCase.name;
     }
