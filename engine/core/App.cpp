@@ -7,6 +7,7 @@
 #include "events/KeyEvent.h"
 #include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
 #include "scene/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
@@ -49,6 +50,8 @@ void App::initSubsystems()
 {
     RenderHub::init();
     Log::getLogger()->info("Initialized renderer");
+    ShaderLibrary::init();
+    Log::getLogger()->info("Initialized shader library");
     ShadowMapping::init();
     Log::getLogger()->info("Initialized shadow mapping");
     PostProcessing::init();

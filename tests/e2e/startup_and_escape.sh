@@ -24,6 +24,7 @@ expect_lines_in_order "$out/console.log" \
   "OpenGL Info:" \
   "Renderer initialized" \
   "Initialized renderer" \
+  "Initialized shader library" \
   "Initialized shadow mapping" \
   "Initialized post processing" \
   "Initialized model loader" \

@@ -30,8 +30,9 @@ std::shared_ptr<spdlog::sinks::dist_sink_st> distributor()
 
 } // namespace
 
-LogCapture::LogCapture() : sink(std::make_shared<Sink>())
+LogCapture::LogCapture(spdlog::level::level_enum minimum) : sink(std::make_shared<Sink>())
 {
+    sink->set_level(minimum);
     distributor()->add_sink(sink);
 }
 

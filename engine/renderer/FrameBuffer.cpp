@@ -1,0 +1,59 @@
+#include "renderer/FrameBuffer.h"
+
+#include "core/App.h"
+#include "renderer/RenderHub.h"
+
+namespace ZarvoLight {
+
+FrameBuffer::FrameBuffer(bool hdr, unsigned colorAttachmentCount)
+{
+    glGenFramebuffers(1, &id);
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+
+    const Window& window = App::get().getWindow();
+    const int width = window.getWidth();
+    const int height = window.getHeight();
+    const GLenum internalFormat = hdr ? GL_RGBA16F : GL_RGB;
+    const GLenum pixelType = hdr ? GL_FLOAT : GL_UNSIGNED_BYTE;
+
+    std::vector<GLenum> drawBuffers;
+    for (unsigned i = 0; i < colorAttachmentCount; ++i) {
+        colorTextures.push_back(
+            std::make_shared<FrameBufferTexture>(internalFormat, pixelType, width, height, i));
+        drawBuffers.push_back(GL_COLOR_ATTACHMENT0 + i);
+    }
+    // Fragment output i writes attachment i.
+    glDrawBuffers(static_cast<GLsizei>(drawBuffers.size()), drawBuffers.data());
+
+    glGenRenderbuffers(1, &depthRenderBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRenderBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+FrameBuffer::~FrameBuffer()
+{
+    glDeleteFramebuffers(1, &id);
+    glDeleteRenderbuffers(1, &depthRenderBuffer);
+}
+
+void FrameBuffer::bind() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    RenderHub::clear();
+}
+
+void FrameBuffer::unbind() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::shared_ptr<FrameBufferTexture> FrameBuffer::getColorTexture(unsigned index) const
+{
+    return colorTextures.at(index);
+}
+
+} // namespace ZarvoLight

@@ -1,0 +1,239 @@
+#include "renderer/Shader.h"
+
+#include "core/Log.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <fstream>
+
+namespace ZarvoLight {
+
+namespace {
+
+// Reads the way a loop "until end of file" does: a file that ends with a newline
+// yields one more, empty line. Any other stream failure ends the reading.
+bool readLine(std::istream& stream, std::string& line)
+{
+    if (!stream.good())
+        return false;
+    std::getline(stream, line);
+    return !stream.bad() && (!stream.fail() || stream.eof());
+}
+
+bool isOpen(const std::ifstream& file, const std::string& path)
+{
+    if (file.is_open())
+        return true;
+    Log::getLogger()->error("Failed to open shader file: {0}", path);
+    return false;
+}
+
+const char* stageName(GLenum stageType)
+{
+    switch (stageType) {
+    case GL_VERTEX_SHADER:
+        return "vertex";
+    case GL_GEOMETRY_SHADER:
+        return "geometry";
+    case GL_FRAGMENT_SHADER:
+        return "fragment";
+    default:
+        return "compute";
+    }
+}
+
+std::string shaderInfoLog(GLuint shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return {};
+    std::string log(static_cast<std::size_t>(length), '\0');
+    GLsizei written = 0;
+    glGetShaderInfoLog(shader, length, &written, log.data());
+    log.resize(static_cast<std::size_t>(written));
+    return log;
+}
+
+// Splits a combined file line by line; see Shader::parseShaderFile.
+class ShaderFileSplitter {
+public:
+    void takeLine(const std::string& line)
+    {
+        if (line.find("#type") == std::string::npos) {
+            buffer += line + "\n";
+            return;
+        }
+        if (hasType)
+            pushBuffer();
+        if (line.find("fragment") != std::string::npos)
+            select(GL_FRAGMENT_SHADER, "Fragment shader detected!");
+        if (line.find("vertex") != std::string::npos)
+            select(GL_VERTEX_SHADER, "Vertex shader detected!");
+    }
+
+    std::map<GLenum, std::string> finish()
+    {
+        if (hasType && !buffer.empty())
+            pushBuffer();
+        return std::move(sources);
+    }
+
+private:
+    void pushBuffer()
+    {
+        // The first source of a stage stays; later ones are dropped.
+        sources.emplace(type, buffer);
+        Log::getLogger()->trace("Push back content of last shader:\n" + buffer);
+        buffer.clear();
+    }
+
+    void select(GLenum stageType, const char* message)
+    {
+        type = stageType;
+        hasType = true;
+        Log::getLogger()->trace(message);
+    }
+
+    std::map<GLenum, std::string> sources;
+    std::string buffer;
+    GLenum type = 0;
+    bool hasType = false;
+};
+
+} // namespace
+
+Shader::Shader(const std::string& vertexPath, const std::string& fragmentPath)
+    : programId(glCreateProgram())
+{
+    const std::string vertexSource = readSourceFile(vertexPath);
+    const std::string fragmentSource = readSourceFile(fragmentPath);
+    compileStage(GL_VERTEX_SHADER, vertexSource);
+    compileStage(GL_FRAGMENT_SHADER, fragmentSource);
+    link();
+}
+
+Shader::Shader(const std::string& vertexPath, const std::string& geometryPath,
+               const std::string& fragmentPath)
+    : programId(glCreateProgram())
+{
+    const std::string vertexSource = readSourceFile(vertexPath);
+    const std::string geometrySource = readSourceFile(geometryPath);
+    const std::string fragmentSource = readSourceFile(fragmentPath);
+    compileStage(GL_VERTEX_SHADER, vertexSource);
+    compileStage(GL_GEOMETRY_SHADER, geometrySource);
+    compileStage(GL_FRAGMENT_SHADER, fragmentSource);
+    link();
+}
+
+Shader::Shader(const std::string& computePath, bool)
+{
+    Log::getLogger()->trace("Adding compute shader...");
+    programId = glCreateProgram();
+    compileStage(GL_COMPUTE_SHADER, readSourceFile(computePath));
+    link();
+}
+
+Shader::Shader(const std::string& combinedPath) : programId(glCreateProgram())
+{
+    for (const auto& [stageType, source] : parseShaderFile(combinedPath))
+        compileStage(stageType, source);
+    link();
+}
+
+Shader::~Shader()
+{
+    glDeleteProgram(programId);
+}
+
+void Shader::bind() const
+{
+    glUseProgram(programId);
+}
+
+void Shader::setBool(const std::string& name, bool value) const
+{
+    glUniform1i(glGetUniformLocation(programId, name.c_str()), value ? 1 : 0);
+}
+
+void Shader::setInt(const std::string& name, int value) const
+{
+    glUniform1i(glGetUniformLocation(programId, name.c_str()), value);
+}
+
+void Shader::setFloat(const std::string& name, float value) const
+{
+    glUniform1f(glGetUniformLocation(programId, name.c_str()), value);
+}
+
+void Shader::setVec3(const std::string& name, const glm::vec3& value) const
+{
+    glUniform3fv(glGetUniformLocation(programId, name.c_str()), 1, glm::value_ptr(value));
+}
+
+void Shader::setMat3(const std::string& name, const glm::mat3& value) const
+{
+    glUniformMatrix3fv(glGetUniformLocation(programId, name.c_str()), 1, GL_FALSE,
+                       glm::value_ptr(value));
+}
+
+void Shader::setMat4(const std::string& name, const glm::mat4& value) const
+{
+    glUniformMatrix4fv(glGetUniformLocation(programId, name.c_str()), 1, GL_FALSE,
+                       glm::value_ptr(value));
+}
+
+// A marker line holds "#type" anywhere; "fragment" and then "vertex" anywhere in it
+// select the stage of the lines that follow (both words: vertex). Text above the first
+// marker opens the first stage's source.
+std::map<GLenum, std::string> Shader::parseShaderFile(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!isOpen(file, path))
+        return {};
+    ShaderFileSplitter splitter;
+    std::string line;
+    while (readLine(file, line))
+        splitter.takeLine(line);
+    return splitter.finish();
+}
+
+std::string Shader::readSourceFile(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!isOpen(file, path))
+        return {};
+    std::string source;
+    std::string line;
+    while (readLine(file, line))
+        source += line + "\n";
+    return source;
+}
+
+// A stage that fails to compile is logged and still attached, so the link fails
+// rather than silently building a program without it.
+void Shader::compileStage(GLenum stageType, const std::string& source) const
+{
+    const GLuint stage = glCreateShader(stageType);
+    const char* text = source.c_str();
+    glShaderSource(stage, 1, &text, nullptr);
+    glCompileShader(stage);
+
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(stage, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+        Log::getLogger()->error("Failed to compile {0} shader:\n{1}", stageName(stageType),
+                                shaderInfoLog(stage));
+
+    glAttachShader(programId, stage);
+    glDeleteShader(stage);
+}
+
+// Neither status is queried: a program that fails here refuses to become current.
+void Shader::link() const
+{
+    glLinkProgram(programId);
+    glValidateProgram(programId);
+}
+
+} // namespace ZarvoLight
