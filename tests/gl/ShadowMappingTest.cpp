@@ -86,7 +86,7 @@ class ShadowSceneTest : public GlTest {
 protected:
     static constexpr int size = 64;
     static constexpr float halfView = 55.0f;
-    const glm::vec3 sunPosition{0.0f, 30.0f, 5.0f};
+    const glm::vec3 sunPosition{0.0f, 20.0f, 20.0f};
 
     void SetUp() override
     {
@@ -135,8 +135,9 @@ protected:
 TEST_F(ShadowSceneTest, SlabShadowsTheFloorAndNothingOutsideTheMapIsShadowed)
 {
     render();
-    // The ray from the sun through the slab's centre meets the floor at z = -7.5.
-    const float shadowed = floorRed(0.0f, -7.5f);
+    // The sun shines along (0, -1, -1): the slab's shadow covers x in [-4, 4] and z in
+    // [-15, -5] on the floor.
+    const float shadowed = floorRed(0.0f, -10.0f);
     const float lit = floorRed(-25.0f, 20.0f);
     // Further than 40 units from the light's axis: outside the shadow map.
     const float outside = floorRed(50.0f, 20.0f);
@@ -155,9 +156,9 @@ TEST_F(ShadowSceneTest, DebugViewShowsTheSlabNearerThanTheFloor)
     SmallViewport viewport(size, size);
     target->bind();
     ShadowMapping::renderDebugQuad();
-    // The light looks at the origin, so the slab sits in the middle of the map.
-    const float slab = readPixel(size / 2, size / 2).r;
-    const float floor = readPixel(4, size / 2).r;
+    // The slab's centre is 7 units above the light's axis: 0.59 up the map.
+    const float slab = readPixel(size / 2, 38).r;
+    const float floor = readPixel(4, 38).r;
     EXPECT_LT(slab, floor);
     expectMatchesGolden(readImage(size, size), "shadow_debug_view");
     target->unbind();
