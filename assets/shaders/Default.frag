@@ -6,7 +6,7 @@
 
 const int MAX_POINT_LIGHTS = 8;
 const int MAX_SPOT_LIGHTS = 8;
-// Images are stored display-encoded; lighting works on linear values.
+// Images and authored colours are display-encoded; lighting works on linear values.
 const float GAMMA = 2.2;
 // Sky-coloured light that reaches surfaces the lights do not: shadowed snow stays blue.
 const vec3 AMBIENT_LIGHT = vec3(0.55, 0.65, 0.9);
@@ -115,9 +115,22 @@ float attenuation(vec3 terms, float distanceToLight)
     return 1.0 / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
 }
 
-// 1 in full shadow, 0 in full light; 3 x 3 taps soften the edge. Samples beyond the
-// map read the depth texture's border (the far plane) and so are lit, as is anything
-// beyond the far plane.
+// How much of the 2 x 2 texels that a gather at texel corner `corner` returns lies
+// nearer the light than `reference`, each texel weighted by its column and row weight.
+// Gather order: x (column 0, row 1), y (column 1, row 1), z (column 1, row 0), w (column 0, row 0).
+float gatheredShadow(vec2 corner, float reference, vec2 columns, vec2 rows)
+{
+    vec4 depths = textureGather(u_DepthMap, corner / vec2(textureSize(u_DepthMap, 0)));
+    vec4 shadowed = vec4(greaterThan(vec4(reference), depths));
+    vec4 weights = vec4(columns.x * rows.y, columns.y * rows.y, columns.y * rows.x, columns.x * rows.x);
+    return dot(shadowed, weights);
+}
+
+// 1 in full shadow, 0 in full light. The edge is softened by the share of a 3 x 3 texel
+// square around the sample that is shadowed, its border texels weighted by how much of
+// them the square covers, so edges stay smooth instead of stepping texel by texel.
+// Texels beyond the map read the depth texture's border (the far plane) and so are
+// lit, as is anything beyond the far plane.
 float shadow(Surface surface)
 {
     vec3 p = fragmentIn.lightSpacePosition.xyz / fragmentIn.lightSpacePosition.w * 0.5 + 0.5;
@@ -125,15 +138,16 @@ float shadow(Surface surface)
         return 0.0;
     // Surfaces at a grazing angle to the light need a larger offset against acne.
     float facing = dot(surface.normal, safeNormalize(dirL.position));
-    float bias = max(0.004 * (1.0 - facing), 0.0007);
-    vec2 texel = 1.0 / vec2(textureSize(u_DepthMap, 0));
-    float covered = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float nearest = texture(u_DepthMap, p.xy + vec2(x, y) * texel).r;
-            covered += p.z - bias > nearest ? 1.0 : 0.0;
-        }
-    }
+    float reference = p.z - max(0.004 * (1.0 - facing), 0.0007);
+
+    // Texel centres sit at whole numbers in `texel`; the square spans base - 1 .. base + 2.
+    vec2 texel = p.xy * vec2(textureSize(u_DepthMap, 0)) - 0.5;
+    vec2 base = floor(texel);
+    vec2 f = texel - base;
+    float covered = gatheredShadow(base, reference, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
+                  + gatheredShadow(base + vec2(2.0, 0.0), reference, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
+                  + gatheredShadow(base + vec2(0.0, 2.0), reference, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
+                  + gatheredShadow(base + vec2(2.0, 2.0), reference, vec2(1.0, f.x), vec2(1.0, f.y));
     return covered / 9.0;
 }
 
@@ -162,6 +176,19 @@ vec3 spotLight(SpotLight light, Surface surface)
     return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, cone);
 }
 
+// The base colour is the surface's average colour; a texture adds its pattern around
+// it. Imported materials carry their texture's average as their colour, so a texture
+// shows unchanged until the colour is edited, which then tints it. (The texture's
+// average is its smallest mipmap level.)
+vec3 albedo()
+{
+    if (!material.hasTexture)
+        return toLinear(material.color);
+    vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
+    vec3 average = textureLod(material.textureDiffuse_2, fragmentIn.texCoord, 1000.0).rgb;
+    return toLinear(texel * material.color / max(average, vec3(0.02)));
+}
+
 // Without a specular map of its own a material's specular sampler reads its first
 // texture (unit 0), so highlights then follow the diffuse brightness.
 Surface describeSurface()
@@ -171,23 +198,27 @@ Surface describeSurface()
     vec3 normal = safeNormalize(fragmentIn.normal);
     surface.normal = gl_FrontFacing ? normal : -normal;
     surface.toEye = safeNormalize(u_CameraPos - surface.position);
-    surface.albedo = material.color;
+    surface.albedo = albedo();
     surface.specularMask = 1.0;
-    if (material.hasTexture) {
-        surface.albedo *= toLinear(texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb);
+    if (material.hasTexture)
         surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
-    }
     return surface;
 }
 
+// Most materials are neither: the sky is only looked up for those that are.
 vec3 skyEffects(vec3 color, Surface surface)
 {
     vec3 incident = -surface.toEye;
-    vec3 mirrored = toLinear(texture(u_Skybox, reflect(incident, surface.normal)).rgb);
-    vec3 seenThrough =
-        toLinear(texture(u_Skybox, refract(incident, surface.normal, REFRACTION_RATIO)).rgb);
-    color = mix(color, mirrored, clamp(material.isReflective, 0.0, 1.0));
-    return mix(color, seenThrough, clamp(material.isRefractive, 0.0, 1.0));
+    if (material.isReflective > 0.0) {
+        vec3 mirrored = toLinear(texture(u_Skybox, reflect(incident, surface.normal)).rgb);
+        color = mix(color, mirrored, min(material.isReflective, 1.0));
+    }
+    if (material.isRefractive > 0.0) {
+        vec3 seenThrough =
+            toLinear(texture(u_Skybox, refract(incident, surface.normal, REFRACTION_RATIO)).rgb);
+        color = mix(color, seenThrough, min(material.isRefractive, 1.0));
+    }
+    return color;
 }
 
 void main()

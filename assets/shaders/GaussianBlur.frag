@@ -17,11 +17,11 @@ void main()
 {
     ivec2 last = textureSize(u_BlurredImg, 0) - 1;
     ivec2 center = clamp(ivec2(v_TexCoord * vec2(last + 1)), ivec2(0), last);
-    ivec2 step = u_Horizontal ? ivec2(1, 0) : ivec2(0, 1);
+    ivec2 direction = u_Horizontal ? ivec2(1, 0) : ivec2(0, 1);
     vec3 sum = texelFetch(u_BlurredImg, center, 0).rgb * WEIGHTS[0];
     for (int i = 1; i < 5; ++i) {
-        sum += texelFetch(u_BlurredImg, clamp(center + step * i, ivec2(0), last), 0).rgb * WEIGHTS[i];
-        sum += texelFetch(u_BlurredImg, clamp(center - step * i, ivec2(0), last), 0).rgb * WEIGHTS[i];
+        sum += texelFetch(u_BlurredImg, clamp(center + direction * i, ivec2(0), last), 0).rgb * WEIGHTS[i];
+        sum += texelFetch(u_BlurredImg, clamp(center - direction * i, ivec2(0), last), 0).rgb * WEIGHTS[i];
     }
     FragColor = vec4(sum, 1.0);
 }
