@@ -19,7 +19,6 @@ public:
     Transform(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale);
 
     void setPosition(const glm::vec3& newPosition);
-    // position += direction * amount.
     void translate(const glm::vec3& direction, float amount);
     void setScale(const glm::vec3& newScale);
     // Replaces the Euler angles and rebuilds the quaternion from them.

@@ -59,7 +59,7 @@ const char* mtlFile = R"(newmtl A
 Kd 0.5 0.25 0.125
 Ks 0.75 0 0
 map_Kd shared.png
-map_Ks spec.png
+map_Ks specular.png
 newmtl B
 Kd 1 1 1
 Ks 0.5 0.5 0.5
@@ -82,7 +82,7 @@ protected:
         ModelLoader::init();
         scratch.write("models/model.obj", objFile);
         scratch.write("models/model.mtl", mtlFile);
-        for (const char* name : {"shared.png", "spec.png", "other.png"})
+        for (const char* name : {"shared.png", "specular.png", "other.png"})
             writePng(scratch.path() / "models" / name);
     }
 
@@ -142,7 +142,7 @@ TEST_F(ModelLoaderTest, BuildsOneMaterialPerMeshOverACachedTextureList)
     EXPECT_FALSE(first.isRefractive || first.isReflective);
 
     const std::string folder = modelsFolder();
-    EXPECT_EQ(texturePaths(first), (std::vector<std::string>{folder + "/shared.png kind 0", folder + "/spec.png kind 1"}));
+    EXPECT_EQ(texturePaths(first), (std::vector<std::string>{folder + "/shared.png kind 0", folder + "/specular.png kind 1"}));
     EXPECT_EQ(texturePaths(second), (std::vector<std::string>{folder + "/other.png kind 0", folder + "/shared.png kind 0"}));
     EXPECT_EQ(second.textures[1], first.textures[0]);
     EXPECT_EQ(third.textures, first.textures);

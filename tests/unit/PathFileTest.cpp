@@ -140,6 +140,7 @@ TEST(PathFileLine, ReadVector3)
         {"#position: 1, 2", {1, 2, 0}},
         {"#position: x, 2, 3", {0, 0, 0}},
         {"#position: 1, y, 3", {1, 0, 0}},
+        {"#position: 1e99, 2, 3", {0, 0, 0}}, // out of float range: not the largest float
         {"#position: ", {0, 0, 0}},
         {"short", {0, 0, 0}},
     };
