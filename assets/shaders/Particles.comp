@@ -1,123 +1,131 @@
 #version 430 core
 
-// One snow step. Every live particle of buffer 0 falls, drifts with the wind and
-// sways; the survivors and the newly spawned flakes are appended to buffer 1, and the
-// counter ends up holding how many records were written.
-//
-// Record layout (32 bytes): position.xyz in world units, position.w the flake's own
-// random number in [0, 1) (its size and sway phase; seed particles bring 20.0, read as
-// its fractional part); velocity.xyz in units per second, velocity.w unused (0).
+// One snow step. Every live flake settles towards the speed at which gravity and the
+// wind balance the air's drag, sways a little, and melts below the ground; then this
+// frame's new flakes appear high above the scene. Survivors and new flakes are packed
+// into the other buffer in no particular order; the counter ends at their number.
 
-layout(local_size_x = 256) in;
+layout(local_size_x = 256, local_size_y = 1, local_size_z = 1) in;
 
 struct Particle {
-    vec4 position;
-    vec4 velocity;
+    vec4 position; // xyz: world units; w: the flake's own random seed, kept for life
+    vec4 velocity; // xyz: world units per second; w: age in seconds
 };
 
 layout(std430, binding = 0) readonly buffer CurrentParticles {
     Particle current[];
 };
+
 layout(std430, binding = 1) writeonly buffer NextParticles {
     Particle next[];
 };
-layout(binding = 2, offset = 0) uniform atomic_uint written;
 
-// Seconds since the last step.
-uniform float DeltaT;
-uniform int LastCount;
-uniform int SpawnCount;
-uniform int MaximumCount;
-// Units per second squared.
-uniform vec3 GRAVITY;
-uniform vec3 WIND;
-// The frame's random horizontal offset; shifts where flakes are born.
-uniform vec3 RandomRange;
+layout(binding = 2, offset = 0) uniform atomic_uint nextCount;
 
-// Air drag per second: with GRAVITY (0, -1, 0) flakes settle at FALL_RATE / DRAG = 1.6
-// units per second.
-const float FALL_RATE = 0.8;
-const float DRAG = 0.5;
-// Sideways flutter, units per second.
-const float SWAY = 0.35;
-// A long first frame (asset loading) must not throw flakes through the ground.
-const float LONGEST_STEP = 0.1;
-// Flakes vanish a little below the scene's ground (y = -4.5).
-const float GROUND = -6.0;
-// Flakes that drift this far from the origin are gone for good.
-const float HORIZON = 150.0;
-// Where flakes are born: a square of this half-width around the origin, at these heights.
-const float SPAWN_HALF_WIDTH = 40.0;
-const float SPAWN_LOW = 8.0;
+uniform float DeltaT;     // seconds
+uniform int LastCount;    // live particles in binding 0
+uniform int SpawnCount;   // flakes to add this step
+uniform int MaximumCount; // capacity of binding 1
+uniform vec3 GRAVITY;     // world units per second squared, before drag
+uniform vec3 WIND;        // gusts, world units per second squared
+uniform vec3 RandomRange; // this frame's random spawn offset, world units
+
+// Flakes melt below this height (the ground is around -4.5).
+const float MELT_HEIGHT = -6.0;
+// New flakes appear between these heights.
+const float SPAWN_LOW = 10.0;
 const float SPAWN_HIGH = 14.0;
+// The spawn area: centred on RandomRange scaled down to the scene, this far around it.
+const float SPAWN_OFFSET_SCALE = 0.25;
+const float SPAWN_SPREAD = 15.0;
+// Per second: the larger, the sooner a flake reaches its drift speed. With GRAVITY of
+// -1 a flake of average weight falls at 0.4 units per second.
+const float DRAG = 2.5;
+// Horizontal swaying speed, units per second.
+const float SWAY = 0.2;
 
-// Appends a record. Beyond MaximumCount the increment is taken back, so the counter
-// always equals the number of records written.
-void append(Particle particle)
+uint hash(uint x)
 {
-    uint index = atomicCounterIncrement(written);
-    if (index < uint(MaximumCount)) {
-        next[index] = particle;
-        return;
-    }
-    atomicCounterDecrement(written);
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
 }
 
-uint hash(uint value)
-{
-    uint state = value * 747796405u + 2891336453u;
-    uint word = ((state >> ((state >> 28u) + 4u)) ^ state) * 277803737u;
-    return (word >> 22u) ^ word;
-}
-
-// Uniform in [0, 1); advances the state.
-float random(inout uint state)
+float random01(inout uint state)
 {
     state = hash(state);
-    return float(state >> 8u) / 16777216.0;
+    return float(state >> 8) / 16777216.0;
 }
 
-bool isFinite(vec3 v)
+// Heavier flakes fall faster: 0.7 ... 1.3.
+float weightOf(float seed)
 {
-    return !any(isnan(v)) && !any(isinf(v));
+    uint state = floatBitsToUint(seed);
+    return 0.7 + 0.6 * random01(state);
 }
 
-void advance(Particle particle, float dt)
+bool isValid(Particle particle)
 {
-    vec3 velocity = particle.velocity.xyz;
-    velocity += (GRAVITY * FALL_RATE + WIND - velocity * DRAG) * dt;
-    vec3 position = particle.position.xyz;
-    float phase = fract(particle.position.w) * 6.2831853;
-    vec3 sway = SWAY * vec3(sin(position.y * 1.7 + phase), 0.0, cos(position.y * 1.3 + phase));
-    position += (velocity + sway) * dt;
+    return !any(isnan(particle.position)) && !any(isinf(particle.position)) &&
+           !any(isnan(particle.velocity)) && !any(isinf(particle.velocity));
+}
 
-    bool alive = position.y > GROUND && all(lessThan(abs(position.xz), vec2(HORIZON)));
-    if (!alive || !isFinite(position) || !isFinite(velocity))
+void emit(Particle particle)
+{
+    uint index = atomicCounterIncrement(nextCount);
+    // Past the capacity: give the slot back, so the counter ends at MaximumCount.
+    if (index >= uint(MaximumCount)) {
+        atomicCounterDecrement(nextCount);
         return;
-    append(Particle(vec4(position, particle.position.w), vec4(velocity, 0.0)));
+    }
+    next[index] = particle;
 }
 
-// `number` picks the flake; the frame's uniforms make each frame's flakes differ.
-Particle spawn(uint number)
+// Drag pulls the velocity towards the terminal one exponentially, integrated exactly so
+// that long steps stay stable.
+Particle advance(Particle particle)
 {
-    uint state = hash(number ^ hash(floatBitsToUint(DeltaT) ^ uint(LastCount) * 2654435761u));
-    state ^= hash(floatBitsToUint(RandomRange.x) ^ hash(floatBitsToUint(RandomRange.z)));
-    vec2 square = (vec2(random(state), random(state)) * 2.0 - 1.0) * SPAWN_HALF_WIDTH;
-    vec3 position = vec3(square.x, 0.0, square.y) + RandomRange * 0.1;
-    position.y = mix(SPAWN_LOW, SPAWN_HIGH, random(state));
-    vec3 velocity = vec3(0.0, -0.6 - random(state), 0.0);
-    return Particle(vec4(position, random(state)), vec4(velocity, 0.0));
+    float seed = particle.position.w;
+    float age = particle.velocity.w;
+    vec3 terminal = (GRAVITY * weightOf(seed) + WIND) / DRAG;
+    float decay = exp(-DRAG * DeltaT);
+    vec3 velocity = particle.velocity.xyz;
+    vec3 travelled = terminal * DeltaT + (velocity - terminal) * ((1.0 - decay) / DRAG);
+    vec3 sway = SWAY * vec3(sin(1.7 * age + seed), 0.0, cos(1.3 * age + 2.0 * seed));
+
+    particle.position.xyz += travelled + sway * DeltaT;
+    particle.velocity.xyz = terminal + (velocity - terminal) * decay;
+    particle.velocity.w = age + DeltaT;
+    return particle;
+}
+
+Particle spawn(uint index)
+{
+    uint state = hash(index ^ hash(uint(LastCount) ^ hash(floatBitsToUint(RandomRange.x) ^
+                                                          hash(floatBitsToUint(RandomRange.z)))));
+    vec2 centre = SPAWN_OFFSET_SCALE * RandomRange.xz;
+    float x = centre.x + SPAWN_SPREAD * (2.0 * random01(state) - 1.0);
+    float z = centre.y + SPAWN_SPREAD * (2.0 * random01(state) - 1.0);
+    float y = mix(SPAWN_LOW, SPAWN_HIGH, random01(state));
+    float seed = 1000.0 * random01(state);
+    return Particle(vec4(x, y, z, seed), vec4(0.0, -0.4, 0.0, 0.0));
 }
 
 void main()
 {
     uint id = gl_GlobalInvocationID.x;
-    float dt = clamp(DeltaT, 0.0, LONGEST_STEP);
-    if (id < uint(max(LastCount, 0)))
-        advance(current[id], dt);
+    if (id < uint(LastCount)) {
+        Particle particle = advance(current[id]);
+        if (isValid(particle) && particle.position.y >= MELT_HEIGHT)
+            emit(particle);
+    }
 
-    // The dispatch is sized by the previous count, so every invocation spawns its share.
+    // The dispatch covers the previous count only, so every invocation takes its share
+    // of the new flakes.
     uint invocations = gl_NumWorkGroups.x * gl_WorkGroupSize.x;
-    for (uint number = id; number < uint(max(SpawnCount, 0)); number += invocations)
-        append(spawn(number));
+    for (uint k = id; k < uint(SpawnCount); k += invocations)
+        emit(spawn(k));
 }

@@ -1,10 +1,9 @@
 #version 430 core
 
-// A snowflake sprite. Flakes are drawn before the sky and write depth, so nearly
-// transparent texels are dropped: they would hide the sky behind the flake's edge.
-const float SMALLEST_ALPHA = 0.5;
-// Linear, slightly cool white: snow is white whatever its material's colour.
-const vec3 SNOW = vec3(0.9, 0.95, 1.0);
+// A soft snowflake. Near the camera the sprite shows the material's crystal image; far
+// away, where its thin arms would shrink below a pixel and vanish, it becomes a soft
+// round dot. Snow is white whatever its material's colour (the demo's snow material is
+// red); only a flake without an image takes the material's colour.
 
 struct Material {
     vec3 color;
@@ -12,30 +11,38 @@ struct Material {
     sampler2D textureDiffuse_2;
 };
 
-in vec2 g_TexCoord;
-
 uniform Material material;
+
+in vec2 g_TexCoord;
 
 // The scene frame buffer's two attachments: colour, and the part that blooms.
 layout(location = 0) out vec4 FragColor;
 layout(location = 1) out vec4 BrightColor;
 
+// Linear, slightly cool white.
+const vec3 SNOW = vec3(0.9, 0.95, 1.0);
+// The sky is drawn after the snow and flakes write depth, so a nearly transparent
+// fragment would hide the sky behind it: those are dropped instead.
+const float SMALLEST_ALPHA = 0.3;
+// Sprite widths in pixels between which the dot turns into the crystal.
+const float DOT_BELOW = 10.0;
+const float CRYSTAL_ABOVE = 28.0;
+
 void main()
 {
-    vec3 color = SNOW;
-    float alpha;
+    float fromCentre = length(g_TexCoord * 2.0 - 1.0);
+    float disc = 1.0 - smoothstep(0.25, 0.8, fromCentre);
+    vec3 color = material.hasTexture ? SNOW : material.color;
+    float alpha = disc;
     if (material.hasTexture) {
         vec4 texel = texture(material.textureDiffuse_2, g_TexCoord);
-        // Covers both a white flake on transparency and a white flake on black.
-        alpha = texel.a * max(texel.r, max(texel.g, texel.b));
-    } else {
-        // Without a sprite image: a soft round flake in the material's colour.
-        color = material.color;
-        alpha = 1.0 - smoothstep(0.5, 1.0, length(g_TexCoord * 2.0 - 1.0));
+        float pixelsAcross = 1.0 / max(fwidth(g_TexCoord.x), 1e-4);
+        alpha = mix(disc, texel.a, smoothstep(DOT_BELOW, CRYSTAL_ABOVE, pixelsAcross));
+        color *= mix(vec3(1.0), texel.rgb, texel.a);
     }
     if (alpha < SMALLEST_ALPHA)
         discard;
     FragColor = vec4(color, alpha);
-    // Flakes never bloom; over a bright background they cover its glow by their alpha.
+    // Snow blooms nothing; over a bright background it covers the glow by its alpha.
     BrightColor = vec4(0.0, 0.0, 0.0, alpha);
 }

@@ -1,6 +1,8 @@
 #include "core/App.h"
 
 #include "core/Log.h"
+#include "effects/PostProcessing.h"
+#include "effects/ShadowMapping.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
 #include "paths/PathGenerator.h"
@@ -50,6 +52,10 @@ void App::initSubsystems()
     Log::getLogger()->info("Initialized renderer");
     ShaderLibrary::init();
     Log::getLogger()->info("Initialized shader library");
+    ShadowMapping::init();
+    Log::getLogger()->info("Initialized shadow mapping");
+    PostProcessing::init();
+    Log::getLogger()->info("Initialized post processing");
     ModelLoader::init();
     Log::getLogger()->info("Initialized model loader");
     PathGenerator::init();

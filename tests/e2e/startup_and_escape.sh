@@ -25,6 +25,8 @@ expect_lines_in_order "$out/console.log" \
   "Renderer initialized" \
   "Initialized renderer" \
   "Initialized shader library" \
+  "Initialized shadow mapping" \
+  "Initialized post processing" \
   "Initialized model loader" \
   "Initialized path generator" \
   "Exit application!"

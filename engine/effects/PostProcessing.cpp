@@ -1,0 +1,73 @@
+#include "effects/PostProcessing.h"
+
+#include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
+
+namespace ZarvoLight {
+
+bool PostProcessing::inversion = false;
+bool PostProcessing::hdr = false;
+bool PostProcessing::bloom = true;
+float PostProcessing::exposure = 1.0f;
+bool PostProcessing::gaussianBlur = false;
+glm::vec3 PostProcessing::bloomThreshold{0.2126f, 0.7152f, 0.0722f};
+
+std::shared_ptr<ScreenQuadBuffer> PostProcessing::screenQuad;
+std::shared_ptr<FrameBuffer> PostProcessing::sceneFrameBuffer;
+std::array<std::shared_ptr<FrameBuffer>, 2> PostProcessing::pingPongFrameBuffers;
+
+void PostProcessing::init()
+{
+    screenQuad = std::make_shared<ScreenQuadBuffer>();
+    sceneFrameBuffer = std::make_shared<FrameBuffer>(true, 2);
+    for (auto& frameBuffer : pingPongFrameBuffers)
+        frameBuffer = std::make_shared<FrameBuffer>(true, 1);
+}
+
+std::shared_ptr<FrameBufferTexture> PostProcessing::getBloomTexture()
+{
+    return pingPongFrameBuffers[0]->getColorTexture(0);
+}
+
+// Pass 1 reads the scene's bright image and writes ping-pong 1; every later pass reads
+// what the previous one wrote, so the tenth (vertical) pass writes ping-pong 0. Depth
+// testing stays on: each target is cleared to depth 1.0 when bound, so the quad passes.
+void PostProcessing::applyBloomBlur()
+{
+    ShaderLibrary::use("GaussianBlurShader");
+    const auto shader = ShaderLibrary::activeShader();
+    bool horizontal = true;
+    auto source = sceneFrameBuffer->getColorTexture(1);
+    for (unsigned pass = 0; pass < blurPasses; ++pass) {
+        const auto& target = pingPongFrameBuffers[horizontal ? 1 : 0];
+        target->bind();
+        shader->setBool("u_Horizontal", horizontal);
+        shader->setInt("u_BlurredImg", sourceUnit);
+        source->bind(sourceUnit);
+        RenderHub::drawArrays(screenQuad);
+        source = target->getColorTexture(0);
+        horizontal = !horizontal;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PostProcessing::render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned index)
+{
+    glDisable(GL_DEPTH_TEST);
+    ShaderLibrary::use("PostProcessShader");
+    const auto shader = ShaderLibrary::activeShader();
+    shader->setBool("u_Inversion", inversion);
+    shader->setBool("u_HDR", hdr);
+    shader->setBool("u_Bloom", bloom);
+    shader->setFloat("u_Exposure", exposure);
+    shader->setBool("u_GaussianBlur", gaussianBlur);
+    shader->setInt("u_ScreenTexture", sourceUnit);
+    frameBuffer->getColorTexture(index)->bind(sourceUnit);
+    // Bound whether bloom is on or not; with bloom off it holds the last blur that ran.
+    shader->setInt("u_BloomTexture", bloomUnit);
+    getBloomTexture()->bind(bloomUnit);
+    RenderHub::drawArrays(screenQuad);
+    glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace ZarvoLight

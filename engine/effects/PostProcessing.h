@@ -1,0 +1,60 @@
+#pragma once
+
+#include "renderer/FrameBuffer.h"
+#include "renderer/ScreenQuadBuffer.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+
+namespace ZarvoLight {
+
+// Turns the HDR scene image into the final picture. The scene is drawn into a frame
+// buffer with two colour attachments (0: lit colour, 1: the part that blooms); the
+// bright part is blurred by ten separable Gaussian passes that ping-pong between two
+// HDR frame buffers; the composite then draws both onto the bound frame buffer under
+// the switches below, which the control panel edits between frames. Process-wide
+// state; `init` runs once at start-up, after the shader library.
+class PostProcessing {
+public:
+    static bool inversion;
+    static bool hdr;
+    static bool bloom;
+    // Scales the scene's radiance before HDR tone mapping.
+    static float exposure;
+    static bool gaussianBlur;
+    // The weights by which the scene program picks the part of a colour that blooms;
+    // starts at the luminance weights of red, green and blue.
+    static glm::vec3 bloomThreshold;
+
+    // Creates the screen quad, the scene frame buffer and the two ping-pong frame
+    // buffers, all at the window's size.
+    static void init();
+
+    // The scene's target: bind it before the scene pass, unbind it after.
+    static std::shared_ptr<FrameBuffer> getSceneFrameBuffer() { return sceneFrameBuffer; }
+    // The blurred bright image: colour attachment 0 of ping-pong frame buffer 0.
+    static std::shared_ptr<FrameBufferTexture> getBloomTexture();
+
+    // Blurs colour attachment 1 of the scene frame buffer with "GaussianBlurShader"
+    // (source on texture unit 7), horizontal pass first, ten passes. Leaves the default
+    // frame buffer bound and the blur program active.
+    static void applyBloomBlur();
+
+    // Composites colour attachment `index` of `frameBuffer` (unit 7) with the blurred
+    // bright image (unit 8) into the bound frame buffer with "PostProcessShader". Turns
+    // depth testing off while it draws and back on afterwards.
+    static void render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned index);
+
+private:
+    static constexpr unsigned blurPasses = 10;
+    static constexpr unsigned sourceUnit = 7;
+    static constexpr unsigned bloomUnit = 8;
+
+    static std::shared_ptr<ScreenQuadBuffer> screenQuad;
+    static std::shared_ptr<FrameBuffer> sceneFrameBuffer;
+    static std::array<std::shared_ptr<FrameBuffer>, 2> pingPongFrameBuffers;
+};
+
+} // namespace ZarvoLight

@@ -1,0 +1,76 @@
+#include "effects/ShadowMapping.h"
+
+#include "core/App.h"
+#include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace ZarvoLight {
+
+float ShadowMapping::nearPlane = ShadowMapping::projectionNear;
+float ShadowMapping::farPlane = ShadowMapping::projectionFar;
+glm::mat4 ShadowMapping::lightViewProjection{1.0f};
+std::shared_ptr<DepthBuffer> ShadowMapping::depthBuffer;
+std::shared_ptr<ScreenQuadBuffer> ShadowMapping::screenQuad;
+
+void ShadowMapping::init()
+{
+    screenQuad = std::make_shared<ScreenQuadBuffer>();
+    depthBuffer = std::make_shared<DepthBuffer>();
+}
+
+glm::mat4 ShadowMapping::lightProjection()
+{
+    return glm::ortho(-projectionHalfSize, projectionHalfSize, -projectionHalfSize,
+                      projectionHalfSize, projectionNear, projectionFar);
+}
+
+glm::mat4 ShadowMapping::lightView(glm::vec3 lightPosition)
+{
+    return glm::lookAt(lightPosition, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void ShadowMapping::renderDepthMap(float deltaTime, glm::vec3 lightPosition,
+                                   const SceneRegistry& objects)
+{
+    // Closed bodies write their far sides, which keeps shadow acne off lit surfaces.
+    glCullFace(GL_FRONT);
+    nearPlane = projectionNear;
+    farPlane = projectionFar;
+    lightViewProjection = lightProjection() * lightView(lightPosition);
+
+    const auto depthTexture = depthBuffer->getDepthTexture();
+    RenderHub::setViewport(0, 0, depthTexture->getWidth(), depthTexture->getHeight());
+    depthBuffer->bind();
+    ShaderLibrary::use("ShadowMappingShader");
+    ShaderLibrary::activeShader()->setMat4("u_LightViewProjectionMatrix", lightViewProjection);
+    for (const auto& entry : objects)
+        entry.second->update(deltaTime);
+    depthBuffer->unbind();
+
+    Window& window = App::get().getWindow();
+    RenderHub::setViewport(0, 0, window.getWidth(), window.getHeight());
+    glCullFace(GL_BACK);
+}
+
+void ShadowMapping::renderDebugQuad()
+{
+    ShaderLibrary::use("ShadowMappingQuadShader");
+    const auto shader = ShaderLibrary::activeShader();
+    shader->setFloat("u_NearPlane", nearPlane);
+    shader->setFloat("u_FarPlane", farPlane);
+    shader->setInt("u_DepthMap", 6);
+    depthBuffer->getDepthTexture()->bind(6);
+    RenderHub::drawArrays(screenQuad);
+}
+
+void ShadowMapping::bindShadowMap()
+{
+    const auto shader = ShaderLibrary::activeShader();
+    shader->setMat4("u_LightViewProjectionMatrix", lightViewProjection);
+    shader->setInt("u_DepthMap", 7);
+    depthBuffer->getDepthTexture()->bind(7);
+}
+
+} // namespace ZarvoLight

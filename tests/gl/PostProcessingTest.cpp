@@ -1,0 +1,192 @@
+#include "core/App.h"
+#include "effects/PostProcessing.h"
+#include "renderer/ShaderLibrary.h"
+
+#include "GlTest.h"
+#include "Picture.h"
+
+#include <cmath>
+
+using namespace ZarvoLight;
+
+namespace {
+
+// Fills colour attachment `index` of the scene frame buffer with one colour, or only the
+// part of it at x >= fromX. (Its `bind` would clear everything first.)
+void fillScene(unsigned index, glm::vec4 color, int fromX = 0)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, PostProcessing::getSceneFrameBuffer()->getId());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(fromX, 0, 1 << 14, 1 << 14);
+    glClearBufferfv(GL_COLOR, static_cast<GLint>(index), &color[0]);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The composite's display encoding.
+glm::vec3 encoded(glm::vec3 linear)
+{
+    return glm::pow(linear, glm::vec3(1.0f / 2.2f));
+}
+
+glm::vec4 texel(GLuint texture, int x, int y)
+{
+    glm::vec4 value(0.0f);
+    glGetTextureSubImage(texture, 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_FLOAT, sizeof(value), &value[0]);
+    return value;
+}
+
+// The switches as the application starts, restored after every test; the composite
+// goes into an HDR frame buffer of its own, so that nothing clamps what it writes.
+class PostProcessingTest : public GlTest {
+protected:
+    static void SetUpTestSuite() { target = std::make_unique<FrameBuffer>(true, 1); }
+    static void TearDownTestSuite() { target.reset(); }
+
+    void TearDown() override
+    {
+        PostProcessing::inversion = false;
+        PostProcessing::hdr = false;
+        PostProcessing::bloom = true;
+        PostProcessing::exposure = 1.0f;
+        PostProcessing::gaussianBlur = false;
+        GlTest::TearDown();
+    }
+
+    // The composite of attachment `index` at pixel (x, y).
+    static glm::vec3 composite(int x, int y, unsigned index = 0)
+    {
+        target->bind();
+        PostProcessing::render(PostProcessing::getSceneFrameBuffer(), index);
+        const Rgba pixel = readPixel(x, y);
+        target->unbind();
+        return {pixel.r, pixel.g, pixel.b};
+    }
+
+    static std::unique_ptr<FrameBuffer> target;
+};
+
+std::unique_ptr<FrameBuffer> PostProcessingTest::target;
+
+TEST_F(PostProcessingTest, BlurLeavesTheDefaultFrameBufferAndItsProgram)
+{
+    PostProcessing::applyBloomBlur();
+    GLint frameBuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameBuffer);
+    EXPECT_EQ(frameBuffer, 0);
+    EXPECT_EQ(ShaderLibrary::activeShader(), ShaderLibrary::get("GaussianBlurShader"));
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(static_cast<GLuint>(program), ShaderLibrary::get("GaussianBlurShader")->getProgramId());
+}
+
+TEST_F(PostProcessingTest, ABrightPixelSpreadsEvenlyInBothDirections)
+{
+    const int cx = 200, cy = 150, radius = 24;
+    fillScene(1, glm::vec4(0.0f));
+    const glm::vec4 bright(10.0f, 10.0f, 10.0f, 1.0f);
+    glTextureSubImage2D(PostProcessing::getSceneFrameBuffer()->getColorTexture(1)->getId(), 0, cx, cy,
+                        1, 1, GL_RGBA, GL_FLOAT, &bright[0]);
+
+    PostProcessing::applyBloomBlur();
+    const GLuint blurred = PostProcessing::getBloomTexture()->getId();
+    const float centre = texel(blurred, cx, cy).r;
+    EXPECT_GT(centre, 0.0f);
+    EXPECT_LT(centre, 1.0f);
+    float previous = centre;
+    bool reachedBeyondOnePass = false;
+    for (int d = 1; d <= radius; ++d) {
+        const float right = texel(blurred, cx + d, cy).r;
+        EXPECT_FLOAT_EQ(texel(blurred, cx - d, cy).r, right) << d;
+        // Half-float rounding between passes falls differently along y, whose passes
+        // come second.
+        EXPECT_NEAR(texel(blurred, cx, cy + d).r, right, 0.02f * right) << d;
+        EXPECT_NEAR(texel(blurred, cx, cy - d).r, right, 0.02f * right) << d;
+        EXPECT_LE(right, previous) << d;
+        previous = right;
+        reachedBeyondOnePass = reachedBeyondOnePass || (d > 8 && right > 0.0f);
+    }
+    EXPECT_TRUE(reachedBeyondOnePass);
+    EXPECT_GT(texel(blurred, cx + 3, cy + 3).r, 0.0f);
+    EXPECT_EQ(texel(blurred, cx + 40, cy).r, 0.0f);
+
+    // The spot, brightened so that its faint rim shows in eight bits.
+    Image spot{2 * radius + 1, 2 * radius + 1, {}};
+    for (int y = cy + radius; y >= cy - radius; --y)
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            const float value = std::min(1.0f, std::sqrt(texel(blurred, x, y).r * 4.0f));
+            const auto byte = static_cast<std::uint8_t>(std::lround(value * 255.0f));
+            spot.rgba.insert(spot.rgba.end(), {byte, byte, byte, 255});
+        }
+    expectMatchesGolden(spot, "bloom_spot");
+}
+
+TEST_F(PostProcessingTest, EachSwitchChangesTheCompositeAsNamed)
+{
+    const glm::vec3 scene(0.2f, 0.5f, 2.0f);
+    const glm::vec3 bloomed(0.1f, 0.2f, 0.3f);
+    fillScene(0, glm::vec4(scene, 1.0f));
+    fillScene(1, glm::vec4(bloomed, 1.0f));
+    // A plain bright image stays plain under the blur.
+    PostProcessing::applyBloomBlur();
+
+    const glm::vec3 one(1.0f);
+    const glm::vec3 clamped = glm::min(scene, one);
+    struct Case {
+        const char* name;
+        bool inversion, hdr, bloom;
+        float exposure;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"plain, clamped for display", false, false, false, 1.0f, encoded(clamped)},
+        {"exposure alone changes nothing", false, false, false, 3.0f, encoded(clamped)},
+        {"bloom adds the blurred image", false, false, true, 1.0f, encoded(glm::min(scene + bloomed, one))},
+        {"inversion", true, false, false, 1.0f, one - encoded(clamped)},
+        {"tone mapping", false, true, false, 1.0f, encoded(one - glm::exp(-scene))},
+        {"tone mapping at twice the exposure", false, true, false, 2.0f,
+         encoded(one - glm::exp(-2.0f * scene))},
+        {"tone mapped bloom", false, true, true, 1.0f, encoded(one - glm::exp(-(scene + bloomed)))},
+        {"inverted tone mapping", true, true, false, 1.0f, one - encoded(one - glm::exp(-scene))},
+    };
+    for (const Case& c : cases) {
+        PostProcessing::inversion = c.inversion;
+        PostProcessing::hdr = c.hdr;
+        PostProcessing::bloom = c.bloom;
+        PostProcessing::exposure = c.exposure;
+        const glm::vec3 actual = composite(50, 50);
+        for (int i = 0; i < 3; ++i)
+            // Half-float targets keep about three decimal digits.
+            EXPECT_NEAR(actual[i], c.expected[i], 3e-3f) << c.name << " channel " << i;
+    }
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+TEST_F(PostProcessingTest, GaussianBlurSoftensAnEdgeAndIndexOneShowsTheBrightImage)
+{
+    const int edge = 300;
+    fillScene(0, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    fillScene(0, glm::vec4(1.0f), edge);
+    PostProcessing::bloom = false;
+    EXPECT_EQ(composite(edge - 1, 10).r, 0.0f);
+    EXPECT_EQ(composite(edge, 10).r, 1.0f);
+
+    PostProcessing::gaussianBlur = true;
+    const float left = composite(edge - 1, 10).r;
+    const float right = composite(edge, 10).r;
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(right, 1.0f);
+    // A symmetric kernel that sums to one splits the step evenly (in linear light).
+    EXPECT_NEAR(std::pow(left, 2.2f) + std::pow(right, 2.2f), 1.0f, 3e-3f);
+    EXPECT_EQ(composite(edge - 50, 10).r, 0.0f);
+    EXPECT_EQ(composite(edge + 50, 10).r, 1.0f);
+
+    PostProcessing::gaussianBlur = false;
+    fillScene(1, glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));
+    const glm::vec3 bright = composite(10, 10, 1);
+    const glm::vec3 expected = encoded(glm::vec3(0.25f, 0.5f, 0.75f));
+    EXPECT_NEAR(bright.r, expected.r, 3e-3f);
+    EXPECT_NEAR(bright.b, expected.b, 3e-3f);
+}
+
+} // namespace
