@@ -33,6 +33,7 @@ void ControlPanel::draw(const SceneRegistry& scene, bool& showShadowMap)
 {
     // Beside the log window rather than on top of it, until the user moves them.
     ImGui::SetNextWindowPos(ImVec2(20, 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(400, 640), ImGuiCond_FirstUseEver);
     ImGui::Begin("Controls");
     drawObjectInspector(scene);
     drawPathGeneratorSection(*scene.at(SceneNames::camera));

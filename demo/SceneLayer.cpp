@@ -19,6 +19,7 @@
 #include "scene/Material.h"
 #include "scene/ModelLoader.h"
 #include "scene/SceneObject.h"
+#include "scene/Transform.h"
 
 #include <GLFW/glfw3.h>
 

@@ -2,21 +2,20 @@
 
 #include "core/Layer.h"
 #include "events/EventListener.h"
+#include "scene/SceneObject.h"
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace ZarvoLight {
 class ParticleSystem;
-class SceneObject;
 class Skybox;
 } // namespace ZarvoLight
 
 namespace ZarvoDemo {
 
-using SceneRegistry = std::unordered_map<std::string, std::shared_ptr<ZarvoLight::SceneObject>>;
+using ZarvoLight::SceneRegistry;
 
 // The winter scene: built once when attached, rendered every frame, edited through the
 // "Controls" window. Releasing 1, 2 or 3 plays, pauses or resets the camera path.

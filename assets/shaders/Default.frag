@@ -12,6 +12,9 @@ const float GAMMA = 2.2;
 const vec3 AMBIENT_LIGHT = vec3(0.55, 0.65, 0.9);
 // Air to ice.
 const float REFRACTION_RATIO = 1.0 / 1.31;
+// Our models mark their light sources (lamp glass, lit windows) with a specular factor
+// of 1 or more; they give off their own colour this many times over, enough to bloom.
+const float EMISSION = 2.5;
 
 struct Material {
     // Ambient, diffuse and specular factors.
@@ -231,6 +234,8 @@ void main()
     for (int i = 0; i < min(NR_SPOT_LIGHTS, MAX_SPOT_LIGHTS); ++i)
         color += spotLight(spotL[i], surface);
     color = skyEffects(color, surface);
+    if (material.reflectionConstants.z >= 1.0)
+        color += EMISSION * surface.albedo;
 
     FragColor = vec4(color, 1.0);
     bool blooms = dot(color, controls.bloomThreshold) > 1.0;

@@ -7,13 +7,8 @@
 #include <glm/glm.hpp>
 
 #include <memory>
-#include <string>
-#include <unordered_map>
 
 namespace ZarvoLight {
-
-// The demo's scene: every object under its name.
-using SceneRegistry = std::unordered_map<std::string, std::shared_ptr<SceneObject>>;
 
 // The sun's shadow map: once per frame the scene's depth as seen from the light goes
 // into a 1024 x 1024 depth texture, which the scene program then reads together with

@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZarvoLight {
@@ -55,5 +57,8 @@ private:
     std::shared_ptr<SpotLight> spotLight;
     std::shared_ptr<PathFollower> pathFollower;
 };
+
+// A scene: every object under its name. Updated in the map's order.
+using SceneRegistry = std::unordered_map<std::string, std::shared_ptr<SceneObject>>;
 
 } // namespace ZarvoLight

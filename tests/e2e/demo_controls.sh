@@ -16,6 +16,14 @@ cp -r assets "$out/run/assets"
 cd "$out/run"
 log=$out/console.log
 
+# The control panel opens at (20, 20) with the "Path Generator" header on its third row;
+# the GUI runs at a frame or two per second here, so each click gets a few seconds.
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 4; }
+click_capture() {
+  click_at 100 82   # open "Path Generator"
+  click_at 55 106   # "Capture"
+}
+
 position_lines() { grep -cE 'ZARVO_LIGHT: -?[0-9.e+-]+, -?[0-9.e+-]+, -?[0-9.e+-]+$' "$log"; }
 
 start_demo "$demo" "$log"
