@@ -84,7 +84,7 @@ std::shared_ptr<Shader> buildTestProgram()
     ScratchDir sources;
     const auto vertex = sources.write("scene.vert", vertexSource);
     const auto fragment = sources.write("scene.frag", fragmentSource);
-    return std::make_shared<Shader>(vertex.string(), fragment.string());
+    return std::make_shared<Shader>(vertex, fragment);
 }
 
 // Key, button and cursor states the test sets, fed to the camera through the Input
