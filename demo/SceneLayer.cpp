@@ -134,26 +134,69 @@ void SceneLayer::startCameraPath()
     follower->play();
 }
 
+const std::array<SceneLayer::FramePass, 7>& SceneLayer::framePasses()
+{
+    static const std::array<FramePass, 7> passes{{
+        {"shadow", &SceneLayer::renderShadows},
+        {"scene", &SceneLayer::renderSceneObjects},
+        {"particle compute", &SceneLayer::computeParticles},
+        {"particle draw", &SceneLayer::drawParticles},
+        {"sky box", &SceneLayer::drawSky},
+        {"blur", &SceneLayer::blurBrightParts},
+        {"composite", &SceneLayer::composite},
+    }};
+    return passes;
+}
+
 void SceneLayer::onUpdate(FrameTime frameTime)
 {
     const float deltaTime = frameTime;
-    ShadowMapping::renderDepthMap(deltaTime, sun->getTransform()->position, scene);
-    if (showShadowMap) {
-        ShadowMapping::renderDebugQuad();
-        return;
+    for (const FramePass& pass : framePasses()) {
+        (this->*pass.run)(deltaTime);
+        // The shadow map's view replaces everything after the shadow pass.
+        if (showShadowMap) {
+            ShadowMapping::renderDebugQuad();
+            return;
+        }
     }
+}
 
-    const std::shared_ptr<FrameBuffer> sceneFrameBuffer = PostProcessing::getSceneFrameBuffer();
-    sceneFrameBuffer->bind();
+void SceneLayer::renderShadows(float deltaTime)
+{
+    ShadowMapping::renderDepthMap(deltaTime, sun->getTransform()->position, scene);
+}
+
+void SceneLayer::renderSceneObjects(float deltaTime)
+{
+    PostProcessing::getSceneFrameBuffer()->bind();
     renderScene("DefaultShader", deltaTime);
-    particleSystem->compute(deltaTime);
-    particleSystem->draw();
-    skybox->draw();
-    sceneFrameBuffer->unbind();
+}
 
+void SceneLayer::computeParticles(float deltaTime)
+{
+    particleSystem->compute(deltaTime);
+}
+
+void SceneLayer::drawParticles(float)
+{
+    particleSystem->draw();
+}
+
+void SceneLayer::drawSky(float)
+{
+    skybox->draw();
+    PostProcessing::getSceneFrameBuffer()->unbind();
+}
+
+void SceneLayer::blurBrightParts(float)
+{
     if (PostProcessing::bloom)
         PostProcessing::applyBloomBlur();
-    PostProcessing::render(sceneFrameBuffer, 0);
+}
+
+void SceneLayer::composite(float)
+{
+    PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
 }
 
 void SceneLayer::renderScene(const std::string& shaderName, float deltaTime)
