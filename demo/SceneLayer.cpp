@@ -58,6 +58,35 @@ std::string lightField(const char* array, std::size_t index, const char* field)
     return std::string(array) + "[" + std::to_string(index) + "]." + field;
 }
 
+struct PointLightNames {
+    std::string color, position, attenuation;
+};
+
+struct SpotLightNames {
+    std::string color, position, attenuation, direction, innerAngle, outerAngle;
+};
+
+// The names of light i's fields, built the first time a frame has that many lights and
+// kept, so that sending the lights allocates nothing from then on.
+const PointLightNames& pointLightNames(std::size_t index)
+{
+    static std::vector<PointLightNames> names;
+    for (std::size_t i = names.size(); i <= index; ++i)
+        names.push_back({lightField("pointL", i, "color"), lightField("pointL", i, "position"),
+                         lightField("pointL", i, "attenuation")});
+    return names[index];
+}
+
+const SpotLightNames& spotLightNames(std::size_t index)
+{
+    static std::vector<SpotLightNames> names;
+    for (std::size_t i = names.size(); i <= index; ++i)
+        names.push_back({lightField("spotL", i, "color"), lightField("spotL", i, "position"),
+                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
+                         lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
+    return names[index];
+}
+
 } // namespace
 
 SceneLayer::SceneLayer()
@@ -199,7 +228,7 @@ void SceneLayer::composite(float)
     PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
 }
 
-void SceneLayer::renderScene(const std::string& shaderName, float deltaTime)
+void SceneLayer::renderScene(std::string_view shaderName, float deltaTime)
 {
     ShaderLibrary::use(shaderName);
     ShadowMapping::bindShadowMap();
@@ -218,21 +247,23 @@ void SceneLayer::setLightUniforms()
 
     shader->setInt("NR_POINT_LIGHTS", static_cast<int>(pointLights.size()));
     for (std::size_t i = 0; i < pointLights.size(); ++i) {
+        const PointLightNames& names = pointLightNames(i);
         const std::shared_ptr<PointLight> light = pointLights[i]->getPointLight();
-        shader->setVec3(lightField("pointL", i, "color"), light->color);
-        shader->setVec3(lightField("pointL", i, "position"), pointLights[i]->getTransform()->position);
-        shader->setVec3(lightField("pointL", i, "attenuation"), light->attenuation);
+        shader->setVec3(names.color, light->color);
+        shader->setVec3(names.position, pointLights[i]->getTransform()->position);
+        shader->setVec3(names.attenuation, light->attenuation);
     }
 
     shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(spotLights.size()));
     for (std::size_t i = 0; i < spotLights.size(); ++i) {
+        const SpotLightNames& names = spotLightNames(i);
         const std::shared_ptr<SpotLight> light = spotLights[i]->getSpotLight();
-        shader->setVec3(lightField("spotL", i, "color"), light->color);
-        shader->setVec3(lightField("spotL", i, "position"), spotLights[i]->getTransform()->position);
-        shader->setVec3(lightField("spotL", i, "attenuation"), light->attenuation);
-        shader->setVec3(lightField("spotL", i, "direction"), light->direction);
-        shader->setFloat(lightField("spotL", i, "innerAngle"), light->innerAngle);
-        shader->setFloat(lightField("spotL", i, "outerAngle"), light->outerAngle);
+        shader->setVec3(names.color, light->color);
+        shader->setVec3(names.position, spotLights[i]->getTransform()->position);
+        shader->setVec3(names.attenuation, light->attenuation);
+        shader->setVec3(names.direction, light->direction);
+        shader->setFloat(names.innerAngle, light->innerAngle);
+        shader->setFloat(names.outerAngle, light->outerAngle);
     }
 
     skybox->bindForReflection();

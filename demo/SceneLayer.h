@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZarvoLight {
@@ -60,7 +61,7 @@ private:
     void attachLights();
     void startCameraPath();
 
-    void renderScene(const std::string& shaderName, float deltaTime);
+    void renderScene(std::string_view shaderName, float deltaTime);
     void setLightUniforms();
 
     bool showShadowMap = false;
