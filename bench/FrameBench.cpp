@@ -36,8 +36,8 @@ using ZarvoDemo::SceneLayer;
 
 // A 60 Hz step: the camera path and the snow move the same way on every run.
 constexpr float fixedStep = 1.0f / 60.0f;
-constexpr int warmUpFrames = 10;
-constexpr int measuredFrames = 40;
+constexpr int warmUpFrames = 5;
+constexpr int measuredFrames = 30;
 constexpr int allocationFrames = 100;
 constexpr std::uint32_t particleCounts[] = {1000, 10000, 100000, 1000000};
 
