@@ -218,7 +218,9 @@ Surface describeSurface()
 
 // A material mirrors the sky, shows it through itself, or neither: the flags are 0 or
 // 1, and with both set refraction wins (its sky would be mixed in over the mirrored
-// one). So one sky lookup serves either effect, and none mixes in nothing.
+// one). So one sky lookup serves either effect, and none mixes in nothing. The lookup
+// runs for every material all the same; for those that use no sky it reads one fixed
+// direction, whose texels then stay in the cache.
 vec3 skyEffects(vec3 color, Surface surface)
 {
     vec3 incident = -surface.toEye;
@@ -226,7 +228,7 @@ vec3 skyEffects(vec3 color, Surface surface)
     vec3 direction = refracts ? refract(incident, surface.normal, REFRACTION_RATIO)
                               : reflect(incident, surface.normal);
     float amount = refracts ? material.isRefractive : max(material.isReflective, 0.0);
-    vec3 sky = toLinear(texture(u_Skybox, direction).rgb);
+    vec3 sky = toLinear(texture(u_Skybox, amount > 0.0 ? direction : vec3(1.0, 0.0, 0.0)).rgb);
     return mix(color, sky, min(amount, 1.0));
 }
 
