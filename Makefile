@@ -1,4 +1,4 @@
-# The two commands of the README. Both install what is missing first.
+# The commands of the README. Each installs what is missing first.
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-tests
 JOBS ?= $(shell nproc)
@@ -14,6 +14,12 @@ test: setup
 	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=ON
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	scripts/with-display ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Figures, not verdicts: the real scene timed pass by pass, in the Release build.
+bench: setup
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_bench
+	scripts/with-display $(BUILD_DIR)/bench/zarvo_bench
 
 setup:
 	@scripts/setup

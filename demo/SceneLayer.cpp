@@ -58,6 +58,35 @@ std::string lightField(const char* array, std::size_t index, const char* field)
     return std::string(array) + "[" + std::to_string(index) + "]." + field;
 }
 
+struct PointLightNames {
+    std::string color, position, attenuation;
+};
+
+struct SpotLightNames {
+    std::string color, position, attenuation, direction, innerAngle, outerAngle;
+};
+
+// The names of light i's fields, built the first time a frame has that many lights and
+// kept, so that sending the lights allocates nothing from then on.
+const PointLightNames& pointLightNames(std::size_t index)
+{
+    static std::vector<PointLightNames> names;
+    for (std::size_t i = names.size(); i <= index; ++i)
+        names.push_back({lightField("pointL", i, "color"), lightField("pointL", i, "position"),
+                         lightField("pointL", i, "attenuation")});
+    return names[index];
+}
+
+const SpotLightNames& spotLightNames(std::size_t index)
+{
+    static std::vector<SpotLightNames> names;
+    for (std::size_t i = names.size(); i <= index; ++i)
+        names.push_back({lightField("spotL", i, "color"), lightField("spotL", i, "position"),
+                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
+                         lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
+    return names[index];
+}
+
 } // namespace
 
 SceneLayer::SceneLayer()
@@ -134,29 +163,72 @@ void SceneLayer::startCameraPath()
     follower->play();
 }
 
+const std::array<SceneLayer::FramePass, 7>& SceneLayer::framePasses()
+{
+    static const std::array<FramePass, 7> passes{{
+        {"shadow", &SceneLayer::renderShadows},
+        {"scene", &SceneLayer::renderSceneObjects},
+        {"particle compute", &SceneLayer::computeParticles},
+        {"particle draw", &SceneLayer::drawParticles},
+        {"sky box", &SceneLayer::drawSky},
+        {"blur", &SceneLayer::blurBrightParts},
+        {"composite", &SceneLayer::composite},
+    }};
+    return passes;
+}
+
 void SceneLayer::onUpdate(FrameTime frameTime)
 {
     const float deltaTime = frameTime;
-    ShadowMapping::renderDepthMap(deltaTime, sun->getTransform()->position, scene);
-    if (showShadowMap) {
-        ShadowMapping::renderDebugQuad();
-        return;
+    for (const FramePass& pass : framePasses()) {
+        (this->*pass.run)(deltaTime);
+        // The shadow map's view replaces everything after the shadow pass.
+        if (showShadowMap) {
+            ShadowMapping::renderDebugQuad();
+            return;
+        }
     }
-
-    const std::shared_ptr<FrameBuffer> sceneFrameBuffer = PostProcessing::getSceneFrameBuffer();
-    sceneFrameBuffer->bind();
-    renderScene("DefaultShader", deltaTime);
-    particleSystem->compute(deltaTime);
-    particleSystem->draw();
-    skybox->draw();
-    sceneFrameBuffer->unbind();
-
-    if (PostProcessing::bloom)
-        PostProcessing::applyBloomBlur();
-    PostProcessing::render(sceneFrameBuffer, 0);
 }
 
-void SceneLayer::renderScene(const std::string& shaderName, float deltaTime)
+void SceneLayer::renderShadows(float deltaTime)
+{
+    ShadowMapping::renderDepthMap(deltaTime, sun->getTransform()->position, scene);
+}
+
+void SceneLayer::renderSceneObjects(float deltaTime)
+{
+    PostProcessing::getSceneFrameBuffer()->bind();
+    renderScene("DefaultShader", deltaTime);
+}
+
+void SceneLayer::computeParticles(float deltaTime)
+{
+    particleSystem->compute(deltaTime);
+}
+
+void SceneLayer::drawParticles(float)
+{
+    particleSystem->draw();
+}
+
+void SceneLayer::drawSky(float)
+{
+    skybox->draw();
+    PostProcessing::getSceneFrameBuffer()->unbind();
+}
+
+void SceneLayer::blurBrightParts(float)
+{
+    if (PostProcessing::bloom)
+        PostProcessing::applyBloomBlur();
+}
+
+void SceneLayer::composite(float)
+{
+    PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
+}
+
+void SceneLayer::renderScene(std::string_view shaderName, float deltaTime)
 {
     ShaderLibrary::use(shaderName);
     ShadowMapping::bindShadowMap();
@@ -175,21 +247,23 @@ void SceneLayer::setLightUniforms()
 
     shader->setInt("NR_POINT_LIGHTS", static_cast<int>(pointLights.size()));
     for (std::size_t i = 0; i < pointLights.size(); ++i) {
+        const PointLightNames& names = pointLightNames(i);
         const std::shared_ptr<PointLight> light = pointLights[i]->getPointLight();
-        shader->setVec3(lightField("pointL", i, "color"), light->color);
-        shader->setVec3(lightField("pointL", i, "position"), pointLights[i]->getTransform()->position);
-        shader->setVec3(lightField("pointL", i, "attenuation"), light->attenuation);
+        shader->setVec3(names.color, light->color);
+        shader->setVec3(names.position, pointLights[i]->getTransform()->position);
+        shader->setVec3(names.attenuation, light->attenuation);
     }
 
     shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(spotLights.size()));
     for (std::size_t i = 0; i < spotLights.size(); ++i) {
+        const SpotLightNames& names = spotLightNames(i);
         const std::shared_ptr<SpotLight> light = spotLights[i]->getSpotLight();
-        shader->setVec3(lightField("spotL", i, "color"), light->color);
-        shader->setVec3(lightField("spotL", i, "position"), spotLights[i]->getTransform()->position);
-        shader->setVec3(lightField("spotL", i, "attenuation"), light->attenuation);
-        shader->setVec3(lightField("spotL", i, "direction"), light->direction);
-        shader->setFloat(lightField("spotL", i, "innerAngle"), light->innerAngle);
-        shader->setFloat(lightField("spotL", i, "outerAngle"), light->outerAngle);
+        shader->setVec3(names.color, light->color);
+        shader->setVec3(names.position, spotLights[i]->getTransform()->position);
+        shader->setVec3(names.attenuation, light->attenuation);
+        shader->setVec3(names.direction, light->direction);
+        shader->setFloat(names.innerAngle, light->innerAngle);
+        shader->setFloat(names.outerAngle, light->outerAngle);
     }
 
     skybox->bindForReflection();

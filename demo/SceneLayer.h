@@ -4,8 +4,10 @@
 #include "events/EventListener.h"
 #include "scene/SceneObject.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZarvoLight {
@@ -34,13 +36,32 @@ public:
     const std::vector<std::shared_ptr<ZarvoLight::SceneObject>>& getSpotLights() const { return spotLights; }
     bool& shadowMapShown() { return showShadowMap; }
 
+    // One render pass of the frame; `run` takes the frame's time step in seconds.
+    struct FramePass {
+        const char* name;
+        void (SceneLayer::*run)(float deltaTime);
+    };
+    // The passes of a frame that shows the scene, in the order onUpdate runs them, so
+    // that a benchmark can time each on its own.
+    static const std::array<FramePass, 7>& framePasses();
+
+    void renderShadows(float deltaTime);
+    // Binds (and clears) the scene frame buffer, then draws every object lit.
+    void renderSceneObjects(float deltaTime);
+    void computeParticles(float deltaTime);
+    void drawParticles(float deltaTime);
+    // The sky closes the scene pass: the default frame buffer is bound afterwards.
+    void drawSky(float deltaTime);
+    void blurBrightParts(float deltaTime);
+    void composite(float deltaTime);
+
 private:
     void createSkyAndSnow();
     void createObjects();
     void attachLights();
     void startCameraPath();
 
-    void renderScene(const std::string& shaderName, float deltaTime);
+    void renderScene(std::string_view shaderName, float deltaTime);
     void setLightUniforms();
 
     bool showShadowMap = false;

@@ -3,6 +3,11 @@
 // Blinn-Phong lighting of the scene from one directional light (the sun, with shadows),
 // point lights and spot lights, plus sky reflection and refraction. Colours are linear
 // and unclamped (HDR): post-processing tone maps and encodes them for the display.
+//
+// Written for Mesa's llvmpipe, the renderer of machines without a GPU: it runs both
+// sides of every branch for its group of pixels, and every loop at least once, so work
+// is saved only by not writing it twice (one colour decode, one sky lookup, one loop
+// over all lights) or by moving it to the vertex stage.
 
 const int MAX_POINT_LIGHTS = 8;
 const int MAX_SPOT_LIGHTS = 8;
@@ -65,6 +70,8 @@ in VertexData {
     vec3 normal;
     vec2 texCoord;
     vec4 lightSpacePosition;
+    // What a texel is scaled by to take the material's colour; see Default.vert.
+    flat vec3 textureTint;
 } fragmentIn;
 
 uniform Material material;
@@ -93,8 +100,7 @@ struct Surface {
 // Zero instead of NaN for a zero vector (unset uniforms, degenerate normals).
 vec3 safeNormalize(vec3 v)
 {
-    float len = length(v);
-    return len > 0.0 ? v / len : vec3(0.0);
+    return v * inversesqrt(max(dot(v, v), 1e-30));
 }
 
 vec3 toLinear(vec3 encoded)
@@ -121,9 +127,9 @@ float attenuation(vec3 terms, float distanceToLight)
 // How much of the 2 x 2 texels that a gather at texel corner `corner` returns lies
 // nearer the light than `reference`, each texel weighted by its column and row weight.
 // Gather order: x (column 0, row 1), y (column 1, row 1), z (column 1, row 0), w (column 0, row 0).
-float gatheredShadow(vec2 corner, float reference, vec2 columns, vec2 rows)
+float gatheredShadow(vec2 corner, vec2 mapSize, float reference, vec2 columns, vec2 rows)
 {
-    vec4 depths = textureGather(u_DepthMap, corner / vec2(textureSize(u_DepthMap, 0)));
+    vec4 depths = textureGather(u_DepthMap, corner / mapSize);
     vec4 shadowed = vec4(greaterThan(vec4(reference), depths));
     vec4 weights = vec4(columns.x * rows.y, columns.y * rows.y, columns.y * rows.x, columns.x * rows.x);
     return dot(shadowed, weights);
@@ -137,21 +143,20 @@ float gatheredShadow(vec2 corner, float reference, vec2 columns, vec2 rows)
 float shadow(Surface surface)
 {
     vec3 p = fragmentIn.lightSpacePosition.xyz / fragmentIn.lightSpacePosition.w * 0.5 + 0.5;
-    if (p.z > 1.0)
-        return 0.0;
     // Surfaces at a grazing angle to the light need a larger offset against acne.
     float facing = dot(surface.normal, safeNormalize(dirL.position));
     float reference = p.z - max(0.004 * (1.0 - facing), 0.0007);
 
     // Texel centres sit at whole numbers in `texel`; the square spans base - 1 .. base + 2.
-    vec2 texel = p.xy * vec2(textureSize(u_DepthMap, 0)) - 0.5;
+    vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
+    vec2 texel = p.xy * mapSize - 0.5;
     vec2 base = floor(texel);
     vec2 f = texel - base;
-    float covered = gatheredShadow(base, reference, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
-                  + gatheredShadow(base + vec2(2.0, 0.0), reference, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
-                  + gatheredShadow(base + vec2(0.0, 2.0), reference, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
-                  + gatheredShadow(base + vec2(2.0, 2.0), reference, vec2(1.0, f.x), vec2(1.0, f.y));
-    return covered / 9.0;
+    float covered = gatheredShadow(base, mapSize, reference, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
+                  + gatheredShadow(base + vec2(2.0, 0.0), mapSize, reference, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
+                  + gatheredShadow(base + vec2(0.0, 2.0), mapSize, reference, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
+                  + gatheredShadow(base + vec2(2.0, 2.0), mapSize, reference, vec2(1.0, f.x), vec2(1.0, f.y));
+    return p.z > 1.0 ? 0.0 : covered / 9.0;
 }
 
 vec3 sunLight(Surface surface)
@@ -160,36 +165,39 @@ vec3 sunLight(Surface surface)
     return lit * (1.0 - shadow(surface));
 }
 
-vec3 pointLight(PointLight light, Surface surface)
+// Point lights, then spot lights, in one loop: a spot light is a point light seen
+// through a cone, and one loop body is all that runs when there are no spot lights.
+vec3 localLights(Surface surface)
 {
-    vec3 offset = light.position - surface.position;
-    float d = length(offset);
-    vec3 lit = blinnPhong(light.color, safeNormalize(offset), surface);
-    return lit * attenuation(light.attenuation, d);
-}
+    int pointCount = min(NR_POINT_LIGHTS, MAX_POINT_LIGHTS);
+    int lightCount = pointCount + min(NR_SPOT_LIGHTS, MAX_SPOT_LIGHTS);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < lightCount; ++i) {
+        bool spot = i >= pointCount;
+        PointLight point = pointL[min(i, MAX_POINT_LIGHTS - 1)];
+        SpotLight cone = spotL[clamp(i - pointCount, 0, MAX_SPOT_LIGHTS - 1)];
+        vec3 color = spot ? cone.color : point.color;
+        vec3 offset = (spot ? cone.position : point.position) - surface.position;
+        vec3 terms = spot ? cone.attenuation : point.attenuation;
 
-vec3 spotLight(SpotLight light, Surface surface)
-{
-    vec3 offset = light.position - surface.position;
-    vec3 toLight = safeNormalize(offset);
-    float cosine = dot(-toLight, safeNormalize(light.direction));
-    float cone = clamp((cosine - light.outerAngle) / max(light.innerAngle - light.outerAngle, 1e-4),
-                       0.0, 1.0);
-    vec3 lit = blinnPhong(light.color, toLight, surface);
-    return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, cone);
+        vec3 toLight = safeNormalize(offset);
+        float cosine = dot(-toLight, safeNormalize(cone.direction));
+        float inside = clamp((cosine - cone.outerAngle) / max(cone.innerAngle - cone.outerAngle, 1e-4),
+                             0.0, 1.0);
+        float share = spot ? smoothstep(0.0, 1.0, inside) : 1.0;
+        vec3 lit = blinnPhong(color, toLight, surface);
+        sum += lit * attenuation(terms, length(offset)) * share;
+    }
+    return sum;
 }
 
 // The base colour is the surface's average colour; a texture adds its pattern around
 // it. Imported materials carry their texture's average as their colour, so a texture
-// shows unchanged until the colour is edited, which then tints it. (The texture's
-// average is its smallest mipmap level.)
+// shows unchanged until the colour is edited, which then tints it.
 vec3 albedo()
 {
-    if (!material.hasTexture)
-        return toLinear(material.color);
     vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
-    vec3 average = textureLod(material.textureDiffuse_2, fragmentIn.texCoord, 1000.0).rgb;
-    return toLinear(texel * material.color / max(average, vec3(0.02)));
+    return toLinear(material.hasTexture ? texel * fragmentIn.textureTint : material.color);
 }
 
 // Without a specular map of its own a material's specular sampler reads its first
@@ -208,20 +216,20 @@ Surface describeSurface()
     return surface;
 }
 
-// Most materials are neither: the sky is only looked up for those that are.
+// A material mirrors the sky, shows it through itself, or neither: the flags are 0 or
+// 1, and with both set refraction wins (its sky would be mixed in over the mirrored
+// one). So one sky lookup serves either effect, and none mixes in nothing. The lookup
+// runs for every material all the same; for those that use no sky it reads one fixed
+// direction, whose texels then stay in the cache.
 vec3 skyEffects(vec3 color, Surface surface)
 {
     vec3 incident = -surface.toEye;
-    if (material.isReflective > 0.0) {
-        vec3 mirrored = toLinear(texture(u_Skybox, reflect(incident, surface.normal)).rgb);
-        color = mix(color, mirrored, min(material.isReflective, 1.0));
-    }
-    if (material.isRefractive > 0.0) {
-        vec3 seenThrough =
-            toLinear(texture(u_Skybox, refract(incident, surface.normal, REFRACTION_RATIO)).rgb);
-        color = mix(color, seenThrough, min(material.isRefractive, 1.0));
-    }
-    return color;
+    bool refracts = material.isRefractive > 0.0;
+    vec3 direction = refracts ? refract(incident, surface.normal, REFRACTION_RATIO)
+                              : reflect(incident, surface.normal);
+    float amount = refracts ? material.isRefractive : max(material.isReflective, 0.0);
+    vec3 sky = toLinear(texture(u_Skybox, amount > 0.0 ? direction : vec3(1.0, 0.0, 0.0)).rgb);
+    return mix(color, sky, min(amount, 1.0));
 }
 
 void main()
@@ -229,10 +237,7 @@ void main()
     Surface surface = describeSurface();
     vec3 color = material.reflectionConstants.x * AMBIENT_LIGHT * surface.albedo;
     color += sunLight(surface);
-    for (int i = 0; i < min(NR_POINT_LIGHTS, MAX_POINT_LIGHTS); ++i)
-        color += pointLight(pointL[i], surface);
-    for (int i = 0; i < min(NR_SPOT_LIGHTS, MAX_SPOT_LIGHTS); ++i)
-        color += spotLight(spotL[i], surface);
+    color += localLights(surface);
     color = skyEffects(color, surface);
     if (material.reflectionConstants.z >= 1.0)
         color += EMISSION * surface.albedo;

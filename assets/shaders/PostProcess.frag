@@ -26,24 +26,31 @@ ivec2 texelOf(sampler2D image, vec2 coordinate)
     return clamp(ivec2(coordinate * vec2(size)), ivec2(0), size - 1);
 }
 
-vec3 blurredScene()
+// The scene at this pixel, blurred by the 5 x 5 kernel when asked. Without the blur the
+// kernel's radius is 0 and the loops read the centre texel alone. (llvmpipe, the
+// renderer of machines without a GPU, runs both sides of an `if`, which would cost the
+// whole blur every frame; a loop it leaves as soon as no pixel needs another turn.)
+vec3 sceneColor()
 {
+    int radius = u_GaussianBlur ? 2 : 0;
     ivec2 size = textureSize(u_ScreenTexture, 0);
     ivec2 center = texelOf(u_ScreenTexture, v_TexCoord);
     vec3 sum = vec3(0.0);
-    for (int x = -2; x <= 2; ++x) {
-        for (int y = -2; y <= 2; ++y) {
+    float total = 0.0;
+    for (int x = -radius; x <= radius; ++x) {
+        for (int y = -radius; y <= radius; ++y) {
+            float weight = radius == 0 ? 1.0 : BINOMIAL[x + 2] * BINOMIAL[y + 2];
             ivec2 texel = clamp(center + ivec2(x, y), ivec2(0), size - 1);
-            sum += texelFetch(u_ScreenTexture, texel, 0).rgb * BINOMIAL[x + 2] * BINOMIAL[y + 2];
+            sum += texelFetch(u_ScreenTexture, texel, 0).rgb * weight;
+            total += weight;
         }
     }
-    return sum / 256.0;
+    return sum / total;
 }
 
 void main()
 {
-    vec3 color = u_GaussianBlur ? blurredScene()
-                                : texelFetch(u_ScreenTexture, texelOf(u_ScreenTexture, v_TexCoord), 0).rgb;
+    vec3 color = sceneColor();
     if (u_Bloom)
         color += texelFetch(u_BloomTexture, texelOf(u_BloomTexture, v_TexCoord), 0).rgb;
     color = u_HDR ? vec3(1.0) - exp(-color * u_Exposure) : clamp(color, 0.0, 1.0);

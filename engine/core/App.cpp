@@ -67,16 +67,20 @@ void App::run()
     frameCounter.start(static_cast<float>(glfwGetTime()));
     while (running) {
         RenderHub::clear();
-        deltaTime = frameCounter.tick(static_cast<float>(glfwGetTime()));
-
-        updateLayers(layerStack, deltaTime);
-        updateLayers(overlayStack, deltaTime);
-        if (showGui)
-            renderGui();
-
-        // Input handlers run in here, after the frame is drawn.
-        window->onUpdate(deltaTime);
+        runFrame(frameCounter.tick(static_cast<float>(glfwGetTime())));
     }
+}
+
+void App::runFrame(FrameTime frameTime)
+{
+    deltaTime = frameTime;
+    updateLayers(layerStack, frameTime);
+    updateLayers(overlayStack, frameTime);
+    if (showGui)
+        renderGui();
+
+    // Input handlers run in here, after the frame is drawn.
+    window->onUpdate(frameTime);
 }
 
 void App::updateLayers(LayerStack& stack, FrameTime frameTime)

@@ -26,11 +26,16 @@ public:
     static App& get() { return *instance; }
 
     void run();
+    // One pass of the loop after its clear, with a given time step (seconds): every
+    // layer's update, the GUI when shown, then input and the buffer swap. `run` measures
+    // the step with the clock; a benchmark may fix it.
+    void runFrame(FrameTime frameTime);
     void pushLayer(Layer* layer);
     void pushOverlay(Layer* layer);
     void onEvent(Event& event) override;
 
     Window& getWindow() { return *window; }
+    const LayerStack& getLayers() const { return layerStack; }
     int getFps() const { return frameCounter.getFps(); }
     bool isGuiShown() const { return showGui; }
 

@@ -15,7 +15,7 @@ private:
 };
 
 // Seconds between the previous frame and the current one. Written once per frame by
-// App::run before any layer updates; read by any part of the engine.
+// App::runFrame before any layer updates; read by any part of the engine.
 extern float deltaTime;
 
 } // namespace ZarvoLight

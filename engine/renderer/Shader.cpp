@@ -151,33 +151,33 @@ void Shader::bind() const
     glUseProgram(programId);
 }
 
-void Shader::setBool(const std::string& name, bool value) const
+void Shader::setBool(UniformName name, bool value) const
 {
     glUniform1i(glGetUniformLocation(programId, name.c_str()), value ? 1 : 0);
 }
 
-void Shader::setInt(const std::string& name, int value) const
+void Shader::setInt(UniformName name, int value) const
 {
     glUniform1i(glGetUniformLocation(programId, name.c_str()), value);
 }
 
-void Shader::setFloat(const std::string& name, float value) const
+void Shader::setFloat(UniformName name, float value) const
 {
     glUniform1f(glGetUniformLocation(programId, name.c_str()), value);
 }
 
-void Shader::setVec3(const std::string& name, const glm::vec3& value) const
+void Shader::setVec3(UniformName name, const glm::vec3& value) const
 {
     glUniform3fv(glGetUniformLocation(programId, name.c_str()), 1, glm::value_ptr(value));
 }
 
-void Shader::setMat3(const std::string& name, const glm::mat3& value) const
+void Shader::setMat3(UniformName name, const glm::mat3& value) const
 {
     glUniformMatrix3fv(glGetUniformLocation(programId, name.c_str()), 1, GL_FALSE,
                        glm::value_ptr(value));
 }
 
-void Shader::setMat4(const std::string& name, const glm::mat4& value) const
+void Shader::setMat4(UniformName name, const glm::mat4& value) const
 {
     glUniformMatrix4fv(glGetUniformLocation(programId, name.c_str()), 1, GL_FALSE,
                        glm::value_ptr(value));

@@ -8,6 +8,20 @@
 
 namespace ZarvoLight {
 
+// A uniform's GLSL name as the NUL-terminated text GL reads, taken from a literal or a
+// std::string without a copy: setting uniforms by name allocates nothing. It must not
+// outlive the text it was made from (a temporary lives until the setter returns).
+class UniformName {
+public:
+    UniformName(const char* text) : text(text) {}
+    UniformName(const std::string& text) : text(text.c_str()) {}
+
+    const char* c_str() const { return text; }
+
+private:
+    const char* text;
+};
+
 // One GL program object, built from GLSL files: two stage files (vertex, fragment),
 // three (vertex, geometry, fragment), one compute file, or one combined file whose
 // "#type" marker lines separate a vertex and a fragment stage.
@@ -33,12 +47,12 @@ public:
 
     void bind() const;
 
-    void setBool(const std::string& name, bool value) const;
-    void setInt(const std::string& name, int value) const;
-    void setFloat(const std::string& name, float value) const;
-    void setVec3(const std::string& name, const glm::vec3& value) const;
-    void setMat3(const std::string& name, const glm::mat3& value) const;
-    void setMat4(const std::string& name, const glm::mat4& value) const;
+    void setBool(UniformName name, bool value) const;
+    void setInt(UniformName name, int value) const;
+    void setFloat(UniformName name, float value) const;
+    void setVec3(UniformName name, const glm::vec3& value) const;
+    void setMat3(UniformName name, const glm::mat3& value) const;
+    void setMat4(UniformName name, const glm::mat4& value) const;
 
     GLuint getProgramId() const { return programId; }
 

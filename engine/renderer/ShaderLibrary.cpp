@@ -6,7 +6,8 @@ namespace ZarvoLight {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<Shader>> registry;
+// std::less<> finds a name given as a literal or view without building a string.
+std::map<std::string, std::shared_ptr<Shader>, std::less<>> registry;
 std::shared_ptr<Shader> active;
 
 } // namespace
@@ -55,7 +56,7 @@ std::shared_ptr<Shader> ShaderLibrary::load(const std::string& name, const std::
 
 // An unknown name leaves the active program as it was rather than emptying the slot
 // that every pass sets its uniforms through.
-void ShaderLibrary::use(const std::string& name)
+void ShaderLibrary::use(std::string_view name)
 {
     const auto found = registry.find(name);
     if (found == registry.end() || !found->second) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ZarvoLight {
 
@@ -22,8 +23,8 @@ public:
     static std::shared_ptr<Shader> load(const std::string& name, const std::string& vertexPath,
                                         const std::string& fragmentPath);
     static std::shared_ptr<Shader> load(const std::string& name, const std::string& combinedPath);
-    // Makes the named program active and current.
-    static void use(const std::string& name);
+    // Makes the named program active and current. Looks the name up without copying it.
+    static void use(std::string_view name);
     static std::shared_ptr<Shader> activeShader();
 };
 

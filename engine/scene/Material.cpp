@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ZarvoLight {
 
@@ -12,6 +13,19 @@ namespace {
 
 constexpr int diffuseType = 0;
 constexpr int specularType = 1;
+
+// "material.textureDiffuse_<number>" or "material.textureSpecular_<number>", built the
+// first time a material uses that number and kept, so that applying a material
+// allocates nothing from then on.
+const char* samplerName(int type, int number)
+{
+    static std::vector<std::string> names[2];
+    std::vector<std::string>& ofType = names[type];
+    const char* prefix = type == diffuseType ? "material.textureDiffuse_" : "material.textureSpecular_";
+    for (int n = static_cast<int>(ofType.size()); n <= number; ++n)
+        ofType.push_back(prefix + std::to_string(n));
+    return ofType[static_cast<std::size_t>(number)].c_str();
+}
 
 } // namespace
 
@@ -44,9 +58,9 @@ void Material::applyToShader() const
     for (std::size_t unit = 0; unit < textures.size(); ++unit) {
         const int type = textures[unit]->getType();
         if (type == diffuseType)
-            shader->setInt("material.textureDiffuse_" + std::to_string(++diffuseCount), static_cast<int>(unit));
+            shader->setInt(samplerName(type, ++diffuseCount), static_cast<int>(unit));
         else if (type == specularType)
-            shader->setInt("material.textureSpecular_" + std::to_string(++specularCount), static_cast<int>(unit));
+            shader->setInt(samplerName(type, ++specularCount), static_cast<int>(unit));
         textures[unit]->bind(static_cast<unsigned>(unit));
     }
 }

@@ -606,6 +606,10 @@ std::string objText(const SceneParts& scene, ModelStats& stats)
         if (std::find(objects.begin(), objects.end(), p.object) == objects.end())
             objects.push_back(p.object);
     }
+    // The ground last: drawn after everything that stands on it, the ground a tree or
+    // a house hides fails the depth test before it is shaded.
+    std::stable_partition(objects.begin(), objects.end(),
+                          [](const std::string& object) { return object != "Ground"; });
     uint32_t base = 1;
     for (const std::string& object : objects) {
         out += "o " + object + "\n";

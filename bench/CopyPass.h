@@ -1,0 +1,24 @@
+#pragma once
+
+#include "renderer/FrameBuffer.h"
+#include "renderer/ScreenQuadBuffer.h"
+#include "renderer/Shader.h"
+
+// The benchmark's unit: one full-screen pass that copies an RGBA16F texture of the
+// window's size into another, reading and writing every pixel once, with no clear, no
+// depth test and no blending. Comparing the frame's passes with it in the same run
+// makes figures from machines of different speed comparable.
+class CopyPass {
+public:
+    CopyPass();
+
+    // Draws the copy. Leaves the default frame buffer bound and depth testing and
+    // blending on, as the renderer set them.
+    void run() const;
+
+private:
+    ZarvoLight::FrameBuffer source{true, 1};
+    ZarvoLight::FrameBuffer target{true, 1};
+    ZarvoLight::ScreenQuadBuffer quad;
+    ZarvoLight::Shader shader{"bench/shaders/CopyPass.vert", "bench/shaders/CopyPass.frag"};
+};

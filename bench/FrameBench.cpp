@@ -1,0 +1,360 @@
+// The frame benchmark: builds the real winter scene in its 1920 x 1080 window, steps
+// it with a fixed time step, and prints medians of the frame's passes, the whole
+// frame, start-up, the particle step by particle count, and the frame loop's heap
+// allocations. Figures, never verdicts on time: targets are printed with the ratios
+// they are checked by.
+#include "AllocationCounter.h"
+#include "CopyPass.h"
+#include "LogTimeline.h"
+#include "Report.h"
+
+#include "AssetRoot.h"
+#include "ClientApp.h"
+#include "SceneLayer.h"
+#include "SceneNames.h"
+
+#include "effects/ParticleSystem.h"
+#include "effects/PostProcessing.h"
+#include "paths/PathFollower.h"
+#include "renderer/MaterialTexture.h"
+#include "renderer/RenderHub.h"
+#include "scene/Material.h"
+
+#include <GL/glew.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace {
+
+using namespace ZarvoLight;
+using ZarvoDemo::SceneLayer;
+
+// A 60 Hz step: the camera path and the snow move the same way on every run.
+constexpr float fixedStep = 1.0f / 60.0f;
+constexpr int warmUpFrames = 5;
+constexpr int measuredFrames = 30;
+constexpr int allocationFrames = 100;
+constexpr std::uint32_t particleCounts[] = {1000, 10000, 100000, 1000000};
+
+double millisecondsSince(BenchClock::time_point start, BenchClock::time_point end = BenchClock::now())
+{
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// The GPU finishes what was queued before the clock starts and what `work` queued
+// before it stops: the pass alone is timed. (Timer queries under-report on llvmpipe.)
+double timeFinished(const std::function<void()>& work)
+{
+    glFinish();
+    const auto start = BenchClock::now();
+    work();
+    glFinish();
+    return millisecondsSince(start);
+}
+
+std::filesystem::path enterAssetRoot(const char* argv0)
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        executable = argv0;
+    const std::filesystem::path root = ZarvoDemo::findAssetRoot(executable);
+    if (!root.empty())
+        std::filesystem::current_path(root, error);
+    return root;
+}
+
+SceneLayer& sceneLayerOf(App& app)
+{
+    return *dynamic_cast<SceneLayer*>(app.getLayers()[0]);
+}
+
+// One frame exactly as the loop runs it, with the fixed step.
+void runFrame(App& app)
+{
+    RenderHub::clear();
+    app.runFrame(fixedStep);
+}
+
+// ---- Passes --------------------------------------------------------------------
+
+struct PassSamples {
+    std::string name;
+    std::vector<double> milliseconds;
+};
+
+// The frame's steps one by one, in the loop's order: the clear, the scene layer's
+// passes (the overlays draw nothing while the GUI is hidden), then input and the swap.
+std::vector<double> timeFrameSteps(App& app)
+{
+    std::vector<double> times{timeFinished([] { RenderHub::clear(); })};
+    deltaTime = fixedStep;
+    SceneLayer& layer = sceneLayerOf(app);
+    for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
+        times.push_back(timeFinished([&] { (layer.*pass.run)(fixedStep); }));
+    times.push_back(timeFinished([&] { app.getWindow().onUpdate(fixedStep); }));
+    return times;
+}
+
+// Row 0 is the unit, measured once per frame between the frames' passes.
+std::vector<PassSamples> timePasses(App& app)
+{
+    std::vector<PassSamples> samples{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}};
+    for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
+        samples.push_back({pass.name, {}});
+    samples.push_back({"swap (with input)", {}});
+
+    const CopyPass copy;
+    for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
+        const double unit = timeFinished([&] { copy.run(); });
+        const std::vector<double> steps = timeFrameSteps(app);
+        if (frame < warmUpFrames)
+            continue;
+        samples[0].milliseconds.push_back(unit);
+        for (std::size_t step = 0; step < steps.size(); ++step)
+            samples[step + 1].milliseconds.push_back(steps[step]);
+    }
+    return samples;
+}
+
+std::vector<double> timeFreeRunningFrames(App& app)
+{
+    for (int frame = 0; frame < warmUpFrames; ++frame)
+        runFrame(app);
+    std::vector<double> frames;
+    for (int frame = 0; frame < measuredFrames; ++frame) {
+        const auto start = BenchClock::now();
+        runFrame(app);
+        frames.push_back(millisecondsSince(start));
+    }
+    return frames;
+}
+
+double medianOf(const std::vector<PassSamples>& samples, const std::string& name)
+{
+    for (const PassSamples& pass : samples)
+        if (pass.name == name)
+            return median(pass.milliseconds);
+    return 0.0;
+}
+
+// ---- Particles -----------------------------------------------------------------
+
+// Flakes spread through the volume where the demo's snow falls, each with its own seed.
+std::vector<Particle> seedParticles(std::uint32_t count)
+{
+    std::minstd_rand random(count);
+    std::uniform_real_distribution<float> across(-15.0f, 15.0f);
+    std::uniform_real_distribution<float> height(-4.0f, 14.0f);
+    std::uniform_real_distribution<float> seed(0.0f, 1000.0f);
+    std::vector<Particle> particles(count);
+    for (Particle& particle : particles) {
+        particle.position = glm::vec4(across(random), height(random), across(random), seed(random));
+        particle.velocity = glm::vec4(0.0f, -0.4f, 0.0f, 0.0f);
+    }
+    return particles;
+}
+
+std::shared_ptr<Material> snowMaterial()
+{
+    auto material = std::make_shared<Material>(glm::vec3(0.15f, 0.4f, 0.3f), 32.0f,
+                                                glm::vec3(1.0f, 0.0f, 0.0f));
+    material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", 0));
+    return material;
+}
+
+// Compute and draw of a system seeded with `count` live flakes, drawn into the scene
+// frame buffer with the camera of the last frame.
+double timeParticleStep(std::uint32_t count, const std::shared_ptr<Material>& material)
+{
+    ParticleSystem particles(seedParticles(count), material);
+    const auto sceneFrameBuffer = PostProcessing::getSceneFrameBuffer();
+    sceneFrameBuffer->bind();
+    std::vector<double> steps;
+    for (int step = 0; step < warmUpFrames + measuredFrames; ++step) {
+        const double time = timeFinished([&] {
+            particles.compute(fixedStep);
+            particles.draw();
+        });
+        if (step >= warmUpFrames)
+            steps.push_back(time);
+    }
+    sceneFrameBuffer->unbind();
+    return median(steps);
+}
+
+// ---- Report --------------------------------------------------------------------
+
+void printPasses(std::FILE* out, const std::vector<PassSamples>& samples)
+{
+    const double unit = median(samples[0].milliseconds);
+    std::fprintf(out, "## Passes, each between glFinish calls (medians of %d frames)\n\n", measuredFrames);
+    Table table({"pass", "ms", "copy units"});
+    double total = 0.0;
+    for (const PassSamples& pass : samples) {
+        const double time = median(pass.milliseconds);
+        table.add({pass.name, fixed(time, 2), fixed(time / unit, 2)});
+        if (&pass != &samples[0])
+            total += time;
+    }
+    table.add({"sum of the frame's steps", fixed(total, 2), fixed(total / unit, 2)});
+    table.print(out);
+}
+
+void printFrame(std::FILE* out, const std::vector<double>& frames)
+{
+    const double frame = median(frames);
+    std::fprintf(out, "## Whole frame, free-running (median of %d frames)\n\n", measuredFrames);
+    Table table({"frame ms", "frames per second"});
+    table.add({fixed(frame, 1), fixed(1000.0 / frame, 2)});
+    table.print(out);
+}
+
+struct StartUp {
+    BenchClock::time_point processStart;
+    BenchClock::time_point mainEntered;
+    BenchClock::time_point sceneBuilt;
+    BenchClock::time_point firstFrame;
+};
+
+void printStartUp(std::FILE* out, const StartUp& times, const LogTimeline& timeline)
+{
+    // Each stage ends where its log line (or the benchmark's own clock) says.
+    const std::pair<const char*, const char*> loggedStages[] = {
+        {"log and event hub", "Creating window"},
+        {"window, GL context, entry points", "OpenGL Info:"},
+        {"renderer", "Initialized renderer"},
+        {"shader library (nine programs)", "Initialized shader library"},
+        {"shadow mapping", "Initialized shadow mapping"},
+        {"post-processing frame buffers", "Initialized post processing"},
+        {"model loader", "Initialized model loader"},
+        {"path generator", "Initialized path generator"},
+        {"GUI layer", "Using assets in"},
+    };
+    std::fprintf(out, "## Start-up, from process start to the first frame on screen\n\n");
+    Table table({"stage", "ms", "ends at ms"});
+    auto previous = times.processStart;
+    const auto addStage = [&](const char* stage, BenchClock::time_point end) {
+        table.add({stage, fixed(millisecondsSince(previous, end), 1),
+                   fixed(millisecondsSince(times.processStart, end), 1)});
+        previous = end;
+    };
+    addStage("process start to main", times.mainEntered);
+    for (const auto& [stage, line] : loggedStages)
+        if (const auto end = timeline.lineTime(line))
+            addStage(stage, *end);
+    addStage("scene assembly (sky box, snow, model, path)", times.sceneBuilt);
+    addStage("first frame", times.firstFrame);
+    table.print(out);
+}
+
+void printParticles(std::FILE* out, const std::vector<double>& steps)
+{
+    std::fprintf(out, "## Particle step, compute and draw (medians of %d steps)\n\n", measuredFrames);
+    Table table({"live particles", "ms", "ns per particle"});
+    for (std::size_t row = 0; row < steps.size(); ++row)
+        table.add({std::to_string(particleCounts[row]), fixed(steps[row], 2),
+                   fixed(steps[row] * 1e6 / particleCounts[row], 1)});
+    table.print(out);
+}
+
+struct Target {
+    std::string name;
+    std::string measured;
+    bool met;
+};
+
+// A tenfold count may cost at most tenfold time, and 10% more for noise: a step that
+// grows faster than the count is not linear.
+constexpr double linearLimit = 11.0;
+
+double worstGrowth(const std::vector<double>& steps)
+{
+    double worst = 0.0;
+    for (std::size_t row = 1; row < steps.size(); ++row)
+        worst = std::max(worst, steps[row] / steps[row - 1]);
+    return worst;
+}
+
+void printTargets(std::FILE* out, const std::vector<Target>& targets)
+{
+    std::fprintf(out, "## Targets\n\n");
+    Table table({"target", "measured", "met"});
+    for (const Target& target : targets)
+        table.add({target.name, target.measured, target.met ? "yes" : "NO"});
+    table.print(out);
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int, char** argv)
+{
+    LogTimeline timeline;
+    StartUp startUp{processStartTime(), BenchClock::now(), {}, {}};
+    const std::filesystem::path assetRoot = enterAssetRoot(argv[0]);
+    auto app = std::make_unique<ZarvoDemo::ClientApp>(assetRoot);
+    startUp.sceneBuilt = BenchClock::now();
+    runFrame(*app);
+    glFinish();
+    startUp.firstFrame = BenchClock::now();
+    timeline.stopRecording();
+
+    const std::vector<PassSamples> passes = timePasses(*app);
+    const std::vector<double> frames = timeFreeRunningFrames(*app);
+
+    sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
+    runFrame(*app);
+    AllocationCounter::start();
+    for (int frame = 0; frame < allocationFrames; ++frame)
+        runFrame(*app);
+    AllocationCounter::stop();
+    // The demo's own peak, before the particle step allocates buffers of its own.
+    const long peakKilobytes = peakResidentKilobytes();
+
+    const auto material = snowMaterial();
+    std::vector<double> particleSteps;
+    for (std::uint32_t count : particleCounts)
+        particleSteps.push_back(timeParticleStep(count, material));
+
+    std::FILE* out = timeline.report();
+    std::fprintf(out, "\n# ZarvoLight frame benchmark\n\n%s, %d x %d, fixed step %.1f ms, %d warm-up frames\n\n",
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), app->getWindow().getWidth(),
+                 app->getWindow().getHeight(), fixedStep * 1000.0f, warmUpFrames);
+    printPasses(out, passes);
+    printFrame(out, frames);
+    printStartUp(out, startUp, timeline);
+    printParticles(out, particleSteps);
+    std::fprintf(out, "## Memory\n\n");
+    Table memory({"figure", "value"});
+    memory.add({"heap allocations in " + std::to_string(allocationFrames) + " frames, path paused",
+                std::to_string(AllocationCounter::calls()) + " (" + std::to_string(AllocationCounter::bytes()) + " bytes)"});
+    memory.add({"peak resident memory", fixed(peakKilobytes / 1024.0, 1) + " MiB"});
+    memory.print(out);
+
+    const double unit = median(passes[0].milliseconds);
+    const double blur = medianOf(passes, "blur") / unit;
+    const double scene = medianOf(passes, "scene") / unit;
+    const double growth = worstGrowth(particleSteps);
+    printTargets(out, {
+        {"ten blur passes <= 15 copy units", fixed(blur, 2) + " units", blur <= 15.0},
+        {"scene pass <= 4 copy units", fixed(scene, 2) + " units", scene <= 4.0},
+        {"no heap allocation in the frame loop (path paused)", std::to_string(AllocationCounter::calls()),
+         AllocationCounter::calls() == 0},
+        {"particle step linear: tenfold count <= 11 x time", fixed(growth, 2) + " x at most", growth <= linearLimit},
+    });
+    std::fflush(out);
+    app.reset();
+    return 0;
+}
