@@ -2,6 +2,8 @@
 # The demo starts, logs its start-up in order, and ends with status 0 when Escape is
 # released. Without a display it ends with a clear error and no crash.
 set -uo pipefail
+# Mesa reports every GL error on the console with this set.
+export MESA_DEBUG=1
 demo=$1
 out=$2/startup_and_escape
 mkdir -p "$out"
@@ -31,6 +33,7 @@ expect_lines_in_order "$out/console.log" \
   "Initialized path generator" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
+grep -q "Mesa: User error" "$out/console.log" && fail "GL errors in the log"
 
 env -u DISPLAY "$demo" >"$out/no-display.log" 2>&1
 status=$?
