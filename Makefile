@@ -1,4 +1,4 @@
-# The two commands of the README. Both install what is missing first.
+# The commands of the README. Each installs what is missing first.
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-tests
 SANITIZE_BUILD_DIR ?= build-sanitize
