@@ -23,8 +23,10 @@ test: setup
 
 # The unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the end-to-end tests drive the same code at far greater cost, so they stay out.
+# Warnings are `make test`'s business: under the instrumentation GCC 12 warns of
+# uninitialised values inside libstdc++'s <regex> that are not there.
 test-sanitize: setup
-	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=ON \
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=OFF \
 	  -DZARVO_SANITIZE=address,undefined
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	scripts/with-display ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -E '^e2e_'
