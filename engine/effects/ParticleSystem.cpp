@@ -113,10 +113,13 @@ void ParticleSystem::compute(float deltaTime)
     current = 1 - current;
 
     glDispatchCompute(ParticleStep::workGroupCount(count), 1, 1);
-    glMemoryBarrier(GL_ATOMIC_COUNTER_BARRIER_BIT);
+    // The count is copied out of the counter buffer with a buffer copy, which only the
+    // buffer-update bit orders after the shader's writes.
+    glMemoryBarrier(GL_ATOMIC_COUNTER_BARRIER_BIT | GL_BUFFER_UPDATE_BARRIER_BIT);
     readBackCount();
-    // The draw reads as vertices what the dispatch wrote.
-    glMemoryBarrier(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT);
+    // The draw reads as vertices what the dispatch wrote, and the next frame's dispatch
+    // reads it as storage.
+    glMemoryBarrier(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
 }
 
 // The standard generator is never seeded here, so the wind repeats from run to run.

@@ -1,5 +1,9 @@
 #include "window/LogWindow.h"
 
+#include <imgui_internal.h>
+
+#include <cstdio>
+
 namespace ZarvoLight {
 
 ImGuiTextBuffer LogWindow::buffer;
@@ -22,6 +26,12 @@ void LogWindow::clear()
     buffer.clear();
     lineOffsets.clear();
     lineOffsets.push_back(0);
+}
+
+void LogWindow::setFilter(const char* text)
+{
+    std::snprintf(filter.InputBuf, sizeof(filter.InputBuf), "%s", text);
+    filter.Build();
 }
 
 std::string_view LogWindow::getLine(int index)
@@ -79,9 +89,30 @@ void LogWindow::drawFilteredLines()
 {
     for (int i = 0; i < lineOffsets.Size; ++i) {
         const std::string_view line = getLine(i);
-        if (filter.PassFilter(line.data(), line.data() + line.size()))
+        if (passesFilter(line))
             ImGui::TextUnformatted(line.data(), line.data() + line.size());
     }
+}
+
+// ImGui's own PassFilter accepts a line at the first matching term, before it has
+// looked at the excluding ones; here a "-term" always excludes.
+bool LogWindow::passesFilter(std::string_view line)
+{
+    const char* end = line.data() + line.size();
+    bool hasIncludingTerm = false;
+    bool included = false;
+    for (const ImGuiTextFilter::ImGuiTextRange& term : filter.Filters) {
+        if (term.empty())
+            continue;
+        if (term.b[0] == '-') {
+            if (term.b + 1 != term.e && ImStristr(line.data(), end, term.b + 1, term.e))
+                return false;
+            continue;
+        }
+        hasIncludingTerm = true;
+        included = included || ImStristr(line.data(), end, term.b, term.e);
+    }
+    return included || !hasIncludingTerm;
 }
 
 void LogWindow::drawLines()

@@ -19,6 +19,8 @@ public:
     static void draw(const char* title, bool* open = nullptr);
 
     static void setAutoScroll(bool enabled) { autoScroll = enabled; }
+    // Sets the filter as if typed into the window's "Filter" field.
+    static void setFilter(const char* text);
 
     // Lines as the window shows them, without their line feeds; after n complete lines
     // there are n + 1, the last one empty.
@@ -30,6 +32,7 @@ public:
 private:
     static void drawLines();
     static void drawFilteredLines();
+    static bool passesFilter(std::string_view line);
 
     static ImGuiTextBuffer buffer;
     static ImGuiTextFilter filter;

@@ -16,12 +16,28 @@ cp -r assets "$out/run/assets"
 cd "$out/run"
 log=$out/console.log
 
-# The control panel opens at (20, 20) with the "Path Generator" header on its third row;
-# the GUI runs at a frame or two per second here, so each click gets a few seconds.
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 4; }
+# The control panel opens at (20, 20) with the "Path Generator" header on its third row.
+# Frames are slow and their length varies with the machine's load, so each click waits
+# for two frames to pass, counted by the playing camera's position lines (two a frame).
+click_at() {
+  local from
+  from=$(position_lines)
+  xdotool mousemove "$1" "$2" click 1
+  wait_for_growth $((from + 4)) "no frames after a click"
+}
 click_capture() {
+  key 3
+  key 1
   click_at 100 82   # open "Path Generator"
   click_at 55 106   # "Capture"
+}
+
+wait_for_growth() {
+  local from=$1 deadline=$((SECONDS + 60))
+  until [ "$(position_lines)" -gt "$from" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$2"
+    sleep 1
+  done
 }
 
 position_lines() { grep -cE 'ZARVO_LIGHT: -?[0-9.e+-]+, -?[0-9.e+-]+, -?[0-9.e+-]+$' "$log"; }
@@ -29,35 +45,41 @@ position_lines() { grep -cE 'ZARVO_LIGHT: -?[0-9.e+-]+, -?[0-9.e+-]+, -?[0-9.e+-
 start_demo "$demo" "$log"
 wait_for_window 90
 wait_for_line "$log" "Initialized path generator" 90
-sleep 3
+wait_for_growth 2 "the camera does not fly its path"
 screenshot "$out/flying.png"
 
-moving=$(position_lines)
-[ "$moving" -gt 0 ] || fail "the camera does not fly its path"
-
 key Tab
-sleep 2
+sleep 5
 screenshot "$out/gui.png"
 
 key F1
-wait_for_line "$log" "Changed wireframe mode to true" 10
+wait_for_line "$log" "Changed wireframe mode to true" 30
 sleep 1
 screenshot "$out/wireframe.png"
 key F1
-wait_for_line "$log" "Changed wireframe mode to false" 10
+wait_for_line "$log" "Changed wireframe mode to false" 30
 
+# Frames take a second or more in software rendering, so wait on the log, not the
+# clock. Slow frames carry the camera through its path quickly (a step crosses at
+# most one segment), so restart it first: 3 resets, 1 plays.
+key 3
+key 1
+wait_for_growth "$(position_lines)" "the path did not restart after 3 and 1"
 key 2
-sleep 1
 paused=$(position_lines)
-sleep 2
+for _ in $(seq 30); do
+  sleep 5
+  now=$(position_lines)
+  [ "$now" -eq "$paused" ] && break
+  paused=$now
+done
 [ "$(position_lines)" -eq "$paused" ] || fail "the path kept playing after 2"
 key 1
-sleep 2
-[ "$(position_lines)" -gt "$paused" ] || fail "the path did not resume after 1"
+wait_for_growth "$paused" "the path did not resume after 1"
 
 before=$(grep -c '^#position: ' assets/paths/cameraPath.path)
 click_capture
-wait_for_line "$log" "Captured object with key point with position:" 10
+wait_for_line "$log" "Captured object with key point with position:" 30
 after=$(grep -c '^#position: ' assets/paths/cameraPath.path)
 [ "$after" -eq $((before + 1)) ] || fail "Capture did not append one key point ($before -> $after)"
 screenshot "$out/captured.png"

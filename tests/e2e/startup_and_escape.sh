@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # The demo starts, logs its start-up in order, and ends with status 0 when Escape is
-# released. Without a display it ends with a clear error and no crash.
+# released. Started from a folder without assets it finds the asset tree above its
+# executable; with no asset tree anywhere it says so and carries on. Without a display
+# it ends with a clear error and no crash.
 set -uo pipefail
 # Mesa reports every GL error on the console with this set.
 export MESA_DEBUG=1
 demo=$1
 out=$2/startup_and_escape
-mkdir -p "$out"
+rm -rf "$out"
+mkdir -p "$out/elsewhere"
+# Outside the repository, so that no folder above it holds an asset tree.
+alone=$(mktemp -d)
+trap 'rm -rf "$alone"' EXIT
 . "$(dirname "$0")/lib.bash"
+repository=$(pwd)
 
+cd "$out/elsewhere"
 start_demo "$demo" "$out/console.log"
 wait_for_window 60
 wait_for_line "$out/console.log" "Initialized renderer" 60
@@ -34,6 +42,16 @@ expect_lines_in_order "$out/console.log" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
 grep -q "Mesa: User error" "$out/console.log" && fail "GL errors in the log"
+grep -qF "Using assets in $repository" "$out/console.log" || fail "the asset tree above the executable was not used"
+
+cp "$demo" "$alone/ZarvoDemo"
+cd "$alone"
+start_demo ./ZarvoDemo "$out/alone.log"
+wait_for_window 60
+wait_for_line "$out/alone.log" "No assets folder in the working directory or beside the executable" 60
+key Escape
+wait_for_exit 30
+[ "$EXIT_STATUS" -eq 0 ] || fail "without assets: exit status $EXIT_STATUS"
 
 env -u DISPLAY "$demo" >"$out/no-display.log" 2>&1
 status=$?

@@ -174,7 +174,7 @@ TEST_F(ModelLoaderTest, UnreadableFileLogsTheImporterErrorAndLeavesTheTargetAlon
 {
     const std::vector<std::string> files = {
         (scratch.path() / "missing.obj").string(),
-        scratch.write("notes.xyz", "not a model").string(),
+        scratch.write("notes.xyz", "not a model"),
     };
     for (const std::string& file : files) {
         const auto target = emptyObject();
@@ -258,7 +258,7 @@ TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
     scratch.write("hierarchy.bin", hierarchyBuffer());
     const auto file = scratch.write("hierarchy.gltf", hierarchyFile);
     const auto target = emptyObject();
-    ModelLoader::instance()->loadModel(target, file.string());
+    ModelLoader::instance()->loadModel(target, file);
 
     // Breadth first would give 9, 6, 3; the file's mesh order 3, 6, 9.
     EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{9, 3, 6}));

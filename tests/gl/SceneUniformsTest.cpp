@@ -14,6 +14,7 @@
 
 #include "GlTest.h"
 #include "ScratchDir.h"
+#include "GlmAssertions.h"
 
 #include <GLFW/glfw3.h>
 #include <glm/gtc/epsilon.hpp>
@@ -84,7 +85,7 @@ std::shared_ptr<Shader> buildTestProgram()
     ScratchDir sources;
     const auto vertex = sources.write("scene.vert", vertexSource);
     const auto fragment = sources.write("scene.frag", fragmentSource);
-    return std::make_shared<Shader>(vertex.string(), fragment.string());
+    return std::make_shared<Shader>(vertex, fragment);
 }
 
 // Key, button and cursor states the test sets, fed to the camera through the Input
@@ -191,11 +192,7 @@ template <int Columns, int Rows>
 
 ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected)
 {
-    if (glm::all(glm::epsilonEqual(actual, expected, tolerance)))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return ::near(actual, expected, tolerance);
 }
 
 struct TransformCase {

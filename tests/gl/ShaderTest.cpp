@@ -4,7 +4,7 @@
 #include "GlTest.h"
 #include "LogCapture.h"
 #include "ShaderSources.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -51,7 +51,7 @@ bool startsWith(const std::string& text, const std::string& prefix)
 
 TEST_F(ShaderTest, AStageThatFailsToCompileIsLoggedAndTheProgramIsStillRegistered)
 {
-    TempDir folder;
+    ScratchDir folder;
     LogCapture errors(spdlog::level::err);
     auto broken = ShaderLibrary::load("BrokenShader", folder.write("fine.vert", screenQuadVertexSource),
                                       folder.write("broken.frag", "#version 430 core\nvoid main() { oops }\n"));
@@ -106,7 +106,7 @@ TEST_F(ShaderTest, StageFilesAreReadLineByLineAndAMissingOneIsLoggedWithItsPath)
         {"without a final newline", true, body, body + "\n"},
         {"missing: nothing read, the stage still attached", false, "", ""},
     };
-    TempDir folder;
+    ScratchDir folder;
     const std::string vertexPath = folder.write("quad.vert", screenQuadVertexSource);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +225,7 @@ std::string readFile(const std::string& path)
 
 // glslangValidator's own limits, except for the atomic counter bindings: it assumes
 // GL's minimum of one, the particle step uses binding 2 and this context offers more.
-std::string writeValidatorLimits(const TempDir& folder)
+std::string writeValidatorLimits(const ScratchDir& folder)
 {
     const std::string path = folder.path("limits.conf");
     EXPECT_EQ(std::system(("glslangValidator -c > " + path).c_str()), 0);
@@ -241,7 +241,7 @@ std::string writeValidatorLimits(const TempDir& folder)
 
 TEST_F(ShaderTest, EveryStageFilePassesAnIndependentCompiler)
 {
-    TempDir folder;
+    ScratchDir folder;
     std::string command = "glslangValidator " + writeValidatorLimits(folder);
     for (const char* file : {"Default.vert", "Default.frag", "PostProcess.vert", "PostProcess.frag",
                              "GaussianBlur.vert", "GaussianBlur.frag", "ShadowMapping.vert",

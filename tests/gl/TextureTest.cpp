@@ -4,7 +4,7 @@
 
 #include "GlTest.h"
 #include "LogCapture.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 #include "TextureProbe.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -22,7 +22,7 @@ using TextureTest = GlTest;
 
 using Pixels = std::vector<unsigned char>;
 
-std::string writePng(const TempDir& folder, const std::string& name, int width, int height,
+std::string writePng(const ScratchDir& folder, const std::string& name, int width, int height,
                      int channels, const Pixels& pixels)
 {
     const std::string path = folder.path(name);
@@ -32,7 +32,7 @@ std::string writePng(const TempDir& folder, const std::string& name, int width, 
 
 TEST_F(TextureTest, AGreyPngArrivesAsOpaqueRgbaWithTheFileTopRowAtVZero)
 {
-    TempDir folder;
+    ScratchDir folder;
     // Rows in file order: the top row first.
     const std::string path = writePng(folder, "grey.png", 2, 2, 1, {10, 200, 90, 255});
     const MaterialTexture texture(path, 0);
@@ -54,7 +54,7 @@ TEST_F(TextureTest, AGreyPngArrivesAsOpaqueRgbaWithTheFileTopRowAtVZero)
 
 TEST_F(TextureTest, MaterialTexturesRepeatAndFrameBufferTexturesClampToTheEdge)
 {
-    TempDir folder;
+    ScratchDir folder;
     const Pixels blackThenWhite = {0, 0, 0, 255, 255, 255};
     const MaterialTexture material(writePng(folder, "stripe.png", 2, 1, 3, blackThenWhite), 0);
 
@@ -79,7 +79,7 @@ TEST_F(TextureTest, MaterialTexturesRepeatAndFrameBufferTexturesClampToTheEdge)
 
 TEST_F(TextureTest, AMissingImageIsLoggedAndLeavesAnEmptyTexture)
 {
-    TempDir folder;
+    ScratchDir folder;
     const std::string path = folder.path("none.png");
     LogCapture errors(spdlog::level::err);
     const MaterialTexture texture(path, 1);
@@ -106,7 +106,7 @@ std::array<unsigned char, 3> facePixel(int face, int x, int y)
             static_cast<unsigned char>(250 - 11 * face - x * y)};
 }
 
-std::vector<std::string> writeFaces(const TempDir& folder)
+std::vector<std::string> writeFaces(const ScratchDir& folder)
 {
     std::vector<std::string> paths;
     for (int face = 0; face < 6; ++face) {
@@ -161,7 +161,7 @@ GLint faceWidth(const SkyboxTexture& texture, int face)
 
 TEST_F(TextureTest, SixFacesLandOnPositiveXToNegativeZInOrderAndASeventhIsIgnored)
 {
-    TempDir folder;
+    ScratchDir folder;
     std::vector<std::string> faces = writeFaces(folder);
     faces.push_back(folder.path("seventh.tga"));
     LogCapture errors(spdlog::level::err);
@@ -177,7 +177,7 @@ TEST_F(TextureTest, SixFacesLandOnPositiveXToNegativeZInOrderAndASeventhIsIgnore
 
 TEST_F(TextureTest, AMissingFaceIsLoggedAndTheOthersLoad)
 {
-    TempDir folder;
+    ScratchDir folder;
     std::vector<std::string> faces = writeFaces(folder);
     faces[3] = folder.path("bottom.tga");
     LogCapture errors(spdlog::level::err);

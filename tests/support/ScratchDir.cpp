@@ -22,12 +22,12 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(root, ignored);
 }
 
-std::filesystem::path ScratchDir::write(const std::string& relativePath, const std::string& content) const
+std::string ScratchDir::write(const std::string& relativePath, const std::string& content) const
 {
     const std::filesystem::path file = root / relativePath;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
-    return file;
+    return file.string();
 }
 
 WorkingDirectory::WorkingDirectory(const std::filesystem::path& folder)

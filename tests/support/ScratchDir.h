@@ -14,8 +14,11 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& path() const { return root; }
+    // The path a file of that name has in the folder.
+    std::string path(const std::string& name) const { return (root / name).string(); }
     // Writes `content` to a file below the folder, creating the folders on the way.
-    std::filesystem::path write(const std::string& relativePath, const std::string& content) const;
+    // Returns the file's path.
+    std::string write(const std::string& relativePath, const std::string& content) const;
 
 private:
     std::filesystem::path root;

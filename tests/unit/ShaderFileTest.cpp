@@ -1,7 +1,7 @@
 #include "renderer/Shader.h"
 
 #include "LogCapture.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ const SplitCase splitCases[] = {
 
 TEST(ShaderFile, SplitsCombinedFilesByTheirMarkerLines)
 {
-    TempDir folder;
+    ScratchDir folder;
     for (const SplitCase& split : splitCases) {
         SCOPED_TRACE(split.name);
         const std::string path =

@@ -1,5 +1,7 @@
 #include "scene/Transform.h"
 
+#include "GlmAssertions.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -14,11 +16,7 @@ constexpr float tolerance = 1e-6f; // a few float roundings of sines and cosines
 
 ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected)
 {
-    if (glm::all(glm::epsilonEqual(actual, expected, tolerance)))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return ::near(actual, expected, tolerance);
 }
 
 Transform at(const glm::vec3& degrees)

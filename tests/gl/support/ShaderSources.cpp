@@ -1,6 +1,6 @@
 #include "ShaderSources.h"
 
-#include "TempDir.h"
+#include "ScratchDir.h"
 
 const char* const screenQuadVertexSource = R"(#version 430 core
 layout(location = 0) in vec2 a_Position;
@@ -17,7 +17,7 @@ void main()
 std::shared_ptr<ZarvoLight::Shader> buildShader(const std::string& vertexSource,
                                                 const std::string& fragmentSource)
 {
-    TempDir folder;
+    ScratchDir folder;
     return std::make_shared<ZarvoLight::Shader>(folder.write("stage.vert", vertexSource),
                                                 folder.write("stage.frag", fragmentSource));
 }

@@ -1,0 +1,151 @@
+#include "SceneLayer.h"
+
+#include "effects/PostProcessing.h"
+#include "events/EventHub.h"
+#include "events/KeyEvent.h"
+#include "paths/Path.h"
+#include "paths/PathFollower.h"
+#include "renderer/ShaderLibrary.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+
+#include "GlTest.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+using namespace ZarvoLight;
+using namespace ZarvoDemo;
+
+namespace {
+
+// One scene for the whole binary: building it loads every asset.
+class SceneLayerTest : public GlTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        scene = new SceneLayer();
+        scene->onAttach();
+    }
+    static void TearDownTestSuite() { delete scene; }
+
+    static std::shared_ptr<SceneObject> object(const char* name) { return scene->getScene().at(name); }
+
+    static SceneLayer* scene;
+};
+
+SceneLayer* SceneLayerTest::scene = nullptr;
+
+GLint location(const char* name)
+{
+    return glGetUniformLocation(ShaderLibrary::get("DefaultShader")->getProgramId(), name);
+}
+
+int intUniform(const char* name)
+{
+    GLint value = -1;
+    glGetUniformiv(ShaderLibrary::get("DefaultShader")->getProgramId(), location(name), &value);
+    return value;
+}
+
+glm::vec3 vec3Uniform(const char* name)
+{
+    glm::vec3 value(-1.0f);
+    glGetUniformfv(ShaderLibrary::get("DefaultShader")->getProgramId(), location(name), glm::value_ptr(value));
+    return value;
+}
+
+TEST_F(SceneLayerTest, AttachBuildsFiveObjectsAndLightsOnlyThePointLight)
+{
+    std::set<std::string> names;
+    for (const auto& [name, object] : scene->getScene())
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"Camera", "Scene", "Pointlight 1", "Spotlight 1", "Sunlight"}));
+    ASSERT_EQ(scene->getPointLights().size(), 1u);
+    EXPECT_EQ(scene->getPointLights()[0], object("Pointlight 1"));
+    EXPECT_TRUE(scene->getSpotLights().empty());
+    EXPECT_TRUE(object("Spotlight 1")->getSpotLight());
+    EXPECT_GT(object("Scene")->getMeshCount(), 0u);
+}
+
+TEST_F(SceneLayerTest, FrameSendsTheLightsAndFollowsTheSun)
+{
+    object("Sunlight")->getTransform()->setPosition({-3.0f, 8.0f, 5.0f});
+    scene->onUpdate(0.0f);
+
+    EXPECT_EQ(intUniform("NR_POINT_LIGHTS"), 1);
+    EXPECT_EQ(intUniform("NR_SPOT_LIGHTS"), 0);
+    EXPECT_EQ(vec3Uniform("pointL[0].color"), glm::vec3(1.0f));
+    EXPECT_EQ(vec3Uniform("pointL[0].position"), glm::vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(vec3Uniform("pointL[0].attenuation"), glm::vec3(1.0f, 0.4f, 0.1f));
+    EXPECT_EQ(vec3Uniform("dirL.color"), glm::vec3(1.0f));
+    EXPECT_EQ(vec3Uniform("dirL.position"), glm::vec3(-3.0f, 8.0f, 5.0f));
+    object("Sunlight")->getTransform()->setPosition({-4.0f, 7.0f, 4.0f});
+}
+
+TEST_F(SceneLayerTest, FollowerAdvancesTwicePerFrameAndOnceInTheShadowMapView)
+{
+    std::shared_ptr<PathFollower> follower = object("Camera")->getPathFollower();
+    follower->path = std::make_shared<Path>(std::vector<glm::vec3>{{0, 0, 0}, {10, 0, 0}},
+                                            std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 0}});
+    follower->reset();
+    follower->play();
+    const std::shared_ptr<Transform> camera = object("Camera")->getTransform();
+
+    // A follower covers 0.2 of a segment per second of update time.
+    scene->onUpdate(1.0f);
+    EXPECT_NEAR(camera->position.x, 4.0f, 1e-5f);
+
+    scene->shadowMapShown() = true;
+    scene->onUpdate(1.0f);
+    scene->shadowMapShown() = false;
+    EXPECT_NEAR(camera->position.x, 6.0f, 1e-5f);
+}
+
+TEST_F(SceneLayerTest, BloomOffSkipsTheBlur)
+{
+    const GLuint bloom = PostProcessing::getBloomTexture()->getId();
+    const float marker[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const auto bloomPixel = [bloom] {
+        float pixel[4] = {};
+        glGetTextureSubImage(bloom, 0, 960, 540, 0, 1, 1, 1, GL_RGBA, GL_FLOAT, sizeof(pixel), pixel);
+        return glm::vec4(pixel[0], pixel[1], pixel[2], pixel[3]);
+    };
+
+    glClearTexImage(bloom, 0, GL_RGBA, GL_FLOAT, marker);
+    PostProcessing::bloom = false;
+    scene->onUpdate(0.0f);
+    PostProcessing::bloom = true;
+    EXPECT_EQ(bloomPixel(), glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));
+
+    scene->onUpdate(0.0f);
+    EXPECT_NE(bloomPixel(), glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));
+}
+
+void release(int key)
+{
+    KeyReleasedEvent event(key);
+    EventHub::publish(event);
+}
+
+TEST_F(SceneLayerTest, DigitKeysPlayPauseAndResetTheCameraPathOnRelease)
+{
+    std::shared_ptr<PathFollower> follower = object("Camera")->getPathFollower();
+    follower->play();
+
+    KeyPressedEvent pressed(50, 1);
+    EventHub::publish(pressed);
+    EXPECT_TRUE(follower->isPlaying());
+    release(50);
+    EXPECT_FALSE(follower->isPlaying());
+    release(49);
+    EXPECT_TRUE(follower->isPlaying());
+    release(51);
+    EXPECT_FALSE(follower->isPlaying());
+    EXPECT_FALSE(follower->isFinished());
+}
+
+} // namespace
