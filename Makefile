@@ -1,9 +1,15 @@
 # The commands of the README. Each installs what is missing first.
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-tests
+SANITIZE_BUILD_DIR ?= build-sanitize
+FUZZ_BUILD_DIR ?= build-fuzz
+# Seconds each fuzz target runs; FUZZ_TARGETS picks some of them (all when empty).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+SOAK_FRAMES ?= 1000
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench setup build clean
+.PHONY: run test test-sanitize bench fuzz soak setup build clean
 
 run: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -21,8 +27,32 @@ bench: setup
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_bench
 	scripts/with-display $(BUILD_DIR)/bench/zarvo_bench
 
+# The unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the end-to-end tests drive the same code at far greater cost, so they stay out.
+# Warnings are `make test`'s business: under the instrumentation GCC 12 warns of
+# uninitialised values inside libstdc++'s <regex> that are not there.
+test-sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=OFF \
+	  -DZARVO_SANITIZE=address,undefined
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	scripts/with-display ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS) -E '^e2e_'
+
+# libFuzzer needs clang; its own build, with the sanitizers on.
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZARVO_FUZZ=ON \
+	  -DZARVO_SANITIZE=address,undefined
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
+
+# Prints its figures on standard error; the demo's console log goes to a file.
+soak: setup
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_soak
+	scripts/with-display $(BUILD_DIR)/tests/soak/zarvo_soak $(SOAK_FRAMES) >$(BUILD_DIR)/soak-console.log
+
 setup:
 	@scripts/setup
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -26,6 +26,8 @@ public:
     // there are n + 1, the last one empty.
     static int getLineCount() { return lineOffsets.Size; }
     static std::string_view getLine(int index);
+    // Bytes of log text held, which grows with every line until a clear.
+    static int getSize() { return buffer.size(); }
 
 private:
     static void drawLines();

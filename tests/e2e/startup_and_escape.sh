@@ -4,6 +4,8 @@
 # executable; with no asset tree anywhere it says so and carries on. Without a display
 # it ends with a clear error and no crash.
 set -uo pipefail
+# Mesa reports every GL error on the console with this set.
+export MESA_DEBUG=1
 demo=$1
 out=$2/startup_and_escape
 rm -rf "$out"
@@ -39,6 +41,7 @@ expect_lines_in_order "$out/console.log" \
   "Initialized path generator" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
+grep -q "Mesa: User error" "$out/console.log" && fail "GL errors in the log"
 grep -qF "Using assets in $repository" "$out/console.log" || fail "the asset tree above the executable was not used"
 
 cp "$demo" "$alone/ZarvoDemo"

@@ -1,0 +1,227 @@
+// A bounded soak run of the real demo: the winter scene, the control panel and the log
+// window for a fixed number of frames (1000 unless given), the camera path looped by
+// releasing 3 and 1 whenever it finishes. Fails when resident memory grows faster than
+// the log text (which the log window keeps by design) or when any kind of GL object
+// grows in number. Prints its samples and figures on standard error.
+#include "AssetRoot.h"
+#include "GUILayer.h"
+#include "SceneLayer.h"
+#include "SceneNames.h"
+
+#include "core/App.h"
+#include "events/EventHub.h"
+#include "events/KeyEvent.h"
+#include "paths/PathFollower.h"
+#include "window/LogWindow.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace ZarvoLight;
+using namespace ZarvoDemo;
+
+namespace {
+
+// Frames before the first sample: start-up caches and the GUI's first layouts settle.
+constexpr int warmUpFrames = 20;
+constexpr int sampleEvery = 100;
+// The log text's buffer doubles its capacity as it grows and its line offsets add
+// four bytes a line, so memory may grow by twice the text; the fixed slack covers the
+// allocator and the driver settling into their pools.
+constexpr long logGrowthFactor = 2;
+constexpr long slackBytes = 16L << 20;
+
+long residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Live GL objects of one kind: names that the kind's glIs* accepts, probed up to well
+// past the next free name.
+struct GlKind {
+    const char* name;
+    GLuint (*nextName)();
+    GLboolean (*isLive)(GLuint);
+};
+
+GLuint nextProgramName()
+{
+    const GLuint name = glCreateProgram();
+    glDeleteProgram(name);
+    return name;
+}
+
+GLuint nextShaderName()
+{
+    const GLuint name = glCreateShader(GL_VERTEX_SHADER);
+    glDeleteShader(name);
+    return name;
+}
+
+// The next free name of a kind made with glGen*.
+#define ZARVO_NEXT_NAME(gen, del) [] { GLuint n = 0; gen(1, &n); del(1, &n); return n; }
+
+const GlKind glKinds[] = {
+    {"buffers", ZARVO_NEXT_NAME(glGenBuffers, glDeleteBuffers), [](GLuint n) { return glIsBuffer(n); }},
+    {"textures", ZARVO_NEXT_NAME(glGenTextures, glDeleteTextures), [](GLuint n) { return glIsTexture(n); }},
+    {"vertex arrays", ZARVO_NEXT_NAME(glGenVertexArrays, glDeleteVertexArrays),
+     [](GLuint n) { return glIsVertexArray(n); }},
+    {"frame buffers", ZARVO_NEXT_NAME(glGenFramebuffers, glDeleteFramebuffers),
+     [](GLuint n) { return glIsFramebuffer(n); }},
+    {"render buffers", ZARVO_NEXT_NAME(glGenRenderbuffers, glDeleteRenderbuffers),
+     [](GLuint n) { return glIsRenderbuffer(n); }},
+    {"programs", nextProgramName, [](GLuint n) { return glIsProgram(n); }},
+    {"shaders", nextShaderName, [](GLuint n) { return glIsShader(n); }},
+};
+constexpr std::size_t glKindCount = std::size(glKinds);
+
+struct Sample {
+    int frame = 0;
+    long resident = 0;
+    long logBytes = 0;
+    GLuint live[glKindCount] = {};
+    GLuint next[glKindCount] = {};
+};
+
+Sample takeSample(int frame)
+{
+    Sample sample;
+    sample.frame = frame;
+    sample.resident = residentBytes();
+    sample.logBytes = LogWindow::getSize();
+    for (std::size_t k = 0; k < glKindCount; ++k) {
+        sample.next[k] = glKinds[k].nextName();
+        const GLuint bound = std::max<GLuint>(sample.next[k] + 1024, 1u << 16);
+        for (GLuint name = 1; name < bound; ++name)
+            sample.live[k] += glKinds[k].isLive(name) ? 1 : 0;
+    }
+    return sample;
+}
+
+void print(const Sample& s)
+{
+    std::fprintf(stderr, "soak: frame %5d  resident %7.1f MiB  log %8ld bytes  live GL objects:", s.frame,
+                 static_cast<double>(s.resident) / (1 << 20), s.logBytes);
+    for (std::size_t k = 0; k < glKindCount; ++k)
+        std::fprintf(stderr, " %s %u", glKinds[k].name, s.live[k]);
+    std::fprintf(stderr, "\n");
+}
+
+void releaseKey(int key)
+{
+    KeyReleasedEvent event(key);
+    EventHub::publish(event);
+}
+
+// Rides the frame loop as the last overlay: loops the camera path, samples, and
+// releases Escape after the last frame.
+class SoakMonitor : public Layer {
+public:
+    SoakMonitor(const SceneLayer& scene, int frames, std::vector<Sample>& samples)
+        : scene(scene), frames(frames), samples(samples)
+    {
+    }
+
+    void onUpdate(FrameTime) override
+    {
+        ++frame;
+        if (scene.getScene().at(SceneNames::camera)->getPathFollower()->isFinished()) {
+            releaseKey(GLFW_KEY_3);
+            releaseKey(GLFW_KEY_1);
+            ++loops;
+        }
+        if (frame == warmUpFrames || (frame > warmUpFrames && frame % sampleEvery == 0) || frame == frames) {
+            samples.push_back(takeSample(frame));
+            print(samples.back());
+        }
+        if (frame == frames)
+            releaseKey(GLFW_KEY_ESCAPE);
+    }
+
+    int getLoops() const { return loops; }
+
+private:
+    const SceneLayer& scene;
+    const int frames;
+    std::vector<Sample>& samples;
+    int frame = 0;
+    int loops = 0;
+};
+
+// The demo's own application, with the monitor on top.
+class SoakApp : public App {
+public:
+    SoakApp(int frames, std::vector<Sample>& samples)
+    {
+        auto* scene = new SceneLayer();
+        pushLayer(scene);
+        pushOverlay(new GUILayer());
+        monitor = new SoakMonitor(*scene, frames, samples);
+        pushOverlay(monitor);
+    }
+
+    SoakMonitor* monitor;
+};
+
+bool verdict(const Sample& first, const Sample& last)
+{
+    bool passed = true;
+    const long residentGrowth = last.resident - first.resident;
+    const long logGrowth = last.logBytes - first.logBytes;
+    std::fprintf(stderr, "soak: resident memory grew %ld bytes while the log text grew %ld bytes\n",
+                 residentGrowth, logGrowth);
+    if (residentGrowth > logGrowthFactor * logGrowth + slackBytes) {
+        std::fprintf(stderr, "soak: FAIL: resident memory grows faster than the log text\n");
+        passed = false;
+    }
+    for (std::size_t k = 0; k < glKindCount; ++k) {
+        std::fprintf(stderr, "soak: %s: %u live, next name %u -> %u live, next name %u\n", glKinds[k].name,
+                     first.live[k], first.next[k], last.live[k], last.next[k]);
+        if (last.live[k] > first.live[k]) {
+            std::fprintf(stderr, "soak: FAIL: the number of %s grew\n", glKinds[k].name);
+            passed = false;
+        }
+    }
+    return passed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 1000;
+    if (frames <= warmUpFrames) {
+        std::fprintf(stderr, "usage: %s [FRAMES > %d]\n", argv[0], warmUpFrames);
+        return 2;
+    }
+    std::error_code error;
+    const std::filesystem::path root = findAssetRoot(std::filesystem::read_symlink("/proc/self/exe", error));
+    if (!root.empty())
+        std::filesystem::current_path(root, error);
+
+    std::vector<Sample> samples;
+    auto* app = new SoakApp(frames, samples);
+    releaseKey(GLFW_KEY_TAB);
+    app->run();
+    const int loops = app->monitor->getLoops();
+    delete app;
+
+    std::fprintf(stderr, "soak: %d frames, the camera path restarted %d times\n", frames, loops);
+    const bool passed = verdict(samples.front(), samples.back());
+    std::fprintf(stderr, "soak: %s\n", passed ? "PASS" : "FAIL");
+    return passed ? 0 : 1;
+}
