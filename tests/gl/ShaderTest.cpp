@@ -418,8 +418,12 @@ StepResult runParticleStep(const std::vector<Particle>& current, int spawnCount,
     GLuint buffers[3] = {};
     glGenBuffers(3, buffers);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 0, buffers[0]);
+    // One record more than the input, so that an empty input still has a buffer; only
+    // the input's own records are copied.
     glBufferData(GL_SHADER_STORAGE_BUFFER, static_cast<GLsizeiptr>((current.size() + 1) * sizeof(Particle)),
-                 current.data(), GL_DYNAMIC_DRAW);
+                 nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, static_cast<GLsizeiptr>(current.size() * sizeof(Particle)),
+                    current.data());
     const std::vector<Particle> marked(outputCapacity, Particle{glm::vec4(-123.0f), glm::vec4(-123.0f)});
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, buffers[1]);
     glBufferData(GL_SHADER_STORAGE_BUFFER, static_cast<GLsizeiptr>(outputCapacity * sizeof(Particle)),
