@@ -16,7 +16,14 @@ public:
     // blending on, as the renderer set them.
     void run() const;
 
+    // The same copy under the state a bloom blur pass keeps: the target cleared on
+    // bind, depth testing and blending on as the renderer set them. Ten of these are
+    // the least ten blur passes can cost, whatever their shader reads.
+    void runUnderBlurState() const;
+
 private:
+    void draw() const;
+
     ZarvoLight::FrameBuffer source{true, 1};
     ZarvoLight::FrameBuffer target{true, 1};
     ZarvoLight::ScreenQuadBuffer quad;

@@ -18,6 +18,7 @@
 #include "paths/PathFollower.h"
 #include "renderer/MaterialTexture.h"
 #include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
 #include "scene/Material.h"
 
 #include <GL/glew.h>
@@ -40,6 +41,8 @@ constexpr int warmUpFrames = 5;
 constexpr int measuredFrames = 30;
 constexpr int allocationFrames = 100;
 constexpr std::uint32_t particleCounts[] = {1000, 10000, 100000, 1000000};
+// The benchmark's own program, registered beside the engine's for the scene's floor.
+constexpr const char* unshadedSceneShader = "BenchUnshadedSceneShader";
 
 double millisecondsSince(BenchClock::time_point start, BenchClock::time_point end = BenchClock::now())
 {
@@ -101,25 +104,54 @@ std::vector<double> timeFrameSteps(App& app)
     return times;
 }
 
-// Row 0 is the unit, measured once per frame between the frames' passes.
-std::vector<PassSamples> timePasses(App& app)
+// The least the scene pass can cost: its frame buffer, state and draws, with a program
+// that places the geometry and writes both colour outputs without shading them.
+void drawSceneUnshaded(App& app)
 {
-    std::vector<PassSamples> samples{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}};
+    const auto sceneFrameBuffer = PostProcessing::getSceneFrameBuffer();
+    sceneFrameBuffer->bind();
+    ShaderLibrary::use(unshadedSceneShader);
+    for (const auto& [name, object] : sceneLayerOf(app).getScene())
+        object->update(0.0f);
+    sceneFrameBuffer->unbind();
+}
+
+struct PassTimes {
+    // Row 0 is the unit; the others are the frame's steps in order.
+    std::vector<PassSamples> frame;
+    // What the scene and blur passes cost at the least under their fixed state.
+    std::vector<PassSamples> floors;
+};
+
+// The unit and the floors are measured once per frame, between the frames' passes.
+PassTimes timePasses(App& app)
+{
+    PassTimes times{{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}},
+                    {{"scene geometry, unshaded", {}}, {"ten copies under the blur's state", {}}}};
     for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
-        samples.push_back({pass.name, {}});
-    samples.push_back({"swap (with input)", {}});
+        times.frame.push_back({pass.name, {}});
+    times.frame.push_back({"swap (with input)", {}});
 
     const CopyPass copy;
+    ShaderLibrary::load(unshadedSceneShader, "bench/shaders/UnshadedScene.vert",
+                        "bench/shaders/UnshadedScene.frag");
     for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
         const double unit = timeFinished([&] { copy.run(); });
+        const double scene = timeFinished([&] { drawSceneUnshaded(app); });
+        const double blur = timeFinished([&] {
+            for (unsigned pass = 0; pass < PostProcessing::blurPasses; ++pass)
+                copy.runUnderBlurState();
+        });
         const std::vector<double> steps = timeFrameSteps(app);
         if (frame < warmUpFrames)
             continue;
-        samples[0].milliseconds.push_back(unit);
+        times.frame[0].milliseconds.push_back(unit);
+        times.floors[0].milliseconds.push_back(scene);
+        times.floors[1].milliseconds.push_back(blur);
         for (std::size_t step = 0; step < steps.size(); ++step)
-            samples[step + 1].milliseconds.push_back(steps[step]);
+            times.frame[step + 1].milliseconds.push_back(steps[step]);
     }
-    return samples;
+    return times;
 }
 
 std::vector<double> timeFreeRunningFrames(App& app)
@@ -203,6 +235,24 @@ void printPasses(std::FILE* out, const std::vector<PassSamples>& samples)
             total += time;
     }
     table.add({"sum of the frame's steps", fixed(total, 2), fixed(total / unit, 2)});
+    table.print(out);
+}
+
+// Each floor beside the pass it bounds: what is left above it is the shaders' work.
+void printFloors(std::FILE* out, const PassTimes& times)
+{
+    const double unit = median(times.frame[0].milliseconds);
+    std::fprintf(out, "## Floors: the passes' fixed state and draws with nothing shaded\n\n");
+    Table table({"floor", "ms", "copy units", "pass", "pass over floor"});
+    const std::pair<const PassSamples&, const char*> rows[] = {
+        {times.floors[0], "scene"},
+        {times.floors[1], "blur"},
+    };
+    for (const auto& [floor, pass] : rows) {
+        const double time = median(floor.milliseconds);
+        table.add({floor.name, fixed(time, 2), fixed(time / unit, 2), pass,
+                   fixed(medianOf(times.frame, pass) / time, 2) + " x"});
+    }
     table.print(out);
 }
 
@@ -311,7 +361,7 @@ int main(int, char** argv)
     startUp.firstFrame = BenchClock::now();
     timeline.stopRecording();
 
-    const std::vector<PassSamples> passes = timePasses(*app);
+    const PassTimes passes = timePasses(*app);
     const std::vector<double> frames = timeFreeRunningFrames(*app);
 
     sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
@@ -332,7 +382,8 @@ int main(int, char** argv)
     std::fprintf(out, "\n# ZarvoLight frame benchmark\n\n%s, %d x %d, fixed step %.1f ms, %d warm-up frames\n\n",
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), app->getWindow().getWidth(),
                  app->getWindow().getHeight(), fixedStep * 1000.0f, warmUpFrames);
-    printPasses(out, passes);
+    printPasses(out, passes.frame);
+    printFloors(out, passes);
     printFrame(out, frames);
     printStartUp(out, startUp, timeline);
     printParticles(out, particleSteps);
@@ -343,13 +394,17 @@ int main(int, char** argv)
     memory.add({"peak resident memory", fixed(peakKilobytes / 1024.0, 1) + " MiB"});
     memory.print(out);
 
-    const double unit = median(passes[0].milliseconds);
-    const double blur = medianOf(passes, "blur") / unit;
-    const double scene = medianOf(passes, "scene") / unit;
+    const double unit = median(passes.frame[0].milliseconds);
+    const double blur = medianOf(passes.frame, "blur") / unit;
+    const double scene = medianOf(passes.frame, "scene") / unit;
+    const double blurFloor = median(passes.floors[1].milliseconds) / unit;
+    const double sceneFloor = median(passes.floors[0].milliseconds) / unit;
     const double growth = worstGrowth(particleSteps);
     printTargets(out, {
-        {"ten blur passes <= 15 copy units", fixed(blur, 2) + " units", blur <= 15.0},
-        {"scene pass <= 4 copy units", fixed(scene, 2) + " units", scene <= 4.0},
+        {"ten blur passes <= 15 copy units", fixed(blur, 2) + " units (floor " + fixed(blurFloor, 2) + ")",
+         blur <= 15.0},
+        {"scene pass <= 4 copy units", fixed(scene, 2) + " units (floor " + fixed(sceneFloor, 2) + ")",
+         scene <= 4.0},
         {"no heap allocation in the frame loop (path paused)", std::to_string(AllocationCounter::calls()),
          AllocationCounter::calls() == 0},
         {"particle step linear: tenfold count <= 11 x time", fixed(growth, 2) + " x at most", growth <= linearLimit},

@@ -47,8 +47,10 @@ public:
     // depth testing off while it draws and back on afterwards.
     static void render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned index);
 
-private:
+    // Five horizontal and five vertical, alternating.
     static constexpr unsigned blurPasses = 10;
+
+private:
     static constexpr unsigned sourceUnit = 7;
     static constexpr unsigned bloomUnit = 8;
 

@@ -5,7 +5,9 @@
 #include "GlTest.h"
 #include "Picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace ZarvoLight;
 
@@ -34,6 +36,43 @@ glm::vec4 texel(GLuint texture, int x, int y)
     glm::vec4 value(0.0f);
     glGetTextureSubImage(texture, 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_FLOAT, sizeof(value), &value[0]);
     return value;
+}
+
+// A square of the image around (x, y), cut off at the image's edges.
+struct Crop {
+    int x0, y0, width, height;
+
+    static Crop around(int x, int y, int radius, int imageWidth, int imageHeight)
+    {
+        const int x0 = std::max(0, x - radius), y0 = std::max(0, y - radius);
+        return {x0, y0, std::min(imageWidth, x + radius + 1) - x0, std::min(imageHeight, y + radius + 1) - y0};
+    }
+};
+
+// Ten passes of the 9-tap Gaussian over one channel of a crop, horizontal first, each
+// texel clamped to the crop's edges: where the crop ends inside the image the values
+// there stay zero, so clamping changes nothing.
+std::vector<float> blurredOnTheCpu(std::vector<float> image, const Crop& crop)
+{
+    const float weights[5] = {0.227027f, 0.1945946f, 0.1216216f, 0.054054f, 0.016216f};
+    std::vector<float> next(image.size());
+    for (int pass = 0; pass < 10; ++pass) {
+        const bool horizontal = pass % 2 == 0;
+        for (int y = 0; y < crop.height; ++y)
+            for (int x = 0; x < crop.width; ++x) {
+                const auto at = [&](int offset) {
+                    const int tx = horizontal ? std::clamp(x + offset, 0, crop.width - 1) : x;
+                    const int ty = horizontal ? y : std::clamp(y + offset, 0, crop.height - 1);
+                    return image[static_cast<std::size_t>(ty * crop.width + tx)];
+                };
+                float sum = at(0) * weights[0];
+                for (int i = 1; i < 5; ++i)
+                    sum += (at(i) + at(-i)) * weights[i];
+                next[static_cast<std::size_t>(y * crop.width + x)] = sum;
+            }
+        image.swap(next);
+    }
+    return image;
 }
 
 // The switches as the application starts, restored after every test; the composite
@@ -119,6 +158,41 @@ TEST_F(PostProcessingTest, ABrightPixelSpreadsEvenlyInBothDirections)
             spot.rgba.insert(spot.rgba.end(), {byte, byte, byte, 255});
         }
     expectMatchesGolden(spot, "bloom_spot");
+}
+
+// Every pixel of the blur, at even and odd positions and against every edge and corner,
+// matches ten separable passes computed here, channel by channel.
+TEST_F(PostProcessingTest, TheBlurMatchesTenSeparablePassesEverywhere)
+{
+    const int width = App::get().getWindow().getWidth(), height = App::get().getWindow().getHeight();
+    const GLuint bright = PostProcessing::getSceneFrameBuffer()->getColorTexture(1)->getId();
+    fillScene(1, glm::vec4(0.0f));
+    const glm::ivec2 spots[] = {{200, 150}, {333, 97}, {0, 0}, {width - 1, height - 1}, {1, height / 2},
+                                {width / 2, height - 2}};
+    const glm::vec4 spot(8.0f, 4.0f, 2.0f, 1.0f);
+    for (const glm::ivec2& p : spots)
+        glTextureSubImage2D(bright, 0, p.x, p.y, 1, 1, GL_RGBA, GL_FLOAT, &spot[0]);
+
+    PostProcessing::applyBloomBlur();
+    // Ten passes of a 9-tap kernel reach 20 texels; the crops keep clear of each other.
+    const int radius = 24;
+    for (const glm::ivec2& p : spots) {
+        const Crop crop = Crop::around(p.x, p.y, radius, width, height);
+        std::vector<float> blurred(static_cast<std::size_t>(crop.width * crop.height) * 4);
+        glGetTextureSubImage(PostProcessing::getBloomTexture()->getId(), 0, crop.x0, crop.y0, 0, crop.width,
+                             crop.height, 1, GL_RGBA, GL_FLOAT, static_cast<GLsizei>(blurred.size() * sizeof(float)),
+                             blurred.data());
+        for (int channel = 0; channel < 3; ++channel) {
+            std::vector<float> source(static_cast<std::size_t>(crop.width * crop.height), 0.0f);
+            source[static_cast<std::size_t>((p.y - crop.y0) * crop.width + p.x - crop.x0)] = spot[channel];
+            const std::vector<float> expected = blurredOnTheCpu(source, crop);
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                // Half-float targets round every pass, by up to one part in 2048.
+                ASSERT_NEAR(blurred[i * 4 + channel], expected[i], 1e-2f * expected[i] + 1e-5f)
+                    << "spot " << p.x << "," << p.y << " channel " << channel << " at "
+                    << crop.x0 + static_cast<int>(i) % crop.width << "," << crop.y0 + static_cast<int>(i) / crop.width;
+        }
+    }
 }
 
 TEST_F(PostProcessingTest, EachSwitchChangesTheCompositeAsNamed)
