@@ -120,14 +120,14 @@ struct PassTimes {
     // Row 0 is the unit; the others are the frame's steps in order.
     std::vector<PassSamples> frame;
     // What the scene and blur passes cost at the least under their fixed state.
-    std::vector<PassSamples> floors;
+    PassSamples sceneFloor{"scene geometry, unshaded", {}};
+    PassSamples blurFloor{"ten copies under the blur's state", {}};
 };
 
 // The unit and the floors are measured once per frame, between the frames' passes.
 PassTimes timePasses(App& app)
 {
-    PassTimes times{{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}},
-                    {{"scene geometry, unshaded", {}}, {"ten copies under the blur's state", {}}}};
+    PassTimes times{{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}}};
     for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
         times.frame.push_back({pass.name, {}});
     times.frame.push_back({"swap (with input)", {}});
@@ -146,8 +146,8 @@ PassTimes timePasses(App& app)
         if (frame < warmUpFrames)
             continue;
         times.frame[0].milliseconds.push_back(unit);
-        times.floors[0].milliseconds.push_back(scene);
-        times.floors[1].milliseconds.push_back(blur);
+        times.sceneFloor.milliseconds.push_back(scene);
+        times.blurFloor.milliseconds.push_back(blur);
         for (std::size_t step = 0; step < steps.size(); ++step)
             times.frame[step + 1].milliseconds.push_back(steps[step]);
     }
@@ -245,8 +245,8 @@ void printFloors(std::FILE* out, const PassTimes& times)
     std::fprintf(out, "## Floors: the passes' fixed state and draws with nothing shaded\n\n");
     Table table({"floor", "ms", "copy units", "pass", "pass over floor"});
     const std::pair<const PassSamples&, const char*> rows[] = {
-        {times.floors[0], "scene"},
-        {times.floors[1], "blur"},
+        {times.sceneFloor, "scene"},
+        {times.blurFloor, "blur"},
     };
     for (const auto& [floor, pass] : rows) {
         const double time = median(floor.milliseconds);
@@ -397,8 +397,8 @@ int main(int, char** argv)
     const double unit = median(passes.frame[0].milliseconds);
     const double blur = medianOf(passes.frame, "blur") / unit;
     const double scene = medianOf(passes.frame, "scene") / unit;
-    const double blurFloor = median(passes.floors[1].milliseconds) / unit;
-    const double sceneFloor = median(passes.floors[0].milliseconds) / unit;
+    const double blurFloor = median(passes.blurFloor.milliseconds) / unit;
+    const double sceneFloor = median(passes.sceneFloor.milliseconds) / unit;
     const double growth = worstGrowth(particleSteps);
     printTargets(out, {
         {"ten blur passes <= 15 copy units", fixed(blur, 2) + " units (floor " + fixed(blurFloor, 2) + ")",
