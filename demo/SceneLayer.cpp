@@ -9,6 +9,7 @@
 #include "effects/ShadowMapping.h"
 #include "effects/Skybox.h"
 #include "events/EventHub.h"
+#include "events/Input.h"
 #include "events/KeyEvent.h"
 #include "paths/PathFollower.h"
 #include "paths/PathGenerator.h"
@@ -276,7 +277,8 @@ void SceneLayer::onGuiRender()
 
 void SceneLayer::onEvent(Event& event)
 {
-    if (event.getType() != EventType::KeyReleased)
+    // Digits typed into a GUI text field are the field's.
+    if (event.getType() != EventType::KeyReleased || Input::isKeyboardCapturedByGui())
         return;
     const std::shared_ptr<PathFollower> follower = scene.at(SceneNames::camera)->getPathFollower();
     switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {

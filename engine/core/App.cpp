@@ -74,9 +74,14 @@ void App::run()
 void App::runFrame(FrameTime frameTime)
 {
     deltaTime = frameTime;
+    // The GUI frame starts before the layers poll the input, so that what the GUI
+    // claims of it (Input's capture) matches what they see.
+    const bool guiFrame = showGui;
+    if (guiFrame)
+        imGuiLayer->begin();
     updateLayers(layerStack, frameTime);
     updateLayers(overlayStack, frameTime);
-    if (showGui)
+    if (guiFrame)
         renderGui();
 
     // Input handlers run in here, after the frame is drawn.
@@ -91,7 +96,6 @@ void App::updateLayers(LayerStack& stack, FrameTime frameTime)
 
 void App::renderGui()
 {
-    imGuiLayer->begin();
     for (std::size_t i = 0; i < layerStack.size(); ++i)
         layerStack[i]->onGuiRender();
     for (std::size_t i = 0; i < overlayStack.size(); ++i)

@@ -27,8 +27,8 @@ public:
 
     void run();
     // One pass of the loop after its clear, with a given time step (seconds): every
-    // layer's update, the GUI when shown, then input and the buffer swap. `run` measures
-    // the step with the clock; a benchmark may fix it.
+    // layer's update inside the GUI frame when the GUI is shown, then input and the
+    // buffer swap. `run` measures the step with the clock; a benchmark may fix it.
     void runFrame(FrameTime frameTime);
     void pushLayer(Layer* layer);
     void pushOverlay(Layer* layer);

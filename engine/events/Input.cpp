@@ -6,15 +6,16 @@ namespace ZarvoLight {
 
 // Never released: the implementation holds no state and lives for the process.
 Input* Input::instance = new InputImpl();
+GuiCapture (*Input::guiCaptureQuery)() = nullptr;
 
 bool Input::isKeyPressed(int keyCode)
 {
-    return instance->isKeyPressedImpl(keyCode);
+    return !isKeyboardCapturedByGui() && instance->isKeyPressedImpl(keyCode);
 }
 
 bool Input::isMouseButtonPressed(int button)
 {
-    return instance->isMouseButtonPressedImpl(button);
+    return !isMouseCapturedByGui() && instance->isMouseButtonPressedImpl(button);
 }
 
 std::pair<float, float> Input::getMousePosition()

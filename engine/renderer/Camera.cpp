@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ZarvoLight {
@@ -20,6 +21,20 @@ namespace {
 constexpr float minFov = 1.0f;
 constexpr float maxFov = 45.0f;
 constexpr float maxPitch = 89.0f;
+// The unit of mouseSensitivity. The turn once scaled with the frame time at a sensitivity
+// in degrees per second per pixel; this keeps the feel of the default at 60 frames a
+// second, now at any frame rate.
+constexpr float degreesPerSensitivityUnit = 1.0f / 60.0f;
+
+// Into [0, 360), however many turns away.
+float wrapDegrees(float degrees)
+{
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    // A tiny negative angle rounds up to exactly 360 when brought back.
+    return wrapped < 360.0f ? wrapped : 0.0f;
+}
 
 glm::mat4 perspective(float fov, float aspectRatio, float nearPlane, float farPlane)
 {
@@ -44,7 +59,7 @@ Camera::Camera(float fov, float aspectRatio, float nearPlane, float farPlane,
 
 void Camera::onEvent(Event& event)
 {
-    if (event.getType() != EventType::MouseScrolled)
+    if (event.getType() != EventType::MouseScrolled || Input::isMouseCapturedByGui())
         return;
     if (fov >= minFov && fov <= maxFov)
         fov -= static_cast<MouseScrolledEvent&>(event).getYOffset();
@@ -54,7 +69,7 @@ void Camera::onEvent(Event& event)
 void Camera::update(float deltaTime)
 {
     move(deltaTime);
-    look(deltaTime);
+    look();
     buildMatrices();
     const auto shader = ShaderLibrary::activeShader();
     shader->setMat4("u_ProjectionMatrix", projection);
@@ -78,21 +93,26 @@ void Camera::move(float deltaTime)
         transform->translate(right * movementSpeed, deltaTime);
 }
 
-// Cursor up raises the pitch, cursor right lowers the yaw (turns right). The last
-// cursor position is kept even without the button, so pressing it never jumps.
-void Camera::look(float deltaTime)
+// A drag turns from its second update on: the first only notes where the cursor is, so
+// pressing the button never turns the view by however far the cursor moved before.
+void Camera::look()
 {
     const auto [x, y] = Input::getMousePosition();
-    if (Input::isMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT)) {
-        const glm::vec3 turn(mouseSensitivity * (lastMouseY - y), -mouseSensitivity * (x - lastMouseX),
-                             0.0f);
-        transform->rotate(turn, deltaTime);
-        glm::vec3 angles = transform->getRotation();
-        angles.x = std::clamp(angles.x, -maxPitch, maxPitch);
-        transform->setRotation(angles);
-    }
+    const bool held = Input::isMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT);
+    if (held && dragging)
+        transform->setRotation(
+            turnedByMouse(transform->getRotation(), {x - lastMouseX, y - lastMouseY}, mouseSensitivity));
+    dragging = held;
     lastMouseX = x;
     lastMouseY = y;
+}
+
+glm::vec3 Camera::turnedByMouse(glm::vec3 angles, glm::vec2 cursorMove, float sensitivity)
+{
+    const float degreesPerPixel = sensitivity * degreesPerSensitivityUnit;
+    angles.x = std::clamp(angles.x - cursorMove.y * degreesPerPixel, -maxPitch, maxPitch);
+    angles.y = wrapDegrees(angles.y - cursorMove.x * degreesPerPixel);
+    return angles;
 }
 
 void Camera::buildMatrices()

@@ -23,7 +23,7 @@ public:
            std::shared_ptr<Transform> transform);
 
     // The wheel: the vertical offset is subtracted from fov while it lies in [1, 45],
-    // then fov is clamped to [1, 45].
+    // then fov is clamped to [1, 45]. Ignored while the GUI has the mouse.
     void onEvent(Event& event) override;
     // deltaTime in seconds. Reads the transform's front and up as its last
     // applyToShader left them.
@@ -31,22 +31,30 @@ public:
 
     // World units per second.
     float movementSpeed = 8.0f;
-    // Degrees per second per pixel of cursor movement within the update.
+    // Turn per pixel of cursor movement in sixtieths of a degree, whatever the frame
+    // rate: the default 10 turns a sixth of a degree per pixel.
     float mouseSensitivity = 10.0f;
     // Vertical field of view in degrees.
     float fov;
     // Look at `target` (the origin) instead of along the transform's front.
     bool automatic = false;
 
+    // Euler angles in degrees (x pitch, y yaw) after the cursor moved by `cursorMove`
+    // window pixels (y downwards): up raises the pitch, right lowers the yaw (turns
+    // right). The pitch stays within [-89, 89], the yaw within [0, 360).
+    static glm::vec3 turnedByMouse(glm::vec3 angles, glm::vec2 cursorMove, float sensitivity);
+
 private:
     void move(float deltaTime);
-    void look(float deltaTime);
+    void look();
     void buildMatrices();
     void share() const;
 
     // Cursor at the previous update, window pixels with y downwards.
     float lastMouseX = 0.0f;
     float lastMouseY = 0.0f;
+    // The left button was held (and not the GUI's) at the previous update.
+    bool dragging = false;
     float aspectRatio;
     float nearPlane;
     float farPlane;

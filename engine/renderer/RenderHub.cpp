@@ -44,8 +44,13 @@ void RenderHub::setViewport(int x, int y, int width, int height)
 
 void RenderHub::drawArrays(std::shared_ptr<VertexBuffer> buffer)
 {
+    // Front and back, though the core profile keeps one mode for both.
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBindVertexArray(buffer->getVertexArray());
     glDrawArrays(GL_TRIANGLES, 0, buffer->getCount());
+    glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(polygonMode[0]));
 }
 
 void RenderHub::drawElements(std::shared_ptr<VertexBuffer> buffer)

@@ -27,7 +27,9 @@ public:
     // Colour and depth of the frame buffer bound now.
     static void clear();
     static void setViewport(int x, int y, int width, int height);
-    // Non-indexed triangles; leaves the buffer's vertex array bound.
+    // Non-indexed triangles, always filled: the full-screen passes draw with it, and
+    // the wireframe switch is for the scene. Leaves the polygon mode as it found it and
+    // the buffer's vertex array bound.
     static void drawArrays(std::shared_ptr<VertexBuffer> buffer);
     // Unsigned 32-bit indexed triangles; unbinds the vertex array afterwards.
     static void drawElements(std::shared_ptr<VertexBuffer> buffer);

@@ -19,6 +19,7 @@ void ImGuiLayer::onAttach()
     ImGui_ImplGlfw_InitForOpenGL(App::get().getWindow().getNativeWindow(), true);
     ImGui_ImplOpenGL3_Init("#version 410");
     ImGui::StyleColorsDark();
+    Input::setGuiCaptureQuery(&ImGuiLayer::capture);
 }
 
 void ImGuiLayer::addFont()
@@ -34,6 +35,7 @@ void ImGuiLayer::addFont()
 
 void ImGuiLayer::onDetach()
 {
+    Input::setGuiCaptureQuery(nullptr);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
@@ -44,6 +46,15 @@ void ImGuiLayer::begin()
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
+}
+
+GuiCapture ImGuiLayer::capture()
+{
+    // Hidden, the GUI builds no frames, and its flags still describe the last one shown.
+    if (!App::get().isGuiShown())
+        return {};
+    const ImGuiIO& io = ImGui::GetIO();
+    return {io.WantCaptureMouse, io.WantTextInput};
 }
 
 void ImGuiLayer::end()

@@ -42,7 +42,6 @@ std::string_view LogWindow::getLine(int index)
     return {start, static_cast<std::size_t>(end - start)};
 }
 
-
 void LogWindow::draw(const char* title, bool* open)
 {
     if (!ImGui::Begin(title, open)) {
@@ -69,7 +68,7 @@ void LogWindow::draw(const char* title, bool* open)
     if (clearPressed)
         clear();
     if (copyPressed)
-        ImGui::LogToClipboard();
+        copyToClipboard();
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     if (filter.IsActive())
@@ -83,6 +82,23 @@ void LogWindow::draw(const char* title, bool* open)
 
     ImGui::EndChild();
     ImGui::End();
+}
+
+// Built here rather than through ImGui's log of rendered text, which ends each line
+// twice: it reads the line feed that follows the line in the buffer.
+void LogWindow::copyToClipboard()
+{
+    ImGuiTextBuffer copied;
+    for (int i = 0; i < lineOffsets.Size; ++i) {
+        const std::string_view line = getLine(i);
+        // The empty line after the final line feed is only where the next one will go.
+        const bool last = i + 1 == lineOffsets.Size;
+        if ((last && line.empty()) || !passesFilter(line))
+            continue;
+        copied.append(line.data(), line.data() + line.size());
+        copied.append("\n");
+    }
+    ImGui::SetClipboardText(copied.c_str());
 }
 
 void LogWindow::drawFilteredLines()

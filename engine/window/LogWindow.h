@@ -30,6 +30,8 @@ public:
     static int getSize() { return buffer.size(); }
 
 private:
+    // Every line that passes the filter, each ending in one line feed.
+    static void copyToClipboard();
     static void drawLines();
     static void drawFilteredLines();
     static bool passesFilter(std::string_view line);

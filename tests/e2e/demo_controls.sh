@@ -8,12 +8,8 @@ set -uo pipefail
 export MESA_DEBUG=1
 demo=$1
 out=$2/demo_controls
-rm -rf "$out"
-mkdir -p "$out/run"
 . "$(dirname "$0")/lib.bash"
-
-cp -r assets "$out/run/assets"
-cd "$out/run"
+run_in_asset_copy "$out"
 log=$out/console.log
 
 # The control panel opens at (20, 20) with the "Path Generator" header on its third row.

@@ -9,6 +9,16 @@ start_demo() {
   DEMO_PID=$!
 }
 
+# run_in_asset_copy OUT: makes OUT afresh and moves into OUT/run, beside a copy of the
+# asset tree, so that what the demo writes (the camera path) leaves the repository's
+# own assets alone.
+run_in_asset_copy() {
+  rm -rf "$1"
+  mkdir -p "$1/run"
+  cp -r assets "$1/run/assets"
+  cd "$1/run" || fail "cannot enter $1/run"
+}
+
 # wait_for_window SECONDS: sets WINDOW to the demo window's id.
 wait_for_window() {
   local deadline=$((SECONDS + $1))

@@ -2,13 +2,24 @@
 #include "SceneLayer.h"
 
 #include "core/App.h"
+#include "events/EventHub.h"
+#include "events/KeyEvent.h"
+#include "events/MouseEvent.h"
+#include "paths/PathFollower.h"
+#include "renderer/Camera.h"
+#include "renderer/ShaderLibrary.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
 #include "window/LogWindow.h"
 
+#include "FakeInput.h"
 #include "GlTest.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
 
 #include <functional>
 #include <utility>
@@ -137,29 +148,31 @@ TEST_F(GuiTest, LogWindowShowsFiltersClearsAndCopiesItsLines)
     LogWindow::clear();
     EXPECT_FALSE(has(submittedText(drawLog), "ZARVO_LIGHT"));
 
-    LogWindow::addLog("[10:00:00] ZARVO_LIGHT: GLFW Error (65544): no display\n");
-    LogWindow::addLog("[10:00:01] ZARVO_LIGHT: Shader error in line 3\n");
-    LogWindow::addLog("[10:00:02] ZARVO_LIGHT: 50% done %s {0}\n");
+    const std::string glfwLine = "[10:00:00] ZARVO_LIGHT: GLFW Error (65544): no display";
+    const std::string errorLine = "[10:00:01] ZARVO_LIGHT: Shader error in line 3";
+    const std::string percentLine = "[10:00:02] ZARVO_LIGHT: 50% done %s {0}";
+    for (const std::string& line : {glfwLine, errorLine, percentLine})
+        LogWindow::addLog((line + "\n").c_str());
 
     const struct {
         const char* filter;
         bool glfwLine, errorLine, percentLine;
+        std::string copied;
     } cases[] = {
-        {"", true, true, true},
-        {"error,-GLFW", false, true, false},
-        {"-error", false, false, true},
+        {"", true, true, true, glfwLine + "\n" + errorLine + "\n" + percentLine + "\n"},
+        {"error,-GLFW", false, true, false, errorLine + "\n"},
+        {"-error", false, false, true, percentLine + "\n"},
     };
     for (const auto& c : cases) {
         LogWindow::setFilter(c.filter);
         const std::string shown = submittedText(drawLog);
-        EXPECT_EQ(has(shown, "GLFW Error (65544): no display"), c.glfwLine) << c.filter;
-        EXPECT_EQ(has(shown, "Shader error in line 3"), c.errorLine) << c.filter;
-        EXPECT_EQ(has(shown, "50% done %s {0}"), c.percentLine) << c.filter;
+        EXPECT_EQ(has(shown, glfwLine), c.glfwLine) << c.filter;
+        EXPECT_EQ(has(shown, errorLine), c.errorLine) << c.filter;
+        EXPECT_EQ(has(shown, percentLine), c.percentLine) << c.filter;
 
+        // Each line once, with one line feed.
         click(drawLog, logButton(2));
-        EXPECT_EQ(has(clipboard, "GLFW Error"), c.glfwLine) << c.filter;
-        EXPECT_EQ(has(clipboard, "Shader error"), c.errorLine) << c.filter;
-        EXPECT_EQ(has(clipboard, "50% done %s {0}"), c.percentLine) << c.filter;
+        EXPECT_EQ(clipboard, c.copied) << c.filter;
     }
 
     LogWindow::setFilter("");
@@ -176,6 +189,119 @@ TEST_F(GuiTest, CopyTakesEveryLineNotOnlyTheVisibleOnes)
     frame(drawLog);
     click(drawLog, logButton(2));
     EXPECT_TRUE(has(clipboard, "line 0") && has(clipboard, "line 300") && has(clipboard, "line 499"));
+}
+
+void release(int key)
+{
+    KeyReleasedEvent event(key);
+    EventHub::publish(event);
+}
+
+void showGui(bool shown)
+{
+    if (App::get().isGuiShown() != shown)
+        release(GLFW_KEY_TAB);
+}
+
+// Somewhere inside the log window's "Filter" field, right of its "Copy" button.
+ImVec2 logFilter()
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 copy = logButton(2);
+    return ImVec2(copy.x + ImGui::CalcTextSize("Copy").x / 2 + style.FramePadding.x + style.ItemSpacing.x + 30,
+                  copy.y);
+}
+
+// What reached the scene of a person's input: a drag of the left button 60 pixels to
+// the right, W held, the wheel turned one step up, and 2 released.
+struct Reached {
+    bool turned;
+    bool moved;
+    bool zoomed;
+    bool paused;
+};
+
+Reached personUses(SceneObject& cameraObject)
+{
+    Transform& transform = *cameraObject.getTransform();
+    Camera& camera = *cameraObject.getCamera();
+    PathFollower& follower = *cameraObject.getPathFollower();
+    const glm::vec3 position = transform.position;
+    const glm::vec3 rotation = transform.getRotation();
+    const float fov = camera.fov;
+    follower.play();
+
+    FakeInput input;
+    input.keys = {GLFW_KEY_W};
+    ShaderLibrary::use("DefaultShader");
+    // The button comes down after an update without it, so each case drags afresh.
+    const struct {
+        float x;
+        bool held;
+    } updates[] = {{0, false}, {0, true}, {60, true}};
+    for (const auto& update : updates) {
+        input.x = update.x;
+        input.leftButton = update.held;
+        camera.update(1.0f);
+    }
+    MouseScrolledEvent wheel(0, 1);
+    EventHub::publish(wheel);
+    release(GLFW_KEY_2);
+
+    const Reached reached{transform.getRotation() != rotation, transform.position != position,
+                          camera.fov != fov, !follower.isPlaying()};
+    transform.setPosition(position);
+    transform.setRotation(rotation);
+    camera.fov = fov;
+    follower.reset();
+    return reached;
+}
+
+// ImGui's capture flags come from real GUI frames over the log window: the mouse over
+// it, its filter field focused, or neither; the GUI keeps what it uses only while shown.
+TEST_F(GuiTest, TheGuiKeepsTheInputItUses)
+{
+    const auto hoverLog = [] {
+        frame(drawLog, ImVec2(450, 300));
+        frame(drawLog, ImVec2(450, 300));
+    };
+    const auto typeIntoFilter = [] {
+        click(drawLog, logFilter());
+        frame(drawLog, ImVec2(1500, 900));
+        EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the filter field did not take the keyboard";
+    };
+    const auto leaveGui = [] { frame(drawLog, ImVec2(1500, 900)); };
+    const struct {
+        const char* name;
+        std::function<void()> gui;
+        bool shown;
+        Reached reached;
+    } cases[] = {
+        {"mouse over the log window", hoverLog, true, {false, true, false, true}},
+        {"typing into the filter", typeIntoFilter, true, {true, false, true, false}},
+        {"mouse over the scene", leaveGui, true, {true, true, true, true}},
+        {"GUI hidden, mouse over where the log was", hoverLog, false, {true, true, true, true}},
+    };
+    SceneObject& cameraObject = *scene->getScene().at("Camera");
+    for (const auto& c : cases) {
+        c.gui();
+        showGui(c.shown);
+        const Reached reached = personUses(cameraObject);
+        EXPECT_EQ(reached.turned, c.reached.turned) << c.name;
+        EXPECT_EQ(reached.moved, c.reached.moved) << c.name;
+        EXPECT_EQ(reached.zoomed, c.reached.zoomed) << c.name;
+        EXPECT_EQ(reached.paused, c.reached.paused) << c.name;
+        // A click beside every window leaves the filter field.
+        click(drawLog, ImVec2(1500, 900));
+    }
+
+    // Releasing Tab while typing hides the GUI, which then keeps nothing.
+    typeIntoFilter();
+    showGui(true);
+    release(GLFW_KEY_TAB);
+    EXPECT_FALSE(App::get().isGuiShown());
+    EXPECT_TRUE(personUses(cameraObject).moved);
+    click(drawLog, ImVec2(1500, 900));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SceneLayer.h"
 
+#include "core/App.h"
 #include "effects/PostProcessing.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
@@ -10,10 +11,16 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "Picture.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <GLFW/glfw3.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -146,6 +153,51 @@ TEST_F(SceneLayerTest, DigitKeysPlayPauseAndResetTheCameraPathOnRelease)
     release(51);
     EXPECT_FALSE(follower->isPlaying());
     EXPECT_FALSE(follower->isFinished());
+}
+
+// Share of the window's pixels unlike its most common colour (by more than 8 of 255 in
+// a channel, above the bloom's faint glow around every line).
+double shareUnlikeTheBackground(const Image& image)
+{
+    std::map<std::uint32_t, int> counts;
+    const auto colour = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
+    };
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+        ++counts[colour(i)];
+    const std::uint32_t background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    int unlike = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const int backgroundChannel = static_cast<int>(background >> (16 - 8 * channel) & 0xff);
+            if (std::abs(image.rgba[i + channel] - backgroundChannel) > 8) {
+                ++unlike;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(unlike) / (image.width * image.height);
+}
+
+// F1 draws the scene's triangles as lines; the full-screen passes that bring the scene
+// to the window still fill it, so the lines show (and not the screen quad's diagonal).
+TEST_F(SceneLayerTest, WireframeShowsTheSceneInLines)
+{
+    const Window& window = App::get().getWindow();
+    // A frame first, so that the camera stands on its path whatever pose it was built with.
+    scene->onUpdate(0.0f);
+    release(GLFW_KEY_F1);
+    scene->onUpdate(0.0f);
+    const Image wireframe = readImage(window.getWidth(), window.getHeight());
+    GLint polygonMode[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    release(GLFW_KEY_F1);
+    EXPECT_EQ(polygonMode[0], GL_LINE) << "the frame did not leave the wireframe switch as it was";
+
+    // The scene's lines cover about 40 per cent of the window; the screen quad's outline
+    // alone, drawn when the full-screen passes follow the switch, under one per cent.
+    EXPECT_GT(shareUnlikeTheBackground(wireframe), 0.1) << "a blank wireframe frame";
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "events/Input.h"
 #include "paths/Path.h"
 #include "paths/PathFollower.h"
 #include "renderer/Camera.h"
@@ -12,6 +11,7 @@
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 
+#include "FakeInput.h"
 #include "GlTest.h"
 #include "ScratchDir.h"
 #include "GlmAssertions.h"
@@ -88,23 +88,6 @@ std::shared_ptr<Shader> buildTestProgram()
     return std::make_shared<Shader>(vertex, fragment);
 }
 
-// Key, button and cursor states the test sets, fed to the camera through the Input
-// seam.
-class FakeInput : public Input {
-public:
-    std::set<int> keys;
-    bool leftButton = false;
-    float x = 0.0f;
-    float y = 0.0f;
-
-protected:
-    bool isKeyPressedImpl(int keyCode) override { return keys.count(keyCode) > 0; }
-    bool isMouseButtonPressedImpl(int button) override { return button == GLFW_MOUSE_BUTTON_LEFT && leftButton; }
-    std::pair<float, float> getMousePositionImpl() override { return {x, y}; }
-    float getMouseXImpl() override { return x; }
-    float getMouseYImpl() override { return y; }
-};
-
 class SceneUniforms : public GlTest {
 protected:
     void SetUp() override
@@ -115,14 +98,6 @@ protected:
             ShaderLibrary::add(programName, program);
         }
         ShaderLibrary::use(programName);
-        realInput = Input::instance;
-        Input::instance = &input;
-    }
-
-    void TearDown() override
-    {
-        Input::instance = realInput;
-        GlTest::TearDown();
     }
 
     static GLint location(const std::string& name)
@@ -169,7 +144,6 @@ protected:
 
     static std::shared_ptr<Shader> program;
     FakeInput input;
-    Input* realInput = nullptr;
 };
 
 std::shared_ptr<Shader> SceneUniforms::program;
@@ -288,16 +262,20 @@ struct LookCase {
     glm::vec3 rotation;
 };
 
-// Sensitivity 10 degrees per second per pixel.
+// Sensitivity 10: a sixth of a degree per pixel, whatever the frame time. A drag turns
+// from the second update that sees the button held.
 TEST_F(SceneUniforms, CameraTurnsWithTheMouseOnlyWhileTheButtonIsHeld)
 {
     const std::vector<LookCase> cases = {
-        {"cursor up raises the pitch", {{100, 100, false}, {100, 99, true}}, 1.0f, {10, 0, 0}},
-        {"cursor right turns right", {{100, 100, false}, {101, 100, true}}, 0.5f, {0, 355, 0}},
-        {"pitch stops at 89", {{0, 0, false}, {0, -1000, true}, {0, -2000, true}}, 1.0f, {89, 0, 0}},
-        {"pitch stops at -89", {{0, 0, false}, {0, 1000, true}}, 1.0f, {-89, 0, 0}},
+        {"cursor up raises the pitch", {{100, 100, true}, {100, 94, true}}, 1.0f, {1, 0, 0}},
+        {"the same at 60 frames a second", {{100, 100, true}, {100, 94, true}}, 1.0f / 60, {1, 0, 0}},
+        {"cursor right turns right", {{100, 100, true}, {106, 100, true}}, 0.5f, {0, 359, 0}},
+        {"a drag adds up its updates", {{0, 0, true}, {30, 0, true}, {60, -6, true}}, 0.1f, {1, 350, 0}},
+        {"pitch stops at 89", {{0, 0, true}, {0, -1000, true}, {0, -2000, true}}, 1.0f, {89, 0, 0}},
+        {"pitch stops at -89", {{0, 0, true}, {0, 1000, true}}, 1.0f, {-89, 0, 0}},
         {"no turn without the button", {{0, 0, false}, {300, 200, false}}, 1.0f, {0, 0, 0}},
-        {"no jump when the button comes", {{300, 200, false}, {300, 200, true}}, 1.0f, {0, 0, 0}},
+        {"no jump when the button comes", {{0, 0, false}, {300, 200, true}}, 1.0f, {0, 0, 0}},
+        {"nor when it comes back", {{0, 0, true}, {0, 0, false}, {300, 200, true}}, 1.0f, {0, 0, 0}},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,7 +286,8 @@ TEST_F(SceneUniforms, CameraTurnsWithTheMouseOnlyWhileTheButtonIsHeld)
             input.leftButton = cursor.leftButton;
             object->update(c.dt);
         }
-        EXPECT_TRUE(near(object->getTransform()->getRotation(), c.rotation));
+        // Floats near 360 degrees lie 3e-5 apart.
+        EXPECT_TRUE(::near(object->getTransform()->getRotation(), c.rotation, 1e-4f));
     }
 }
 
