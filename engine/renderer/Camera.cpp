@@ -99,12 +99,34 @@ void Camera::look()
 {
     const auto [x, y] = Input::getMousePosition();
     const bool held = Input::isMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT);
+    if (held && !dragging)
+        takeAnglesOfView();
     if (held && dragging)
         transform->setRotation(
             turnedByMouse(transform->getRotation(), {x - lastMouseX, y - lastMouseY}, mouseSensitivity));
     dragging = held;
     lastMouseX = x;
     lastMouseY = y;
+}
+
+// The path follower turns the transform by its quaternion alone and leaves the Euler
+// angles where they were; a drag must start from the view on screen, not snap back to
+// those stale angles.
+void Camera::takeAnglesOfView()
+{
+    const glm::quat ofAngles(glm::radians(transform->getRotation()));
+    if (std::abs(glm::dot(ofAngles, transform->getOrientation())) > 0.999999f)
+        return;
+    transform->setRotation(anglesLookingAlong(transform->getOrientation()));
+}
+
+// The front (0, 0, -1) pitched by p, then yawed by y, is (-cos p sin y, sin p, -cos p cos y).
+glm::vec3 Camera::anglesLookingAlong(const glm::quat& orientation)
+{
+    const glm::vec3 front = orientation * glm::vec3(0.0f, 0.0f, -1.0f);
+    const float pitch = glm::degrees(std::asin(std::clamp(front.y, -1.0f, 1.0f)));
+    const float yaw = glm::degrees(std::atan2(-front.x, -front.z));
+    return {std::clamp(pitch, -maxPitch, maxPitch), wrapDegrees(yaw), 0.0f};
 }
 
 glm::vec3 Camera::turnedByMouse(glm::vec3 angles, glm::vec2 cursorMove, float sensitivity)

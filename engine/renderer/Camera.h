@@ -3,6 +3,7 @@
 #include "events/EventListener.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 
@@ -43,10 +44,14 @@ public:
     // window pixels (y downwards): up raises the pitch, right lowers the yaw (turns
     // right). The pitch stays within [-89, 89], the yaw within [0, 360).
     static glm::vec3 turnedByMouse(glm::vec3 angles, glm::vec2 cursorMove, float sensitivity);
+    // Euler angles in degrees (x pitch, y yaw in [0, 360), no roll) that look along the
+    // same front as `orientation`.
+    static glm::vec3 anglesLookingAlong(const glm::quat& orientation);
 
 private:
     void move(float deltaTime);
     void look();
+    void takeAnglesOfView();
     void buildMatrices();
     void share() const;
 

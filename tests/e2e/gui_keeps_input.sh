@@ -99,16 +99,22 @@ after=$(capture)
 [ "$(position_lines)" -eq "$paused" ] || fail "1 typed into the filter played the camera path"
 
 key Tab
+# A click on the scene takes the angles of the view the paused path left, so that the
+# drag below turns from what is on screen.
+click_at 960 400
+key Tab
+base=$(capture)
+key Tab
 drag 960 400 990 388                  # 30 pixels right, 12 up
 key Tab
 turned=$(capture)
 # Right lowers the yaw, up raises the pitch, a sixth of a degree per pixel.
-read -r pitch yaw roll <<<"$(rotation "$before")"
+read -r pitch yaw roll <<<"$(rotation "$base")"
 read -r pitch2 yaw2 roll2 <<<"$(rotation "$turned")"
 awk -v p="$pitch" -v y="$yaw" -v p2="$pitch2" -v y2="$yaw2" -v r="$roll" -v r2="$roll2" 'BEGIN {
   d = y2 - y; if (d > 180) d -= 360; if (d < -180) d += 360
   exit !(p2 - p > 1.99 && p2 - p < 2.01 && d > -5.01 && d < -4.99 && r2 == r)
-}' || fail "a drag of 30 right and 12 up turned '$before' into '$turned'"
+}' || fail "a drag of 30 right and 12 up turned '$base' into '$turned'"
 screenshot "$out/turned.png"
 
 click_at 600 686                      # into the filter again

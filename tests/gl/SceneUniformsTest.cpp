@@ -291,6 +291,21 @@ TEST_F(SceneUniforms, CameraTurnsWithTheMouseOnlyWhileTheButtonIsHeld)
     }
 }
 
+// The path follower turns the camera by its quaternion alone; a drag then turns on from
+// the view the follower left, not from the angles the transform was built with.
+TEST_F(SceneUniforms, DragAfterThePathTurnedTheCameraStartsFromTheViewOnScreen)
+{
+    const auto object = cameraObject({0, 0, 0}, {0, 270, 0});
+    object->getTransform()->setOrientation(glm::quat(glm::radians(glm::vec3(10, 30, 0))));
+    for (const Cursor& cursor : std::vector<Cursor>{{0, 0, false}, {0, 0, true}, {6, 0, true}}) {
+        input.x = cursor.x;
+        input.y = cursor.y;
+        input.leftButton = cursor.leftButton;
+        object->update(0.5f);
+    }
+    EXPECT_TRUE(::near(object->getTransform()->getRotation(), {10, 29, 0}, 1e-3f));
+}
+
 // Eye (-1, 2, 3) after the move, looking along -X: the view's rows are S = (0, 0, -1),
 // U = (0, 1, 0), -F = (1, 0, 0) and its translation (-S.eye, -U.eye, F.eye).
 // Projection for 30 degrees, aspect 2, planes 0.1 and 120, with t = tan(15 degrees).

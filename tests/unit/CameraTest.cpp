@@ -81,4 +81,20 @@ TEST(Camera, MouseTurnsByPixelsAndKeepsPitchAndYawInRange)
     EXPECT_LT(Camera::turnedByMouse({0, 0, 0}, {1e-4f, 0}, 10).y, 360.0f);
 }
 
+// Orientations as the path follower leaves them (any roll, pitch past the camera's
+// limit) give angles that look the same way, within the camera's ranges.
+TEST(Camera, AnglesLookingAlongAnOrientationKeepItsFront)
+{
+    const glm::vec3 orientations[] = {{0, 270, 0}, {-20, 45, 0}, {30, 200, 15}, {0, 0, 0}, {60, 359.5f, -40}};
+    for (const glm::vec3& degrees : orientations) {
+        const glm::quat q(glm::radians(degrees));
+        const glm::vec3 angles = Camera::anglesLookingAlong(q);
+        const glm::quat back(glm::radians(angles));
+        EXPECT_TRUE(near(back * glm::vec3(0, 0, -1), q * glm::vec3(0, 0, -1), 1e-5f)) << degrees.y;
+        EXPECT_TRUE(angles.y >= 0.0f && angles.y < 360.0f) << degrees.y;
+        EXPECT_EQ(angles.z, 0.0f);
+    }
+    EXPECT_TRUE(near(Camera::anglesLookingAlong(glm::quat(glm::radians(glm::vec3(89.9f, 0, 0)))), {89, 0, 0}, 1e-4f));
+}
+
 } // namespace
