@@ -12,6 +12,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace ZarvoLight;
@@ -51,6 +52,25 @@ TEST_F(ShadowMappingTest, DepthPassRestoresViewportCullingAndFrameBuffer)
     EXPECT_EQ(value, GL_BACK);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &value);
     EXPECT_EQ(value, 0);
+}
+
+// The Sunlight sliders reach every position in a 40-unit cube, also straight above or
+// below the origin and the origin itself, where a look-at with the world's up has no side.
+TEST_F(ShadowMappingTest, LightViewIsDefinedWhereverTheSunStands)
+{
+    const glm::vec3 positions[] = {{0.0f, 20.0f, 0.0f}, {0.0f, -20.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
+                                   {1e-4f, 20.0f, 0.0f}, {-20.0f, 4.0f, 6.0f}};
+    for (const glm::vec3& position : positions) {
+        const glm::mat4 view = ShadowMapping::lightView(position);
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                ASSERT_TRUE(std::isfinite(view[column][row])) << position.x << ", " << position.y << ", " << position.z;
+        // The origin lies ahead of the light, on its axis.
+        const glm::vec4 origin = view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(origin.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(origin.y, 0.0f, 1e-4f);
+        EXPECT_LE(origin.z, 0.0f);
+    }
 }
 
 std::shared_ptr<SceneObject> makeBox(glm::vec3 position, glm::vec3 size)
