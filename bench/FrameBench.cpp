@@ -18,6 +18,7 @@
 #include "paths/PathFollower.h"
 #include "renderer/MaterialTexture.h"
 #include "renderer/RenderHub.h"
+#include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Material.h"
 
@@ -25,7 +26,9 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <system_error>
@@ -43,6 +46,11 @@ constexpr int allocationFrames = 100;
 constexpr std::uint32_t particleCounts[] = {1000, 10000, 100000, 1000000};
 // The benchmark's own program, registered beside the engine's for the scene's floor.
 constexpr const char* unshadedSceneShader = "BenchUnshadedSceneShader";
+// The composite's edge smoothing is one constant of its shader; the benchmark compiles a
+// copy with it off (written beside the build) and swaps it in to time the difference.
+constexpr const char* compositeShader = "PostProcessShader";
+constexpr const char* edgeSmoothingOn = "const bool EDGE_SMOOTHING = true;";
+constexpr const char* edgeSmoothingOff = "const bool EDGE_SMOOTHING = false;";
 
 double millisecondsSince(BenchClock::time_point start, BenchClock::time_point end = BenchClock::now())
 {
@@ -116,12 +124,38 @@ void drawSceneUnshaded(App& app)
     sceneFrameBuffer->unbind();
 }
 
+// The composite's shader with its edge smoothing compiled out.
+std::shared_ptr<Shader> compositeWithoutEdgeSmoothing()
+{
+    std::ifstream file("assets/shaders/PostProcess.frag");
+    const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::size_t at = source.find(edgeSmoothingOn);
+    if (at == std::string::npos)
+        return ShaderLibrary::get(compositeShader);
+    std::string variant = source;
+    variant.replace(at, std::string(edgeSmoothingOn).size(), edgeSmoothingOff);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "zarvo-bench-composite.frag";
+    std::ofstream(path) << variant;
+    return std::make_shared<Shader>("assets/shaders/PostProcess.vert", path.string());
+}
+
+// The composite of the scene frame buffer onto the screen with the program given.
+double timeComposite(const std::shared_ptr<Shader>& program)
+{
+    const std::shared_ptr<Shader> engine = ShaderLibrary::get(compositeShader);
+    ShaderLibrary::add(compositeShader, program);
+    const double time = timeFinished([] { PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0); });
+    ShaderLibrary::add(compositeShader, engine);
+    return time;
+}
+
 struct PassTimes {
     // Row 0 is the unit; the others are the frame's steps in order.
     std::vector<PassSamples> frame;
     // What the scene and blur passes cost at the least under their fixed state.
     PassSamples sceneFloor{"scene geometry, unshaded", {}};
     PassSamples blurFloor{"ten copies under the blur's state", {}};
+    PassSamples compositeFloor{"composite without edge smoothing", {}};
 };
 
 // The unit and the floors are measured once per frame, between the frames' passes.
@@ -135,6 +169,7 @@ PassTimes timePasses(App& app)
     const CopyPass copy;
     ShaderLibrary::load(unshadedSceneShader, "bench/shaders/UnshadedScene.vert",
                         "bench/shaders/UnshadedScene.frag");
+    const std::shared_ptr<Shader> unsmoothed = compositeWithoutEdgeSmoothing();
     for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
         const double unit = timeFinished([&] { copy.run(); });
         const double scene = timeFinished([&] { drawSceneUnshaded(app); });
@@ -143,11 +178,13 @@ PassTimes timePasses(App& app)
                 copy.runUnderBlurState();
         });
         const std::vector<double> steps = timeFrameSteps(app);
+        const double composite = timeComposite(unsmoothed);
         if (frame < warmUpFrames)
             continue;
         times.frame[0].milliseconds.push_back(unit);
         times.sceneFloor.milliseconds.push_back(scene);
         times.blurFloor.milliseconds.push_back(blur);
+        times.compositeFloor.milliseconds.push_back(composite);
         for (std::size_t step = 0; step < steps.size(); ++step)
             times.frame[step + 1].milliseconds.push_back(steps[step]);
     }
@@ -247,6 +284,7 @@ void printFloors(std::FILE* out, const PassTimes& times)
     const std::pair<const PassSamples&, const char*> rows[] = {
         {times.sceneFloor, "scene"},
         {times.blurFloor, "blur"},
+        {times.compositeFloor, "composite"},
     };
     for (const auto& [floor, pass] : rows) {
         const double time = median(floor.milliseconds);
@@ -285,6 +323,8 @@ void printStartUp(std::FILE* out, const StartUp& times, const LogTimeline& timel
         {"model loader", "Initialized model loader"},
         {"path generator", "Initialized path generator"},
         {"GUI layer", "Using assets in"},
+        {"scene assembly (sky box, model, lights, path)", "Letting snow fall"},
+        {"snow run ahead (75 s of snowfall)", "Snow is falling"},
     };
     std::fprintf(out, "## Start-up, from process start to the first frame on screen\n\n");
     Table table({"stage", "ms", "ends at ms"});
@@ -298,7 +338,7 @@ void printStartUp(std::FILE* out, const StartUp& times, const LogTimeline& timel
     for (const auto& [stage, line] : loggedStages)
         if (const auto end = timeline.lineTime(line))
             addStage(stage, *end);
-    addStage("scene assembly (sky box, snow, model, path)", times.sceneBuilt);
+    addStage("GUI overlay", times.sceneBuilt);
     addStage("first frame", times.firstFrame);
     table.print(out);
 }
@@ -399,12 +439,14 @@ int main(int, char** argv)
     const double scene = medianOf(passes.frame, "scene") / unit;
     const double blurFloor = median(passes.blurFloor.milliseconds) / unit;
     const double sceneFloor = median(passes.sceneFloor.milliseconds) / unit;
+    const double edgeSmoothing = (medianOf(passes.frame, "composite") - median(passes.compositeFloor.milliseconds)) / unit;
     const double growth = worstGrowth(particleSteps);
     printTargets(out, {
         {"ten blur passes <= 15 copy units", fixed(blur, 2) + " units (floor " + fixed(blurFloor, 2) + ")",
          blur <= 15.0},
         {"scene pass <= 4 copy units", fixed(scene, 2) + " units (floor " + fixed(sceneFloor, 2) + ")",
          scene <= 4.0},
+        {"edge smoothing in the composite <= 2 copy units", fixed(edgeSmoothing, 2) + " units", edgeSmoothing <= 2.0},
         {"no heap allocation in the frame loop (path paused)", std::to_string(AllocationCounter::calls()),
          AllocationCounter::calls() == 0},
         {"particle step linear: tenfold count <= 11 x time", fixed(growth, 2) + " x at most", growth <= linearLimit},

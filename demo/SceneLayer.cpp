@@ -4,6 +4,7 @@
 #include "SceneNames.h"
 
 #include "core/App.h"
+#include "core/Log.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
@@ -11,6 +12,7 @@
 #include "events/EventHub.h"
 #include "events/Input.h"
 #include "events/KeyEvent.h"
+#include "paths/Path.h"
 #include "paths/PathFollower.h"
 #include "paths/PathGenerator.h"
 #include "renderer/Camera.h"
@@ -39,6 +41,12 @@ constexpr float cameraNear = 0.1f;
 constexpr float cameraFar = 120.0f;
 
 const glm::vec3 unitScale(1.0f);
+
+// Seconds of snowfall simulated before the first frame: flakes fall 0.3 to 0.5 units per
+// second, so after this the slowest of them have come down from the spawn height to the
+// ground and the fall is at its steady density. Simulated in steps of this many seconds.
+constexpr float snowHeadStart = 75.0f;
+constexpr float snowHeadStartStep = 0.5f;
 
 std::shared_ptr<Material> createSnowMaterial()
 {
@@ -88,6 +96,16 @@ const SpotLightNames& spotLightNames(std::size_t index)
     return names[index];
 }
 
+// The follower moves its transform only from its first step on; until then the camera
+// looks from where the path starts, so the first frame already shows what it will.
+void placeOnFirstKeyPoint(Transform& transform, const Path& path)
+{
+    if (path.positions.empty() || path.rotations.empty())
+        return;
+    transform.setPosition(path.positions.front());
+    transform.setRotation(path.rotations.front());
+}
+
 } // namespace
 
 SceneLayer::SceneLayer()
@@ -101,6 +119,7 @@ void SceneLayer::onAttach()
     createObjects();
     attachLights();
     startCameraPath();
+    letSnowFall();
 }
 
 void SceneLayer::onDetach() {}
@@ -162,6 +181,17 @@ void SceneLayer::startCameraPath()
     follower->path = pathGenerator->loadPath(cameraPathFile);
     follower->reset();
     follower->play();
+    placeOnFirstKeyPoint(*camera->getTransform(), *follower->path);
+}
+
+// The snow of a storm that has been falling for a while, so that the first frame shows
+// it from the sky to the ground: the simulation runs ahead with its own rules in steps
+// of a typical frame here.
+void SceneLayer::letSnowFall()
+{
+    Log::getLogger()->info("Letting snow fall for {0} s", snowHeadStart);
+    particleSystem->runAhead(snowHeadStart, snowHeadStartStep);
+    Log::getLogger()->info("Snow is falling: {0} flakes", particleSystem->getCount());
 }
 
 const std::array<SceneLayer::FramePass, 7>& SceneLayer::framePasses()
@@ -235,8 +265,12 @@ void SceneLayer::renderScene(std::string_view shaderName, float deltaTime)
     ShadowMapping::bindShadowMap();
     ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
     setLightUniforms();
+    // The camera first: every object drawn after it uses this frame's view.
+    const std::shared_ptr<SceneObject>& camera = scene.at(SceneNames::camera);
+    camera->update(deltaTime);
     for (auto& [name, object] : scene)
-        object->update(deltaTime);
+        if (object != camera)
+            object->update(deltaTime);
 }
 
 void SceneLayer::setLightUniforms()

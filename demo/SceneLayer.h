@@ -60,6 +60,7 @@ private:
     void createObjects();
     void attachLights();
     void startCameraPath();
+    void letSnowFall();
 
     void renderScene(std::string_view shaderName, float deltaTime);
     void setLightUniforms();

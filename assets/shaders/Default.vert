@@ -31,11 +31,34 @@ out VertexData {
     vec3 normal;
     vec2 texCoord;
     vec4 lightSpacePosition;
+    // How the depth of the surface's plane through this vertex changes across the shadow
+    // map, in light clip space (depth per unit of x and of y). The shadow lookup compares
+    // each texel with the surface's own depth there, not at the pixel.
+    vec2 shadowSlope;
     // The material's colour over its texture's average (the smallest mipmap level): a
     // texel times this takes the colour. The same for every vertex of a draw, so it is
     // looked up here rather than for every pixel.
     flat vec3 textureTint;
 } vertexOut;
+
+// Surfaces steeper than this to the light (the tangent of the angle between normal and
+// light) take this slope; nearer grazing they are in their own shadow anyway.
+const float SHADOW_MAX_TANGENT = 10.0;
+
+// The light's projection is orthographic, so its matrix is a rotation scaled per axis:
+// a plane's normal in clip space is the world normal through the matrix divided by each
+// axis' scale squared, and the plane's depth rises by -n.x / n.z per unit of x.
+vec2 shadowSlope(vec3 worldNormal)
+{
+    mat3 light = mat3(u_LightViewProjectionMatrix);
+    mat3 rows = transpose(light);
+    vec3 scaleSquared = vec3(dot(rows[0], rows[0]), dot(rows[1], rows[1]), dot(rows[2], rows[2]));
+    vec3 n = light * worldNormal / max(scaleSquared, vec3(1e-20));
+    // The steepest slope allowed, in clip units: the tangent times depth scale over x scale.
+    float limit = SHADOW_MAX_TANGENT * sqrt(scaleSquared.z / max(scaleSquared.x, 1e-20));
+    vec2 slope = -n.xy / (abs(n.z) > 1e-20 ? n.z : 1e-20);
+    return clamp(slope, -limit, limit);
+}
 
 void main()
 {
@@ -44,6 +67,7 @@ void main()
     vertexOut.normal = u_NormalMatrix * a_Normal;
     vertexOut.texCoord = a_TexCoord;
     vertexOut.lightSpacePosition = u_LightViewProjectionMatrix * world;
+    vertexOut.shadowSlope = shadowSlope(vertexOut.normal);
     vec3 average = textureLod(material.textureDiffuse_2, a_TexCoord, 1000.0).rgb;
     vertexOut.textureTint = material.color / max(average, vec3(0.02));
     gl_Position = u_ProjectionMatrix * u_ViewMatrix * world;

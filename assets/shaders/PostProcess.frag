@@ -1,12 +1,37 @@
 #version 430 core
+// Fine derivatives read the neighbouring pixel's value in this pixel's own row or column.
+#extension GL_ARB_derivative_control : require
 
-// The final composite, in pipeline order: the scene (optionally blurred as a whole),
-// plus the blurred bright image, then tone mapping (exposure in HDR mode, a clamp
-// otherwise), then the display's gamma encoding, then the optional inversion.
+// The final composite, in pipeline order: the scene (its edges smoothed, or blurred as a
+// whole when asked), plus the blurred bright image, then tone mapping (exposure in HDR
+// mode, a clamp otherwise), then the display's gamma encoding, then the optional
+// inversion. The GUI draws after this, so its text is never smoothed.
+//
+// Written for llvmpipe, the renderer of machines without a GPU: every texture read costs
+// about as much as a whole full-screen copy, it runs both sides of an `if`, and it leaves
+// a loop as soon as no pixel of its group needs another turn.
 
 const float GAMMA = 2.2;
 // A 5 x 5 Gaussian: the outer product of the binomial weights 1 4 6 4 1 (sum 16).
 const float BINOMIAL[5] = float[](1.0, 4.0, 6.0, 4.0, 1.0);
+
+// Edge smoothing, after the FXAA of consoles: where the brightness around a pixel steps,
+// the scene is read twice along the edge instead of once at the pixel, which turns the
+// stairs of a slanting edge into a ramp. Brightness is the green channel compressed to
+// [0, 1) (g / (1 + g)), so HDR highlights do not outweigh every other edge.
+// The benchmark compiles the composite once with this false, to time the smoothing.
+const bool EDGE_SMOOTHING = true;
+// No smoothing below this step in compressed brightness, or below this share of the
+// brightest neighbour: texture detail and noise stay sharp.
+const float EDGE_MIN_STEP = 0.04;
+const float EDGE_RELATIVE_STEP = 0.125;
+// The edge's direction is scaled so that its shorter component becomes one texel; the
+// longer one, the run of a shallow edge's stairs, is capped at this many texels.
+const float EDGE_SPAN_MAX = 8.0;
+const float EDGE_REDUCE_MUL = 1.0 / 8.0;
+const float EDGE_REDUCE_MIN = 1.0 / 128.0;
+// The two reads lie this far either way along the edge direction.
+const float EDGE_TAP = 0.5;
 
 in vec2 v_TexCoord;
 
@@ -26,24 +51,73 @@ ivec2 texelOf(sampler2D image, vec2 coordinate)
     return clamp(ivec2(coordinate * vec2(size)), ivec2(0), size - 1);
 }
 
-// The scene at this pixel, blurred by the 5 x 5 kernel when asked. Without the blur the
-// kernel's radius is 0 and the loops read the centre texel alone. (llvmpipe, the
-// renderer of machines without a GPU, runs both sides of an `if`, which would cost the
-// whole blur every frame; a loop it leaves as soon as no pixel needs another turn.)
+vec4 compressed(vec4 green)
+{
+    return green / (1.0 + green);
+}
+
+// The way along the edge through this pixel, in texels; zero where nothing steps: the
+// Sobel gradient of the brightness of the 3 x 3 texels around, turned a quarter.
+//
+// The 3 x 3 texels cost one gather. Pixels are shaded in 2 x 2 quads, and each gathers
+// the 2 x 2 texels at its own outer corner of the quad (its texel, its outer neighbours
+// across and along, the outer diagonal one), so the quad's four gathers cover the 4 x 4
+// texels around it; fine derivatives hand each pixel its partners' gathers. Steps are
+// counted outward, from the quad's middle towards this pixel, and turned to the screen
+// at the end.
+vec2 edgeDirection(ivec2 pixel, vec2 size)
+{
+    ivec2 outward = (ivec2(gl_FragCoord.xy) & 1) * 2 - 1;
+    vec2 corner = vec2(pixel + max(outward, 0)) / size;
+    // Gather order: x (column 0, row 1), y (column 1, row 1), z (column 1, row 0), w (column 0, row 0).
+    vec4 g = compressed(textureGather(u_ScreenTexture, corner, 1));
+    // Reordered as steps (0, 0), (1, 0), (0, 1), (1, 1).
+    bvec2 right = greaterThan(outward, ivec2(0));
+    vec4 own = right.x ? (right.y ? g.wzxy : g.xywz) : (right.y ? g.zwyx : g.yxzw);
+    // A fine derivative is the right (upper) pixel's value minus the left (lower) one's.
+    // The partner across has steps (-1, 0) and (-1, 1) first and third, the one along
+    // (0, -1) and (1, -1) first and second, the diagonal one (-1, -1) first.
+    vec4 across = own - float(outward.x) * dFdxFine(own);
+    vec4 along = own - float(outward.y) * dFdyFine(own);
+    float diagonal = (across - float(outward.y) * dFdyFine(across)).x;
+
+    float upward = across.z + 2.0 * own.z + own.w - diagonal - 2.0 * along.x - along.y;
+    float outwardAcross = along.y + 2.0 * own.y + own.w - diagonal - 2.0 * across.x - across.z;
+    vec2 direction = vec2(-upward * float(outward.y), outwardAcross * float(outward.x)) * 0.25;
+
+    vec4 inner = vec4(across.x, across.z, along.x, along.y);
+    vec4 low = min(own, inner);
+    vec4 high = max(own, inner);
+    float lowest = min(min(min(low.x, low.y), min(low.z, low.w)), diagonal);
+    float highest = max(max(max(high.x, high.y), max(high.z, high.w)), diagonal);
+    float average = (dot(own + inner, vec4(1.0)) + diagonal) / 9.0;
+    float reduce = max(average * EDGE_REDUCE_MUL, EDGE_REDUCE_MIN);
+    direction = clamp(direction / (min(abs(direction.x), abs(direction.y)) + reduce), -EDGE_SPAN_MAX, EDGE_SPAN_MAX);
+    bool steps = highest - lowest >= max(EDGE_MIN_STEP, highest * EDGE_RELATIVE_STEP);
+    return steps ? direction : vec2(0.0);
+}
+
+// The scene at this pixel: with the Gaussian blur, the 5 x 5 kernel around it; without,
+// the pixel's own texel, or on an edge the mean of two reads along it. One loop serves
+// all three, with 25, 1 or 2 turns, so the second read costs only where edges are. Reads
+// are bilinear; the blur's land on texel centres.
 vec3 sceneColor()
 {
-    int radius = u_GaussianBlur ? 2 : 0;
-    ivec2 size = textureSize(u_ScreenTexture, 0);
-    ivec2 center = texelOf(u_ScreenTexture, v_TexCoord);
+    vec2 size = vec2(textureSize(u_ScreenTexture, 0));
+    ivec2 pixel = texelOf(u_ScreenTexture, v_TexCoord);
+    vec2 direction = EDGE_SMOOTHING ? edgeDirection(pixel, size) : vec2(0.0);
+
+    bool blur = u_GaussianBlur;
+    bool edge = direction != vec2(0.0);
+    int taps = blur ? 25 : (edge ? 2 : 1);
     vec3 sum = vec3(0.0);
     float total = 0.0;
-    for (int x = -radius; x <= radius; ++x) {
-        for (int y = -radius; y <= radius; ++y) {
-            float weight = radius == 0 ? 1.0 : BINOMIAL[x + 2] * BINOMIAL[y + 2];
-            ivec2 texel = clamp(center + ivec2(x, y), ivec2(0), size - 1);
-            sum += texelFetch(u_ScreenTexture, texel, 0).rgb * weight;
-            total += weight;
-        }
+    for (int k = 0; k < taps; ++k) {
+        ivec2 grid = ivec2(k % 5, k / 5);
+        vec2 offset = blur ? vec2(grid - 2) : direction * (k == 0 ? -EDGE_TAP : EDGE_TAP);
+        float weight = blur ? BINOMIAL[grid.x] * BINOMIAL[grid.y] : 1.0;
+        sum += texture(u_ScreenTexture, (vec2(pixel) + 0.5 + offset) / size).rgb * weight;
+        total += weight;
     }
     return sum / total;
 }

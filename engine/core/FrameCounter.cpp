@@ -2,8 +2,11 @@
 
 namespace ZarvoLight {
 
+// Start-up is not time the scene lived through: the first frame's delta counts from
+// here, so a camera path or the snow does not leap ahead by the seconds spent loading.
 void FrameCounter::start(float time)
 {
+    lastFrameTime = time;
     secondMark = time;
     frameCount = 0;
 }

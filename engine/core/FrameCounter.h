@@ -6,11 +6,11 @@ namespace ZarvoLight {
 // with made-up time stamps. All times are seconds since the windowing library started.
 class FrameCounter {
 public:
-    // Starts counting frames for the fps figure at `time`.
+    // Starts counting frames for the fps figure, and the first frame's delta, at `time`.
     void start(float time);
 
-    // Registers a frame at `time` and returns the seconds since the previous frame.
-    // The first frame's delta is measured from 0, so it spans all of start-up.
+    // Registers a frame at `time` and returns the seconds since the previous frame (for
+    // the first frame, since `start`).
     float tick(float time);
 
     // Frames counted in the last whole second; 0 until one second has passed.

@@ -3,6 +3,7 @@
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ZarvoLight {
@@ -120,6 +121,14 @@ void ParticleSystem::compute(float deltaTime)
     // The draw reads as vertices what the dispatch wrote, and the next frame's dispatch
     // reads it as storage.
     glMemoryBarrier(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
+}
+
+void ParticleSystem::runAhead(float seconds, float step)
+{
+    if (step <= 0.0f)
+        return;
+    for (float left = seconds; left > 0.0f; left -= step)
+        compute(std::min(step, left));
 }
 
 // The standard generator is never seeded here, so the wind repeats from run to run.

@@ -63,6 +63,9 @@ public:
     // shader storage bindings 0 and 1 and atomic counter binding 2 set, and waits for
     // the GPU to read the new count back.
     void compute(float deltaTime);
+    // Runs the simulation `seconds` ahead in compute steps of `step` seconds (the last
+    // one shorter), as that many frames would, without drawing.
+    void runAhead(float seconds, float step);
     // Draws the live particles as points with "ParticleShader" and the material
     // (material textures from unit 0). Changes no blend or depth state.
     void draw();

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace ZarvoLight {
 
 float ShadowMapping::nearPlane = ShadowMapping::projectionNear;
@@ -26,9 +28,18 @@ glm::mat4 ShadowMapping::lightProjection()
                       projectionHalfSize, projectionNear, projectionFar);
 }
 
+// The up hint is the world's up, unless the light stands (almost) straight above or
+// below the origin, where that would leave the view without a side; there the map's up
+// is -Z. A light at the origin itself looks straight down.
 glm::mat4 ShadowMapping::lightView(glm::vec3 lightPosition)
 {
-    return glm::lookAt(lightPosition, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 origin(0.0f);
+    if (glm::length(lightPosition) < minimumLightDistance)
+        lightPosition = glm::vec3(0.0f, minimumLightDistance, 0.0f);
+    const glm::vec3 direction = glm::normalize(lightPosition);
+    const bool vertical = std::abs(direction.y) > verticalCosine;
+    const glm::vec3 up = vertical ? glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    return glm::lookAt(lightPosition, origin, up);
 }
 
 void ShadowMapping::renderDepthMap(float deltaTime, glm::vec3 lightPosition,

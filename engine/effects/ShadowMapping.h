@@ -37,6 +37,7 @@ public:
     // The light's orthographic projection: 80 x 80 world units across, depths 0.1 to
     // 50 from the light.
     static glm::mat4 lightProjection();
+    // From the light's position to the world origin; defined for every position.
     static glm::mat4 lightView(glm::vec3 lightPosition);
     static const glm::mat4& getLightViewProjection() { return lightViewProjection; }
     static std::shared_ptr<DepthBuffer> getDepthBuffer() { return depthBuffer; }
@@ -45,6 +46,10 @@ private:
     static constexpr float projectionHalfSize = 40.0f;
     static constexpr float projectionNear = 0.1f;
     static constexpr float projectionFar = 50.0f;
+    // World units: a light nearer the origin than this is taken this far above it.
+    static constexpr float minimumLightDistance = 1e-3f;
+    // Above this cosine between the light's direction and the vertical, the view takes -Z as up.
+    static constexpr float verticalCosine = 0.9999f;
 
     static float nearPlane;
     static float farPlane;

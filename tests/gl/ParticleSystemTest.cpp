@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace ZarvoLight;
 
@@ -104,6 +105,37 @@ TEST_F(ParticleSystemTest, PopulationGrowsBySpawnsAndFallsAsFlakesMelt)
     const auto inside = std::count_if(particles.begin(), particles.end(),
                                       [](const Particle& p) { return insideSnowVolume(p.position); });
     EXPECT_EQ(inside, static_cast<long>(particles.size()));
+}
+
+// The snow of a storm that has been falling for 75 s: as many flakes as a steady fall
+// holds (200 a second, each falling for 35 to 70 s), from the clouds down to the
+// ground, and the same flakes as frames of the same steps would leave.
+TEST_F(ParticleSystemTest, RunningAheadFillsTheAirFromTheCloudsToTheGround)
+{
+    // The wind draws from the standard generator: both systems start from one seed.
+    std::srand(7);
+    ParticleSystem ahead(ParticleSystem::createSeedParticles(), plainMaterial());
+    ahead.runAhead(75.25f, 0.5f);
+    std::srand(7);
+    ParticleSystem framed(ParticleSystem::createSeedParticles(), plainMaterial());
+    for (int frame = 0; frame < 150; ++frame)
+        framed.compute(0.5f);
+    framed.compute(0.25f);
+    ASSERT_EQ(ahead.getCount(), framed.getCount());
+    EXPECT_EQ(sortedPositions(readParticles(ahead)), sortedPositions(readParticles(framed)));
+
+    EXPECT_GT(ahead.getCount(), 7000u);
+    EXPECT_LT(ahead.getCount(), 15000u);
+    // Every two units of height from the ground (-4.5) to the spawn height hold their
+    // share: a flake takes about five seconds to fall through one.
+    int bands[7] = {};
+    for (const Particle& particle : readParticles(ahead)) {
+        const int band = static_cast<int>(std::floor((particle.position.y + 4.0f) / 2.0f));
+        if (band >= 0 && band < 7)
+            ++bands[band];
+    }
+    for (int band = 0; band < 7; ++band)
+        EXPECT_GT(bands[band], 500) << "flakes between " << band * 2 - 4 << " and " << band * 2 - 2;
 }
 
 TEST_F(ParticleSystemTest, NeverWritesMoreThanTheCapacity)

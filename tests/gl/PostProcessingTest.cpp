@@ -14,12 +14,14 @@ using namespace ZarvoLight;
 namespace {
 
 // Fills colour attachment `index` of the scene frame buffer with one colour, or only the
-// part of it at x >= fromX. (Its `bind` would clear everything first.)
-void fillScene(unsigned index, glm::vec4 color, int fromX = 0)
+// part of it at x >= fromX, or only the rectangle from (fromX, fromY) of that size.
+// (Its `bind` would clear everything first.)
+void fillScene(unsigned index, glm::vec4 color, int fromX = 0, int fromY = 0, int width = 1 << 14,
+               int height = 1 << 14)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, PostProcessing::getSceneFrameBuffer()->getId());
     glEnable(GL_SCISSOR_TEST);
-    glScissor(fromX, 0, 1 << 14, 1 << 14);
+    glScissor(fromX, fromY, width, height);
     glClearBufferfv(GL_COLOR, static_cast<GLint>(index), &color[0]);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -261,6 +263,45 @@ TEST_F(PostProcessingTest, GaussianBlurSoftensAnEdgeAndIndexOneShowsTheBrightIma
     const glm::vec3 expected = encoded(glm::vec3(0.25f, 0.5f, 0.75f));
     EXPECT_NEAR(bright.r, expected.r, 3e-3f);
     EXPECT_NEAR(bright.b, expected.b, 3e-3f);
+}
+
+// A shallow edge drawn in stairs of one row every eight columns, black below and white
+// above, and beside it a straight horizontal edge. Without smoothing every pixel is
+// black or white; with it, every column of the staircase has pixels shaded between,
+// which soften each step, and the straight edge stays as sharp as it was.
+TEST_F(PostProcessingTest, EdgeSmoothingSoftensTheStairsOfASlantedEdgeAndKeepsStraightEdges)
+{
+    constexpr int stairs = 16, stairLength = 8, bottom = 100, straightFrom = 200;
+    fillScene(0, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    for (int k = 0; k < stairs; ++k)
+        fillScene(0, glm::vec4(1.0f), k * stairLength, bottom + k, stairLength);
+    fillScene(0, glm::vec4(1.0f), straightFrom, bottom, 100);
+    PostProcessing::bloom = false;
+
+    constexpr int width = 320, rows = 40, firstRow = bottom - 10;
+    target->bind();
+    PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
+    std::vector<glm::vec4> image(static_cast<std::size_t>(width * rows));
+    glReadPixels(0, firstRow, width, rows, GL_RGBA, GL_FLOAT, image.data());
+    target->unbind();
+    const auto red = [&](int x, int y) { return image[static_cast<std::size_t>((y - firstRow) * width + x)].r; };
+
+    // Inside the staircase, away from its two ends, every column has shaded pixels.
+    int shadedColumns = 0;
+    for (int x = stairLength; x < (stairs - 1) * stairLength; ++x) {
+        bool shaded = false;
+        for (int y = bottom - 4; y < bottom + stairs + 4; ++y)
+            shaded = shaded || (red(x, y) > 0.05f && red(x, y) < 0.95f);
+        shadedColumns += shaded ? 1 : 0;
+    }
+    EXPECT_EQ(shadedColumns, (stairs - 2) * stairLength);
+    // Far from the edge nothing changes.
+    EXPECT_EQ(red(60, bottom - 8), 0.0f);
+    EXPECT_EQ(red(60, bottom + stairs + 8), 1.0f);
+    for (int x = straightFrom + 4; x < straightFrom + 96; ++x) {
+        ASSERT_EQ(red(x, bottom - 1), 0.0f) << "below the straight edge at x = " << x;
+        ASSERT_EQ(red(x, bottom), 1.0f) << "on the straight edge at x = " << x;
+    }
 }
 
 } // namespace

@@ -200,4 +200,38 @@ TEST_F(SceneLayerTest, WireframeShowsTheSceneInLines)
     EXPECT_GT(shareUnlikeTheBackground(wireframe), 0.1) << "a blank wireframe frame";
 }
 
+using FirstFrameTest = GlTest;
+
+// Depth of the scene frame buffer at a pixel of the window: 1 where only the sky is.
+float sceneDepth(int x, int y)
+{
+    float depth = 0.0f;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, PostProcessing::getSceneFrameBuffer()->getId());
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return depth;
+}
+
+// The very first frame, in a scene of its own: the camera already stands where the
+// committed path starts, and every object is drawn with that frame's view, so the
+// snowy ground fills the lower part of the picture (not sky over nothing).
+TEST_F(FirstFrameTest, ShowsTheSceneFromThePathsFirstKeyPoint)
+{
+    SceneLayer layer;
+    layer.onAttach();
+    const std::shared_ptr<SceneObject> camera = layer.getScene().at("Camera");
+    const std::shared_ptr<Path> path = camera->getPathFollower()->path;
+    ASSERT_GE(path->positions.size(), 2u);
+    EXPECT_EQ(camera->getTransform()->position, path->positions[0]);
+    EXPECT_EQ(camera->getTransform()->getRotation(), path->rotations[0]);
+
+    // A program that has never drawn holds a zero view.
+    const GLuint program = ShaderLibrary::get("DefaultShader")->getProgramId();
+    glProgramUniformMatrix4fv(program, glGetUniformLocation(program, "u_ViewMatrix"), 1, GL_FALSE,
+                              glm::value_ptr(glm::mat4(0.0f)));
+    layer.onUpdate(1.0f / 60.0f);
+    for (const glm::ivec2& pixel : {glm::ivec2(480, 200), glm::ivec2(960, 200), glm::ivec2(1440, 200)})
+        EXPECT_LT(sceneDepth(pixel.x, pixel.y), 1.0f) << "at " << pixel.x << ", " << pixel.y;
+}
+
 } // namespace

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned importFlags = aiProcess_Triangulate | aiProcess_FlipUVs;
-constexpr int skyFaceSize = 1024;
+constexpr int skyFaceSize = 2048;
 const char* const skyFaces[6] = {"right", "left", "top", "bottom", "back", "front"};
 
 std::string readFile(const fs::path& path)

@@ -6,11 +6,13 @@ using namespace ZarvoLight;
 
 namespace {
 
-TEST(FrameCounter, FirstDeltaSpansStartUpAndFpsWaitsForAWholeSecond)
+// Start-up (here the first 2 s) does not reach the first frame's delta: a path played
+// from the first frame on starts on its first key point.
+TEST(FrameCounter, FirstDeltaCountsFromTheStartOfTheLoopAndFpsWaitsForAWholeSecond)
 {
     FrameCounter counter;
     counter.start(2.0f);
-    EXPECT_FLOAT_EQ(counter.tick(2.5f), 2.5f);
+    EXPECT_FLOAT_EQ(counter.tick(2.5f), 0.5f);
     EXPECT_FLOAT_EQ(counter.tick(2.75f), 0.25f);
     EXPECT_EQ(counter.getFps(), 0);
 

@@ -28,18 +28,36 @@ struct KeyPoint {
     vec3 target; // model coordinates
 };
 
-// A calm tour: the overview, the snowman, across the pond to the cabin, round its
-// lit front, and a rising pull-back over the whole valley.
+// A slow tour of a minute, round the valley clockwise: the opening shot, the
+// snowman close up, the east lantern, along the fence, low over the ice, the west
+// lantern, the cabin's lit front and its west corner, then a rising sweep round to
+// the overview of the whole valley.
 const std::vector<KeyPoint> keyPoints = {
     {{0.0f, 4.5f, 10.0f}, {0.0f, 1.0f, -5.0f}},
-    {{2.6f, 3.4f, 7.6f}, {-0.6f, 2.6f, 2.6f}},
-    {{8.8f, 3.2f, 4.6f}, {4.0f, 0.2f, -6.0f}},
-    {{11.2f, 3.6f, -6.5f}, {-9.0f, 2.0f, -12.0f}},
-    {{4.0f, 3.4f, -12.0f}, {-9.0f, 1.8f, -12.0f}},
-    {{-3.2f, 3.2f, -1.0f}, {-7.7f, 1.6f, -9.3f}},
-    {{-9.5f, 3.2f, 1.5f}, {-8.5f, 1.8f, -12.0f}},
-    {{-4.0f, 5.0f, 9.5f}, {1.0f, 1.0f, -6.0f}},
-    {{1.0f, 7.0f, 15.0f}, {2.0f, 0.5f, -8.0f}},
+    {{2.6f, 3.4f, 7.6f}, {-0.6f, 1.8f, 2.6f}},
+    {{-1.6f, 2.6f, 5.6f}, {-0.6f, 1.8f, 2.6f}},
+    {{1.8f, 2.5f, 5.0f}, {-0.6f, 1.9f, 2.6f}},
+    {{4.2f, 2.8f, 3.6f}, {10.8f, 3.0f, 2.2f}},
+    {{7.6f, 3.0f, 3.4f}, {10.8f, 3.2f, 2.2f}},
+    {{9.0f, 3.4f, 4.6f}, {10.8f, 3.2f, 2.2f}},
+    {{12.4f, 3.8f, 4.4f}, {12.0f, 0.8f, -8.0f}},
+    {{12.6f, 3.8f, -1.5f}, {6.0f, 0.2f, -10.0f}},
+    {{12.0f, 3.4f, -8.0f}, {5.0f, -0.1f, -5.0f}},
+    {{9.0f, 2.2f, -6.0f}, {2.0f, -0.1f, -4.0f}},
+    {{5.5f, 1.8f, -5.5f}, {-0.6f, 1.2f, 2.6f}},
+    {{2.0f, 2.2f, -6.0f}, {-3.8f, 3.0f, -6.2f}},
+    {{-1.4f, 3.0f, -4.6f}, {-3.8f, 3.2f, -6.2f}},
+    {{-3.0f, 2.8f, -3.6f}, {-7.8f, 1.8f, -9.5f}},
+    {{-5.0f, 2.8f, -4.4f}, {-7.8f, 1.8f, -9.5f}},
+    {{-6.6f, 2.5f, -5.4f}, {-8.6f, 1.7f, -10.2f}},
+    {{-11.0f, 3.0f, -3.6f}, {-8.6f, 1.7f, -10.2f}},
+    {{-13.5f, 3.6f, -5.0f}, {-9.0f, 2.0f, -12.0f}},
+    {{-13.0f, 4.2f, -1.5f}, {-4.0f, 1.2f, -8.0f}},
+    {{-12.0f, 4.8f, 2.5f}, {0.0f, 0.8f, -6.0f}},
+    {{-9.0f, 5.4f, 6.0f}, {2.0f, 0.8f, -6.0f}},
+    {{-5.0f, 6.0f, 10.5f}, {2.0f, 0.6f, -7.0f}},
+    {{-1.0f, 6.6f, 13.5f}, {2.0f, 0.5f, -8.0f}},
+    {{0.8f, 7.0f, 15.4f}, {2.0f, 0.5f, -8.0f}},
     {{1.5f, 7.2f, 16.0f}, {2.0f, 0.5f, -8.0f}},
 };
 

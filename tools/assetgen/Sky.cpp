@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -38,54 +39,122 @@ namespace {
 
 // Where the hidden sun sits: high in the west, on the side the scene's light comes from.
 const vec3 sunDirection = glm::normalize(vec3(-0.75f, 0.5f, 0.45f));
+// The storm drives from the north-west: clouds and scud stretch along this.
+const vec2 windAxis = glm::normalize(vec2(0.8f, 0.6f));
 
+// The clear air behind the storm: pale at the horizon, slate overhead, snowy haze below.
 vec3 backgroundColour(float y)
 {
-    const vec3 zenith(0.085f, 0.10f, 0.135f);
-    const vec3 upper(0.20f, 0.23f, 0.28f);
-    const vec3 horizon(0.60f, 0.63f, 0.67f);
-    const vec3 haze(0.55f, 0.59f, 0.65f);
+    const vec3 zenith(0.17f, 0.19f, 0.23f);
+    const vec3 upper(0.36f, 0.39f, 0.44f);
+    const vec3 horizon(0.60f, 0.62f, 0.66f);
+    const vec3 haze(0.55f, 0.58f, 0.63f);
     const vec3 ground(0.36f, 0.40f, 0.46f);
     if (y >= 0.0f) {
-        vec3 c = glm::mix(horizon, upper, glm::smoothstep(0.0f, 0.32f, y));
-        return glm::mix(c, zenith, glm::smoothstep(0.25f, 1.0f, y));
+        vec3 c = glm::mix(horizon, upper, glm::smoothstep(0.0f, 0.3f, y));
+        return glm::mix(c, zenith, glm::smoothstep(0.3f, 1.0f, y));
     }
     vec3 c = glm::mix(horizon, haze, glm::smoothstep(0.0f, -0.06f, y));
     return glm::mix(c, ground, glm::smoothstep(-0.05f, -0.7f, y));
 }
 
-// The storm deck's coordinates at a point of its plane, torn by a gentle domain
-// warp (billowing masses rather than marbling). The warp varies slowly, so nearby
-// samples may share it.
-vec3 stormPoint(vec2 q)
+// Where a view ray meets a horizontal cloud layer, in units of the layer's height,
+// turned so that x runs along the wind. Near the horizon the layer recedes into haze.
+vec2 layerPoint(vec3 d)
 {
-    return vec3(q.x * 1.3f, q.y * 1.3f, 7.0f);
+    vec2 q = vec2(d.x, d.z) / (d.y + 0.06f);
+    return {glm::dot(q, windAxis), windAxis.x * q.y - windAxis.y * q.x};
 }
 
-vec3 stormWarp(vec3 p)
+// Rounded, heaped cloud masses: a sum of folded noise (|n| turns each octave's smooth
+// hills into lumps with creases between them). `rough` gets all octaves, `smooth` the
+// first three: the broad shape that lighting follows.
+struct Billows {
+    float smooth;
+    float rough;
+};
+
+Billows billows(vec2 p, int octaves, uint32_t seed)
 {
-    return 0.6f * vec3(fbm(p * 0.5f + vec3(0.0f, 0.0f, 3.3f), 2, 201U), fbm(p * 0.5f + vec3(5.2f, 1.3f, 0.0f), 2, 202U),
-                       0.0f);
+    float sum = 0.0f;
+    float amplitude = 1.0f;
+    float total = 0.0f;
+    Billows result{0.0f, 0.0f};
+    for (int i = 0; i < octaves; ++i) {
+        sum += amplitude * (1.0f - 2.0f * std::abs(gradientNoise(p, glm::ivec2(0), seed + static_cast<uint32_t>(i) * 101U)));
+        total += amplitude;
+        amplitude *= 0.55f;
+        p = vec2(1.6f * p.x + 1.2f * p.y, -1.2f * p.x + 1.6f * p.y) + vec2(3.1f, 1.7f);
+        if (i == 2)
+            result.smooth = sum / total;
+    }
+    result.rough = sum / total;
+    return result;
 }
 
-// Cloud density of the storm deck; fewer octaves give the smooth version used for lighting.
-float stormDensity(vec3 p, vec3 warp, int octaves)
+// The storm deck: heavy masses with dark bellies, their edges lit where they thin
+// towards the hidden sun. Returns the colour and how much of the sky behind it hides.
+struct Layer {
+    vec3 colour;
+    float cover;
+};
+
+Layer stormDeck(vec2 plane, float sunGlow)
 {
-    return fbm(p + warp, octaves, 203U, 0.52f);
+    vec2 p = vec2(plane.x * 0.7f, plane.y * 0.85f);
+    // A slow warp rolls the masses into one another.
+    vec2 warp(fbm(p * 0.3f, glm::ivec2(0), 2, 231U), fbm(p * 0.3f + vec2(4.1f, 2.3f), glm::ivec2(0), 2, 232U));
+    p += 0.6f * warp;
+    Billows mass = billows(p, 7, 233U);
+    float large = fbm(p * 0.25f, glm::ivec2(0), 3, 234U);
+    // Mostly covered; the large scale opens a few breaks.
+    float density = mass.rough * 0.8f + large * 1.3f + 0.1f;
+    float cover = glm::smoothstep(-0.2f, 0.15f, density);
+
+    // Thinner cloud towards the sun means a lit flank; thick cores stay dark.
+    vec2 sunward = glm::normalize(layerPoint(sunDirection + vec3(0.0f, 0.0f, 1e-3f))) * 0.12f;
+    float shifted = billows(p + sunward, 3, 233U).smooth;
+    float lit = glm::clamp(0.35f + 3.0f * (mass.smooth - shifted), 0.0f, 1.0f);
+    float thickness = glm::smoothstep(0.0f, 0.6f, density) * (0.75f + 0.25f * mass.rough);
+    vec3 belly(0.075f, 0.085f, 0.105f);
+    vec3 flank(0.36f, 0.38f, 0.43f);
+    vec3 colour = glm::mix(flank, belly, thickness);
+    colour = glm::mix(colour, vec3(0.55f, 0.57f, 0.61f), lit * (1.0f - thickness) * 0.8f);
+    // Silver edges where the cloud thins in front of the hidden sun.
+    float edge = 1.0f - glm::smoothstep(-0.15f, 0.2f, density);
+    colour += vec3(0.8f, 0.78f, 0.72f) * sunGlow * (0.25f + 1.2f * edge);
+    return {colour, cover};
 }
 
-// Ragged low scud, stretched along the wind.
-float scudDensity(vec2 q)
+// Ragged scud racing below the deck, dark and stretched along the wind.
+Layer scud(vec2 plane)
 {
-    vec3 p(q.x * 0.9f, q.y * 0.45f, 19.0f);
-    return fbm(p, 4, 221U, 0.5f);
+    vec2 p(plane.x * 0.5f, plane.y * 1.4f);
+    float n = fbm(p + vec2(17.0f, 3.0f), glm::ivec2(0), 5, 241U, 0.55f);
+    float cover = glm::smoothstep(0.12f, 0.45f, n);
+    return {vec3(0.11f, 0.12f, 0.145f), cover * 0.85f};
 }
 
-// The high overcast above the storm: broad, soft, lighter.
-float veilDensity(vec2 q)
+// Snow showers in the distance: grey curtains hanging from the cloud base down to the
+// horizon, in patches round the sky, streaked along their fall and leaning with the wind.
+Layer snowCurtains(vec3 d)
 {
-    vec3 p(q.x * 0.22f, q.y * 0.35f, 31.0f);
-    return fbm(p, 4, 211U);
+    float height = glm::smoothstep(-0.02f, 0.04f, d.y) * (1.0f - glm::smoothstep(0.1f, 0.38f, d.y));
+    if (height <= 0.0f)
+        return {vec3(0.0f), 0.0f};
+    // The horizontal direction as a point on a circle: continuous all the way round.
+    vec2 around = glm::normalize(vec2(d.x, d.z) + vec2(1e-6f, 0.0f));
+    float showers = fbm(vec3(around * 2.2f, 0.0f), 3, 251U);
+    float patches = glm::smoothstep(-0.15f, 0.25f, showers);
+    vec2 lean = around + vec2(around.y, -around.x) * (0.35f * d.y);
+    float streaks = fbm(vec3(lean * 45.0f, d.y * 3.0f), 3, 252U);
+    float veil = patches * height * (0.7f + 0.3f * glm::smoothstep(-0.5f, 0.5f, streaks));
+    return {vec3(0.50f, 0.52f, 0.57f), 0.8f * veil};
+}
+
+vec3 over(vec3 below, const Layer& layer, float amount)
+{
+    return glm::mix(below, layer.colour, layer.cover * amount);
 }
 
 } // namespace
@@ -95,45 +164,25 @@ vec3 skyColour(vec3 direction)
     vec3 d = glm::normalize(direction);
     vec3 colour = backgroundColour(d.y);
     float sun = glm::max(glm::dot(d, sunDirection), 0.0f);
-    float sunHalo = 0.30f * glm::pow(sun, 5.0f) + 0.40f * glm::pow(sun, 32.0f);
+    float sunGlow = 0.35f * glm::pow(sun, 6.0f) + 0.35f * glm::pow(sun, 40.0f);
     float aboveHorizon = glm::smoothstep(-0.05f, 0.1f, d.y);
-    colour += vec3(0.55f, 0.55f, 0.52f) * sunHalo * aboveHorizon;
+    colour += vec3(0.55f, 0.55f, 0.52f) * sunGlow * aboveHorizon;
 
-    // Clouds live on horizontal planes seen in perspective; they thin out into the
+    // Clouds live on horizontal layers seen in perspective; they thin out into the
     // horizon haze, and vanish below it, where the projection would turn.
-    float fade = glm::smoothstep(0.0f, 0.2f, d.y);
-    if (fade <= 0.0f)
-        return colour;
-    vec2 plane = vec2(d.x, d.z) / (d.y + 0.08f);
-    float distanceHaze = glm::smoothstep(0.4f, 0.0f, d.y);
-
-    float veil = veilDensity(plane);
-    vec3 veilColour = glm::mix(vec3(0.26f, 0.29f, 0.34f), vec3(0.50f, 0.53f, 0.58f), glm::smoothstep(-0.4f, 0.4f, veil));
-    veilColour += vec3(0.5f, 0.5f, 0.47f) * sunHalo;
-    colour = glm::mix(colour, veilColour, 0.75f * fade * (1.0f - distanceHaze * 0.6f));
-
-    vec3 p = stormPoint(plane * 1.1f);
-    vec3 warp = stormWarp(p);
-    float density = stormDensity(p, warp, 6);
-    float cover = glm::smoothstep(-0.1f, 0.1f, density);
-    // Thinner cloud towards the sun means a brighter side; thick cores stay dark.
-    vec2 towardsSun = glm::normalize(vec2(sunDirection.x, sunDirection.z)) * 0.15f * 1.3f;
-    float smooth = stormDensity(p, warp, 3);
-    float shifted = stormDensity(p + vec3(towardsSun, 0.0f), warp, 3);
-    float lit = glm::clamp(0.45f + 2.5f * (smooth - shifted), 0.0f, 1.0f);
-    vec3 underside(0.08f, 0.09f, 0.11f);
-    vec3 top(0.42f, 0.44f, 0.50f);
-    vec3 cloud = glm::mix(underside, top, lit);
-    cloud *= 1.0f - 0.45f * glm::smoothstep(0.05f, 0.4f, density);
-    // Silver edges where the cloud thins in front of the hidden sun.
-    float edge = 1.0f - glm::smoothstep(-0.1f, 0.15f, density);
-    cloud += vec3(0.75f, 0.73f, 0.66f) * sunHalo * (0.4f + edge);
-    cloud = glm::mix(cloud, backgroundColour(d.y) * 0.9f, distanceHaze * 0.75f);
-    colour = glm::mix(colour, cloud, cover * fade);
-
-    float scud = glm::smoothstep(0.05f, 0.35f, scudDensity(plane));
-    vec3 scudColour = glm::mix(vec3(0.14f, 0.15f, 0.18f), backgroundColour(d.y) * 0.8f, distanceHaze * 0.6f);
-    return glm::mix(colour, scudColour, 0.65f * scud * fade);
+    float fade = glm::smoothstep(0.0f, 0.12f, d.y);
+    float distanceHaze = 1.0f - glm::smoothstep(0.0f, 0.35f, d.y);
+    if (fade > 0.0f) {
+        vec2 plane = layerPoint(d);
+        Layer deck = stormDeck(plane, sunGlow);
+        deck.colour = glm::mix(deck.colour, backgroundColour(d.y) * 0.85f, distanceHaze * 0.55f);
+        colour = over(colour, deck, fade);
+        // The scud flies lower, so it looks larger and sweeps past faster.
+        Layer low = scud(plane * 0.45f);
+        low.colour = glm::mix(low.colour, backgroundColour(d.y) * 0.8f, distanceHaze * 0.6f);
+        colour = over(colour, low, fade);
+    }
+    return over(colour, snowCurtains(d), 1.0f);
 }
 
 bool writeSkybox(const std::string& root, int size)

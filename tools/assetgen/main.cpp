@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int skyFaceSize = 1024;
+constexpr int skyFaceSize = 2048;
 
 int usage()
 {
