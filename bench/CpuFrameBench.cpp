@@ -1,8 +1,10 @@
 // The CPU's cost of a frame: the winter scene stepped as the frame benchmark steps it,
 // run by `make bench` under Mesa's no-op driver (GALLIUM_NOOP=true: every GL call is
-// accepted and nothing is drawn), so that what is timed is the main thread's own work,
-// what a frame costs the CPU when a GPU does the drawing. Frames are timed on the main
-// thread's CPU clock, which other processes on a busy machine do not advance. Prints
+// accepted and nothing is drawn) without its worker thread (GALLIUM_THREAD=0), so that
+// what is timed is the work of the engine and the driver's front end on the main
+// thread: what a frame costs the CPU when a GPU does the drawing. Frames are timed on
+// the main thread's CPU clock, which other processes on a busy machine do not advance,
+// and on the wall clock. Prints
 // medians with the GUI hidden, shown, and shown with the "Frame" window, the window's
 // cost, and the frame loop's heap allocations with the window shown.
 #include "AllocationCounter.h"
@@ -42,12 +44,17 @@ const char* const stateNames[stateCount] = {
     "GUI shown with the Frame window",
 };
 
-double threadCpuMilliseconds()
+double milliseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
+
+struct FrameTimes {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+};
 
 // Tab and F4 as a user would press them, until the GUI and the window are as asked.
 void enter(State state, App& app)
@@ -63,16 +70,18 @@ void enter(State state, App& app)
 }
 
 // The states take turns, so that a slow spell of the machine falls on all of them.
-std::vector<std::vector<double>> timeStates(App& app)
+std::vector<FrameTimes> timeStates(App& app)
 {
-    std::vector<std::vector<double>> times(stateCount);
+    std::vector<FrameTimes> times(stateCount);
     for (int round = 0; round < rounds; ++round)
         for (int state = 0; state < stateCount; ++state) {
             enter(static_cast<State>(state), app);
             for (int frame = 0; frame < framesPerRound; ++frame) {
-                const double start = threadCpuMilliseconds();
+                const double cpu = milliseconds(CLOCK_THREAD_CPUTIME_ID);
+                const double wall = milliseconds(CLOCK_MONOTONIC);
                 runFrame(app);
-                times[state].push_back(threadCpuMilliseconds() - start);
+                times[state].cpu.push_back(milliseconds(CLOCK_THREAD_CPUTIME_ID) - cpu);
+                times[state].wall.push_back(milliseconds(CLOCK_MONOTONIC) - wall);
             }
         }
     return times;
@@ -94,7 +103,7 @@ int main(int, char** argv)
     // A playing camera path logs its position every frame.
     sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
 
-    const std::vector<std::vector<double>> times = timeStates(*app);
+    const std::vector<FrameTimes> times = timeStates(*app);
     enter(frameWindowShown, *app);
     AllocationCounter::start();
     for (int frame = 0; frame < allocationFrames; ++frame)
@@ -102,16 +111,18 @@ int main(int, char** argv)
     AllocationCounter::stop();
 
     std::FILE* out = timeline.report();
-    std::fprintf(out, "\n# ZarvoLight CPU frame benchmark\n\n%s, GALLIUM_NOOP %s, camera path paused\n\n",
+    std::fprintf(out, "\n# ZarvoLight CPU frame benchmark\n\n%s (%s), camera path paused\n\n",
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                 underNoopDriver() ? "true: nothing is drawn" : "not set: the times include drawing");
-    std::fprintf(out, "## Main thread CPU time of a frame (medians of %d frames)\n\n", rounds * framesPerRound);
-    Table table({"state", "CPU ms"});
+                 underNoopDriver() ? "GALLIUM_NOOP=true: nothing is drawn"
+                                   : "GALLIUM_NOOP is not set: the times include drawing");
+    std::fprintf(out, "## A frame on the main thread (medians of %d frames)\n\n", rounds * framesPerRound);
+    Table table({"state", "CPU ms", "wall ms"});
     for (int state = 0; state < stateCount; ++state)
-        table.add({stateNames[state], fixed(median(times[state]), 3)});
-    const double shown = median(times[frameWindowShown]);
-    const double cost = shown - median(times[guiShown]);
-    table.add({"the Frame window's cost", fixed(cost, 3)});
+        table.add({stateNames[state], fixed(median(times[state].cpu), 3), fixed(median(times[state].wall), 3)});
+    const double shown = median(times[frameWindowShown].cpu);
+    const double cost = shown - median(times[guiShown].cpu);
+    table.add({"the Frame window's cost", fixed(cost, 3),
+               fixed(median(times[frameWindowShown].wall) - median(times[guiShown].wall), 3)});
     table.print(out);
 
     printTargets(out, {

@@ -29,8 +29,10 @@ bool rebuild(const std::string& name, ShaderFiles& files)
 {
     const std::shared_ptr<Shader> fresh = files.build();
     if (!fresh->isLinked()) {
-        Log::getLogger()->error("Failed to link {0} from {1}; keeping its previous program:\n{2}", name,
-                                files.describe(), fresh->linkLog());
+        // Some drivers say nothing more when a stage has failed to compile.
+        const std::string reason = fresh->linkLog();
+        Log::getLogger()->error("Failed to link {0} from {1}; keeping its previous program{2}{3}", name,
+                                files.describe(), reason.empty() ? "" : ":\n", reason);
         return false;
     }
     // The old program leaves with `fresh`.

@@ -91,13 +91,13 @@ shot=$(grep -o 'Saved screenshot .*' "$log" | tail -n 1 | cut -d' ' -f3-)
 case "$shot" in "$out/run/screenshots/ZarvoDemo-"*.png) ;; *) fail "screenshot saved as '$shot'" ;; esac
 [ "$(ls screenshots | wc -l)" -eq 2 ] || fail "two presses did not give two files"
 [ "$(identify -format '%wx%h' "$shot")" = 1920x1080 ] || fail "the screenshot is not the window's size"
-# The screen a frame or two later: the path is paused, so only the snow, the log's new
-# line and the Frame window's figures differ. A picture upside down, shifted or
-# without the GUI differs by far more.
+# The screen a frame or two later: the path is paused, so only the falling snow, the
+# log's new lines and the Frame window's figures differ, by a mean of about 0.012 of
+# the range. The same picture upside down, or without the GUI, differs by 0.16 or more.
 sleep 2
 screenshot "$out/screen-after-f12.png"
 difference=$(compare -metric MAE "$shot" "$out/screen-after-f12.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-awk -v d="$difference" 'BEGIN { exit !(d < 0.01) }' || fail "the screenshot differs from the screen (MAE $difference)"
+awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }' || fail "the screenshot differs from the screen (MAE $difference)"
 cp "$shot" "$out/f12.png"
 
 key 1

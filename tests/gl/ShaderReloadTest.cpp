@@ -130,7 +130,7 @@ TEST_F(ShaderReloadTest, AnEditTakesEffectOnF5ABrokenOneKeepsTheOldProgramAndIts
     EXPECT_EQ(errors.messages()[0].rfind("Failed to compile fragment shader " + path + ":\n", 0), 0u)
         << errors.messages()[0];
     EXPECT_EQ(errors.messages()[1].rfind("Failed to link " + std::string(reloadedShader) + " from " + path +
-                                             "; keeping its previous program:\n", 0),
+                                             "; keeping its previous program", 0),
               0u)
         << errors.messages()[1];
     expectColor(drawnColor(), 1.0f, 0.0f, 0.0f);
