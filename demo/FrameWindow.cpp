@@ -40,8 +40,8 @@ void headerCell(const char* text)
 
 FrameWindow::FrameWindow(std::vector<const char*> passNames)
     : passNames(std::move(passNames)), timer(this->passNames.size()),
-      // llvmpipe stamps a pass when it is queued, not when its deferred rasterisation
-      // runs, so most of a pass's time escapes its queries.
+      // llvmpipe's timestamps do not cover the rasterisation it defers, so the passes
+      // it defers are under-reported.
       unreliableTimers(rendererIs("llvmpipe"))
 {
 }
