@@ -4,11 +4,11 @@
 // allocations. Figures, never verdicts on time: targets are printed with the ratios
 // they are checked by.
 #include "AllocationCounter.h"
+#include "BenchApp.h"
 #include "CopyPass.h"
 #include "LogTimeline.h"
 #include "Report.h"
 
-#include "AssetRoot.h"
 #include "ClientApp.h"
 #include "SceneLayer.h"
 #include "SceneNames.h"
@@ -38,8 +38,6 @@ namespace {
 using namespace ZarvoLight;
 using ZarvoDemo::SceneLayer;
 
-// A 60 Hz step: the camera path and the snow move the same way on every run.
-constexpr float fixedStep = 1.0f / 60.0f;
 constexpr int warmUpFrames = 5;
 constexpr int measuredFrames = 30;
 constexpr int allocationFrames = 100;
@@ -66,30 +64,6 @@ double timeFinished(const std::function<void()>& work)
     work();
     glFinish();
     return millisecondsSince(start);
-}
-
-std::filesystem::path enterAssetRoot(const char* argv0)
-{
-    std::error_code error;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        executable = argv0;
-    const std::filesystem::path root = ZarvoDemo::findAssetRoot(executable);
-    if (!root.empty())
-        std::filesystem::current_path(root, error);
-    return root;
-}
-
-SceneLayer& sceneLayerOf(App& app)
-{
-    return *dynamic_cast<SceneLayer*>(app.getLayers()[0]);
-}
-
-// One frame exactly as the loop runs it, with the fixed step.
-void runFrame(App& app)
-{
-    RenderHub::clear();
-    app.runFrame(fixedStep);
 }
 
 // ---- Passes --------------------------------------------------------------------
@@ -353,12 +327,6 @@ void printParticles(std::FILE* out, const std::vector<double>& steps)
     table.print(out);
 }
 
-struct Target {
-    std::string name;
-    std::string measured;
-    bool met;
-};
-
 // A tenfold count may cost at most tenfold time, and 10% more for noise: a step that
 // grows faster than the count is not linear.
 constexpr double linearLimit = 11.0;
@@ -371,13 +339,14 @@ double worstGrowth(const std::vector<double>& steps)
     return worst;
 }
 
-void printTargets(std::FILE* out, const std::vector<Target>& targets)
+// F5's work: the library's nine programs built again from their files, before the
+// benchmark adds its own.
+std::vector<double> timeShaderReloads()
 {
-    std::fprintf(out, "## Targets\n\n");
-    Table table({"target", "measured", "met"});
-    for (const Target& target : targets)
-        table.add({target.name, target.measured, target.met ? "yes" : "NO"});
-    table.print(out);
+    std::vector<double> reloads;
+    for (int reload = 0; reload < 3; ++reload)
+        reloads.push_back(timeFinished([] { ShaderLibrary::reload(); }));
+    return reloads;
 }
 
 long peakResidentKilobytes()
@@ -401,6 +370,7 @@ int main(int, char** argv)
     startUp.firstFrame = BenchClock::now();
     timeline.stopRecording();
 
+    const std::vector<double> reloads = timeShaderReloads();
     const PassTimes passes = timePasses(*app);
     const std::vector<double> frames = timeFreeRunningFrames(*app);
 
@@ -433,6 +403,10 @@ int main(int, char** argv)
                 std::to_string(AllocationCounter::calls()) + " (" + std::to_string(AllocationCounter::bytes()) + " bytes)"});
     memory.add({"peak resident memory", fixed(peakKilobytes / 1024.0, 1) + " MiB"});
     memory.print(out);
+    std::fprintf(out, "## Shader reload (F5), the nine programs, median of %zu\n\n", reloads.size());
+    Table reload({"ms"});
+    reload.add({fixed(median(reloads), 1)});
+    reload.print(out);
 
     const double unit = median(passes.frame[0].milliseconds);
     const double blur = medianOf(passes.frame, "blur") / unit;

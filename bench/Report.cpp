@@ -54,3 +54,12 @@ void Table::printRow(std::FILE* out, const std::vector<std::string>& row) const
     }
     std::fputc('\n', out);
 }
+
+void printTargets(std::FILE* out, const std::vector<Target>& targets)
+{
+    std::fprintf(out, "## Targets\n\n");
+    Table table({"target", "measured", "met"});
+    for (const Target& target : targets)
+        table.add({target.name, target.measured, target.met ? "yes" : "NO"});
+    table.print(out);
+}

@@ -25,3 +25,13 @@ private:
     std::vector<std::vector<std::string>> rows;
     std::vector<std::size_t> widths;
 };
+
+// A target the figures are checked against, with what was measured.
+struct Target {
+    std::string name;
+    std::string measured;
+    bool met;
+};
+
+// The targets as a table under a "Targets" heading.
+void printTargets(std::FILE* out, const std::vector<Target>& targets);

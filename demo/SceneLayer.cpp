@@ -106,9 +106,17 @@ void placeOnFirstKeyPoint(Transform& transform, const Path& path)
     transform.setRotation(path.rotations.front());
 }
 
+std::vector<const char*> framePassNames()
+{
+    std::vector<const char*> names;
+    for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
+        names.push_back(pass.name);
+    return names;
+}
+
 } // namespace
 
-SceneLayer::SceneLayer()
+SceneLayer::SceneLayer() : frameWindow(framePassNames())
 {
     EventHub::subscribe(EventType::KeyReleased, this);
 }
@@ -211,8 +219,10 @@ const std::array<SceneLayer::FramePass, 7>& SceneLayer::framePasses()
 void SceneLayer::onUpdate(FrameTime frameTime)
 {
     const float deltaTime = frameTime;
+    frameWindow.beginFrame(deltaTime);
     for (const FramePass& pass : framePasses()) {
         (this->*pass.run)(deltaTime);
+        frameWindow.endPass();
         // The shadow map's view replaces everything after the shadow pass.
         if (showShadowMap) {
             ShadowMapping::renderDebugQuad();
@@ -307,6 +317,7 @@ void SceneLayer::setLightUniforms()
 void SceneLayer::onGuiRender()
 {
     ControlPanel::draw(scene, showShadowMap);
+    frameWindow.draw();
 }
 
 void SceneLayer::onEvent(Event& event)
@@ -324,6 +335,9 @@ void SceneLayer::onEvent(Event& event)
         break;
     case GLFW_KEY_3:
         follower->reset();
+        break;
+    case GLFW_KEY_F4:
+        frameWindow.toggle();
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameWindow.h"
+
 #include "core/Layer.h"
 #include "events/EventListener.h"
 #include "scene/SceneObject.h"
@@ -20,7 +22,8 @@ namespace ZarvoDemo {
 using ZarvoLight::SceneRegistry;
 
 // The winter scene: built once when attached, rendered every frame, edited through the
-// "Controls" window. Releasing 1, 2 or 3 plays, pauses or resets the camera path.
+// "Controls" window and timed pass by pass in the "Frame" window. Releasing 1, 2 or 3
+// plays, pauses or resets the camera path; F4 shows or hides the "Frame" window.
 class SceneLayer : public ZarvoLight::Layer, public ZarvoLight::EventListener {
 public:
     SceneLayer();
@@ -35,6 +38,7 @@ public:
     const std::vector<std::shared_ptr<ZarvoLight::SceneObject>>& getPointLights() const { return pointLights; }
     const std::vector<std::shared_ptr<ZarvoLight::SceneObject>>& getSpotLights() const { return spotLights; }
     bool& shadowMapShown() { return showShadowMap; }
+    const FrameWindow& getFrameWindow() const { return frameWindow; }
 
     // One render pass of the frame; `run` takes the frame's time step in seconds.
     struct FramePass {
@@ -72,6 +76,7 @@ private:
     std::shared_ptr<ZarvoLight::SceneObject> sun;
     std::shared_ptr<ZarvoLight::Skybox> skybox;
     std::shared_ptr<ZarvoLight::ParticleSystem> particleSystem;
+    FrameWindow frameWindow;
 };
 
 } // namespace ZarvoDemo

@@ -7,12 +7,14 @@
 #include "events/KeyEvent.h"
 #include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
+#include "renderer/Screenshot.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace ZarvoLight {
@@ -67,7 +69,9 @@ void App::run()
     frameCounter.start(static_cast<float>(glfwGetTime()));
     while (running) {
         RenderHub::clear();
-        runFrame(frameCounter.tick(static_cast<float>(glfwGetTime())));
+        const float time = static_cast<float>(glfwGetTime());
+        shaderWatcher.poll(time);
+        runFrame(frameCounter.tick(time));
     }
 }
 
@@ -117,13 +121,34 @@ void App::onEvent(Event& event)
 {
     if (event.getType() != EventType::KeyReleased)
         return;
-    const int key = static_cast<KeyReleasedEvent&>(event).getKeyCode();
-    if (key == GLFW_KEY_ESCAPE) {
+    switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {
+    case GLFW_KEY_ESCAPE:
         Log::getLogger()->info("Exit application!");
         running = false;
-    } else if (key == GLFW_KEY_TAB) {
+        break;
+    case GLFW_KEY_TAB:
         showGui = !showGui;
+        break;
+    case GLFW_KEY_F5:
+        ShaderLibrary::reload();
+        break;
+    case GLFW_KEY_F12:
+        saveScreenshot();
+        break;
+    default:
+        break;
     }
+}
+
+// Key handlers run inside the window's event poll, after the GUI has drawn and before
+// the swap: the back buffer holds the frame exactly as it is about to be shown. The
+// file is named after the program (ZarvoDemo for the demo).
+void App::saveScreenshot()
+{
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window->getNativeWindow(), &width, &height);
+    Screenshot::save(width, height, "screenshots", program_invocation_short_name);
 }
 
 } // namespace ZarvoLight

@@ -3,6 +3,7 @@
 #include "core/FrameCounter.h"
 #include "core/LayerStack.h"
 #include "events/EventListener.h"
+#include "renderer/ShaderWatcher.h"
 #include "window/Window.h"
 
 #include <memory>
@@ -13,7 +14,9 @@ class ImGuiLayer;
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
 // window and the two layer stacks, and runs the frame loop. Escape (released) ends the
-// loop after the current frame; Tab shows or hides the GUI.
+// loop after the current frame; Tab shows or hides the GUI; F5 reloads the shader
+// programs from their files (the loop also does so by itself within a second of a
+// file's change); F12 saves the frame as shown to screenshots/ in the working folder.
 class App : public EventListener {
 public:
     App();
@@ -43,6 +46,7 @@ private:
     void initSubsystems();
     void updateLayers(LayerStack& stack, FrameTime frameTime);
     void renderGui();
+    void saveScreenshot();
 
     static App* instance;
 
@@ -53,6 +57,7 @@ private:
     bool showGui = false;
     bool running = true;
     FrameCounter frameCounter;
+    ShaderWatcher shaderWatcher;
 };
 
 } // namespace ZarvoLight

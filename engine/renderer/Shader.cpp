@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <fstream>
+#include <utility>
 
 namespace ZarvoLight {
 
@@ -42,15 +43,16 @@ const char* stageName(GLenum stageType)
     }
 }
 
-std::string shaderInfoLog(GLuint shader)
+// The info log of a shader or a program object, read with that kind's pair of calls.
+std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog)
 {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 0)
         return {};
     std::string log(static_cast<std::size_t>(length), '\0');
     GLsizei written = 0;
-    glGetShaderInfoLog(shader, length, &written, log.data());
+    getLog(object, length, &written, log.data());
     log.resize(static_cast<std::size_t>(written));
     return log;
 }
@@ -108,8 +110,8 @@ Shader::Shader(const std::string& vertexPath, const std::string& fragmentPath)
 {
     const std::string vertexSource = readSourceFile(vertexPath);
     const std::string fragmentSource = readSourceFile(fragmentPath);
-    compileStage(GL_VERTEX_SHADER, vertexSource);
-    compileStage(GL_FRAGMENT_SHADER, fragmentSource);
+    compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
+    compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
     link();
 }
 
@@ -120,9 +122,9 @@ Shader::Shader(const std::string& vertexPath, const std::string& geometryPath,
     const std::string vertexSource = readSourceFile(vertexPath);
     const std::string geometrySource = readSourceFile(geometryPath);
     const std::string fragmentSource = readSourceFile(fragmentPath);
-    compileStage(GL_VERTEX_SHADER, vertexSource);
-    compileStage(GL_GEOMETRY_SHADER, geometrySource);
-    compileStage(GL_FRAGMENT_SHADER, fragmentSource);
+    compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
+    compileStage(GL_GEOMETRY_SHADER, geometrySource, geometryPath);
+    compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
     link();
 }
 
@@ -130,14 +132,14 @@ Shader::Shader(const std::string& computePath, bool)
 {
     Log::getLogger()->trace("Adding compute shader...");
     programId = glCreateProgram();
-    compileStage(GL_COMPUTE_SHADER, readSourceFile(computePath));
+    compileStage(GL_COMPUTE_SHADER, readSourceFile(computePath), computePath);
     link();
 }
 
 Shader::Shader(const std::string& combinedPath) : programId(glCreateProgram())
 {
     for (const auto& [stageType, source] : parseShaderFile(combinedPath))
-        compileStage(stageType, source);
+        compileStage(stageType, source, combinedPath);
     link();
 }
 
@@ -149,6 +151,23 @@ Shader::~Shader()
 void Shader::bind() const
 {
     glUseProgram(programId);
+}
+
+bool Shader::isLinked() const
+{
+    GLint linked = GL_FALSE;
+    glGetProgramiv(programId, GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE;
+}
+
+std::string Shader::linkLog() const
+{
+    return infoLog(programId, glGetProgramiv, glGetProgramInfoLog);
+}
+
+void Shader::swapProgram(Shader& other)
+{
+    std::swap(programId, other.programId);
 }
 
 void Shader::setBool(UniformName name, bool value) const
@@ -212,7 +231,7 @@ std::string Shader::readSourceFile(const std::string& path)
 
 // A stage that fails to compile is logged and still attached, so the link fails
 // rather than silently building a program without it.
-void Shader::compileStage(GLenum stageType, const std::string& source) const
+void Shader::compileStage(GLenum stageType, const std::string& source, const std::string& path) const
 {
     const GLuint stage = glCreateShader(stageType);
     const char* text = source.c_str();
@@ -222,8 +241,8 @@ void Shader::compileStage(GLenum stageType, const std::string& source) const
     GLint compiled = GL_FALSE;
     glGetShaderiv(stage, GL_COMPILE_STATUS, &compiled);
     if (!compiled)
-        Log::getLogger()->error("Failed to compile {0} shader:\n{1}", stageName(stageType),
-                                shaderInfoLog(stage));
+        Log::getLogger()->error("Failed to compile {0} shader {1}:\n{2}", stageName(stageType), path,
+                                infoLog(stage, glGetShaderiv, glGetShaderInfoLog));
 
     glAttachShader(programId, stage);
     glDeleteShader(stage);

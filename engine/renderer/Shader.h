@@ -47,6 +47,14 @@ public:
 
     void bind() const;
 
+    // Whether the last link succeeded, and the driver's link log. Start-up never asks;
+    // reloading does, to keep a program whose new sources do not build.
+    bool isLinked() const;
+    std::string linkLog() const;
+    // Trades GL programs with `other`: handles to this object see the other's program
+    // from now on, and `other` deletes this one's old program when it goes.
+    void swapProgram(Shader& other);
+
     void setBool(UniformName name, bool value) const;
     void setInt(UniformName name, int value) const;
     void setFloat(UniformName name, float value) const;
@@ -61,7 +69,8 @@ public:
 
 private:
     static std::string readSourceFile(const std::string& path);
-    void compileStage(GLenum stageType, const std::string& source) const;
+    // `path` names the file the source came from in the failure message.
+    void compileStage(GLenum stageType, const std::string& source, const std::string& path) const;
     void link() const;
 
     GLuint programId;

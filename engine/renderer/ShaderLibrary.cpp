@@ -1,6 +1,9 @@
 #include "renderer/ShaderLibrary.h"
 
 #include "core/Log.h"
+#include "renderer/ShaderFiles.h"
+
+#include <chrono>
 
 namespace ZarvoLight {
 
@@ -9,29 +12,79 @@ namespace {
 // std::less<> finds a name given as a literal or view without building a string.
 std::map<std::string, std::shared_ptr<Shader>, std::less<>> registry;
 std::shared_ptr<Shader> active;
+// The files of every program that was built from files, by name.
+std::map<std::string, ShaderFiles, std::less<>> sources;
+
+std::shared_ptr<Shader> loadFrom(const std::string& name, ShaderFiles files)
+{
+    auto shader = files.build();
+    ShaderLibrary::add(name, shader);
+    sources.insert_or_assign(name, std::move(files));
+    return shader;
+}
+
+// Compile failures have been logged by the stage that failed; the link status tells
+// whether the new program can replace the old one.
+bool rebuild(const std::string& name, ShaderFiles& files)
+{
+    const std::shared_ptr<Shader> fresh = files.build();
+    if (!fresh->isLinked()) {
+        // Some drivers say nothing more when a stage has failed to compile.
+        const std::string reason = fresh->linkLog();
+        Log::getLogger()->error("Failed to link {0} from {1}; keeping its previous program{2}{3}", name,
+                                files.describe(), reason.empty() ? "" : ":\n", reason);
+        return false;
+    }
+    // The old program leaves with `fresh`.
+    registry.at(name)->swapProgram(*fresh);
+    return true;
+}
+
+template <typename Filter>
+void rebuildWhere(Filter&& wanted)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int tried = 0;
+    int rebuilt = 0;
+    for (auto& [name, files] : sources) {
+        if (!wanted(files))
+            continue;
+        ++tried;
+        rebuilt += rebuild(name, files) ? 1 : 0;
+    }
+    if (tried == 0)
+        return;
+    // The active program's handle now holds the new program; make that one current.
+    if (active)
+        active->bind();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    Log::getLogger()->info("Reloaded {0} of {1} shader programs in {2:.1f} ms", rebuilt, tried, took.count());
+}
 
 } // namespace
 
 void ShaderLibrary::init()
 {
-    load("SkyboxShader", "assets/shaders/Skybox.glsl");
-    load("DefaultShader", "assets/shaders/Default.vert", "assets/shaders/Default.frag");
-    load("FlatColorShader", "assets/shaders/FlatColor.glsl");
-    load("PostProcessShader", "assets/shaders/PostProcess.vert", "assets/shaders/PostProcess.frag");
-    load("GaussianBlurShader", "assets/shaders/GaussianBlur.vert",
-         "assets/shaders/GaussianBlur.frag");
-    load("ShadowMappingShader", "assets/shaders/ShadowMapping.vert",
-         "assets/shaders/ShadowMapping.frag");
-    load("ShadowMappingQuadShader", "assets/shaders/ShadowMappingQuad.glsl");
-    add("ParticleShader", std::make_shared<Shader>("assets/shaders/Particles.vert",
-                                                   "assets/shaders/Particles.geom",
+    loadFrom("SkyboxShader", ShaderFiles::combined("assets/shaders/Skybox.glsl"));
+    loadFrom("DefaultShader", ShaderFiles::stages("assets/shaders/Default.vert", "assets/shaders/Default.frag"));
+    loadFrom("FlatColorShader", ShaderFiles::combined("assets/shaders/FlatColor.glsl"));
+    loadFrom("PostProcessShader",
+             ShaderFiles::stages("assets/shaders/PostProcess.vert", "assets/shaders/PostProcess.frag"));
+    loadFrom("GaussianBlurShader",
+             ShaderFiles::stages("assets/shaders/GaussianBlur.vert", "assets/shaders/GaussianBlur.frag"));
+    loadFrom("ShadowMappingShader",
+             ShaderFiles::stages("assets/shaders/ShadowMapping.vert", "assets/shaders/ShadowMapping.frag"));
+    loadFrom("ShadowMappingQuadShader", ShaderFiles::combined("assets/shaders/ShadowMappingQuad.glsl"));
+    loadFrom("ParticleShader", ShaderFiles::stages("assets/shaders/Particles.vert", "assets/shaders/Particles.geom",
                                                    "assets/shaders/Particles.frag"));
-    add("ParticleComputeShader", std::make_shared<Shader>("assets/shaders/Particles.comp", true));
+    loadFrom("ParticleComputeShader", ShaderFiles::compute("assets/shaders/Particles.comp"));
 }
 
+// A program stored by hand has no files to reload from, even under a loaded name.
 void ShaderLibrary::add(const std::string& name, std::shared_ptr<Shader> shader)
 {
     registry[name] = std::move(shader);
+    sources.erase(name);
 }
 
 std::shared_ptr<Shader> ShaderLibrary::get(const std::string& name)
@@ -42,16 +95,12 @@ std::shared_ptr<Shader> ShaderLibrary::get(const std::string& name)
 std::shared_ptr<Shader> ShaderLibrary::load(const std::string& name, const std::string& vertexPath,
                                             const std::string& fragmentPath)
 {
-    auto shader = std::make_shared<Shader>(vertexPath, fragmentPath);
-    add(name, shader);
-    return shader;
+    return loadFrom(name, ShaderFiles::stages(vertexPath, fragmentPath));
 }
 
 std::shared_ptr<Shader> ShaderLibrary::load(const std::string& name, const std::string& combinedPath)
 {
-    auto shader = std::make_shared<Shader>(combinedPath);
-    add(name, shader);
-    return shader;
+    return loadFrom(name, ShaderFiles::combined(combinedPath));
 }
 
 // An unknown name leaves the active program as it was rather than emptying the slot
@@ -70,6 +119,16 @@ void ShaderLibrary::use(std::string_view name)
 std::shared_ptr<Shader> ShaderLibrary::activeShader()
 {
     return active;
+}
+
+void ShaderLibrary::reload()
+{
+    rebuildWhere([](const ShaderFiles&) { return true; });
+}
+
+void ShaderLibrary::reloadChanged()
+{
+    rebuildWhere([](const ShaderFiles& files) { return files.changedOnDisk(); });
 }
 
 } // namespace ZarvoLight

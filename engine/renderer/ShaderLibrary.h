@@ -9,8 +9,9 @@
 
 namespace ZarvoLight {
 
-// The process-wide registry of the engine's programs, built once at start-up from
-// assets/shaders/, and the slot of the active program. Every pass selects its program
+// The process-wide registry of the engine's programs, built at start-up from
+// assets/shaders/ (and again on request, see `reload`), and the slot of the active
+// program. Every pass selects its program
 // by name with `use` and then sets uniforms on `activeShader()`.
 class ShaderLibrary {
 public:
@@ -26,6 +27,16 @@ public:
     // Makes the named program active and current. Looks the name up without copying it.
     static void use(std::string_view name);
     static std::shared_ptr<Shader> activeShader();
+
+    // Builds every program that `init` or `load` made again from its files (programs
+    // stored with `add` are left alone). A program whose new sources fail to compile or
+    // link keeps the program it had, and the log names its files with the driver's
+    // message. Every handle keeps its name's program: `use` selects what it selected,
+    // now built from the new sources, and the active program stays current.
+    static void reload();
+    // The same for the programs whose files were written since they were last built.
+    // Allocates nothing while no file changed.
+    static void reloadChanged();
 };
 
 } // namespace ZarvoLight

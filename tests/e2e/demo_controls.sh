@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo flies its camera path on its own; Tab shows the control panel and the log;
-# F1 toggles wireframe; 2 pauses and 1 resumes the path; "Capture" appends a key point
-# to the path file; Escape ends it with status 0. The demo runs in a copy of the asset
+# F1 toggles wireframe; 2 pauses and 1 resumes the path; F4 shows the Frame window and
+# F12 saves the frame as shown; "Capture" appends a key point to the path file; Escape
+# ends it with status 0. The demo runs in a copy of the asset
 # tree, so the committed camera path is never touched.
 set -uo pipefail
 # Mesa reports every GL error on the console with this set.
@@ -70,6 +71,31 @@ for _ in $(seq 30); do
   paused=$now
 done
 [ "$(position_lines)" -eq "$paused" ] || fail "the path kept playing after 2"
+
+# F12 with the Frame window shown. The first file's log line shows that a frame began
+# after F4; the second press then saves a frame with the window in it.
+key F4
+key F12
+wait_for_line "$log" "Saved screenshot" 30
+key F12
+deadline=$((SECONDS + 30))
+until [ "$(grep -c 'Saved screenshot' "$log")" -ge 2 ]; do
+  [ $SECONDS -lt $deadline ] || fail "no second screenshot within 30 s"
+  sleep 0.25
+done
+shot=$(grep -o 'Saved screenshot .*' "$log" | tail -n 1 | cut -d' ' -f3-)
+case "$shot" in "$out/run/screenshots/ZarvoDemo-"*.png) ;; *) fail "screenshot saved as '$shot'" ;; esac
+[ "$(ls screenshots | wc -l)" -eq 2 ] || fail "two presses did not give two files"
+[ "$(identify -format '%wx%h' "$shot")" = 1920x1080 ] || fail "the screenshot is not the window's size"
+# The screen a frame or two later: the path is paused, so only the falling snow, the
+# log's new lines and the Frame window's figures differ, by a mean of about 0.012 of
+# the range. The same picture upside down, or without the GUI, differs by 0.16 or more.
+sleep 2
+screenshot "$out/screen-after-f12.png"
+difference=$(compare -metric MAE "$shot" "$out/screen-after-f12.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }' || fail "the screenshot differs from the screen (MAE $difference)"
+cp "$shot" "$out/f12.png"
+
 key 1
 wait_for_growth "$paused" "the path did not resume after 1"
 

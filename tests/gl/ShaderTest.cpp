@@ -49,15 +49,15 @@ bool startsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-TEST_F(ShaderTest, AStageThatFailsToCompileIsLoggedAndTheProgramIsStillRegistered)
+TEST_F(ShaderTest, AStageThatFailsToCompileIsLoggedWithItsFileAndTheProgramIsStillRegistered)
 {
     ScratchDir folder;
     LogCapture errors(spdlog::level::err);
-    auto broken = ShaderLibrary::load("BrokenShader", folder.write("fine.vert", screenQuadVertexSource),
-                                      folder.write("broken.frag", "#version 430 core\nvoid main() { oops }\n"));
+    const std::string brokenPath = folder.write("broken.frag", "#version 430 core\nvoid main() { oops }\n");
+    auto broken = ShaderLibrary::load("BrokenShader", folder.write("fine.vert", screenQuadVertexSource), brokenPath);
 
     ASSERT_EQ(errors.messages().size(), 1u);
-    EXPECT_TRUE(startsWith(errors.messages()[0], "Failed to compile fragment shader:\n"))
+    EXPECT_TRUE(startsWith(errors.messages()[0], "Failed to compile fragment shader " + brokenPath + ":\n"))
         << errors.messages()[0];
     EXPECT_NE(errors.messages()[0].find("error"), std::string::npos) << errors.messages()[0];
     EXPECT_EQ(ShaderLibrary::get("BrokenShader"), broken);

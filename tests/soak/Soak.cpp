@@ -1,8 +1,9 @@
 // A bounded soak run of the real demo: the winter scene, the control panel and the log
 // window for a fixed number of frames (1000 unless given), the camera path looped by
-// releasing 3 and 1 whenever it finishes. Fails when resident memory grows faster than
-// the log text (which the log window keeps by design) or when any kind of GL object
-// grows in number. Prints its samples and figures on standard error.
+// releasing 3 and 1 whenever it finishes, the shaders reloaded (F5) every 50 frames.
+// Fails when resident memory grows faster than the log text (which the log window keeps
+// by design) or when any kind of GL object grows in number. Prints its samples and
+// figures on standard error.
 #include "AssetRoot.h"
 #include "GUILayer.h"
 #include "SceneLayer.h"
@@ -36,6 +37,7 @@ namespace {
 // Frames before the first sample: start-up caches and the GUI's first layouts settle.
 constexpr int warmUpFrames = 20;
 constexpr int sampleEvery = 100;
+constexpr int reloadEvery = 50;
 // The log text's buffer doubles its capacity as it grows and its line offsets add
 // four bytes a line, so memory may grow by twice the text; the fixed slack covers the
 // allocator and the driver settling into their pools.
@@ -144,6 +146,8 @@ public:
             releaseKey(GLFW_KEY_1);
             ++loops;
         }
+        if (frame % reloadEvery == 0)
+            releaseKey(GLFW_KEY_F5);
         if (frame == warmUpFrames || (frame > warmUpFrames && frame % sampleEvery == 0) || frame == frames) {
             samples.push_back(takeSample(frame));
             print(samples.back());

@@ -26,19 +26,19 @@ bool updatingGoldens()
     return update && std::string(update) == "1";
 }
 
-Image readPng(const std::filesystem::path& path)
+} // namespace
+
+Image readPng(const std::string& path)
 {
     Image image;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
+    stbi_uc* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
     if (!pixels)
         return {};
     image.rgba.assign(pixels, pixels + image.width * image.height * 4);
     stbi_image_free(pixels);
     return image;
 }
-
-} // namespace
 
 void writePng(const std::string& path, const Image& image)
 {
@@ -77,7 +77,7 @@ void expectMatchesGolden(const Image& actual, const std::string& name, int maxDi
         writePng(golden.string(), actual);
         return;
     }
-    const Image expected = readPng(golden);
+    const Image expected = readPng(golden.string());
     const bool sameSize = expected.width == actual.width && expected.height == actual.height;
     int largest = 0;
     double sum = 0.0;

@@ -21,6 +21,9 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 };
 
+// Reads a PNG as 8-bit RGBA; an empty image when it cannot.
+Image readPng(const std::string& path);
+
 // Writes an 8-bit RGBA PNG, creating its folder.
 void writePng(const std::string& path, const Image& image);
 

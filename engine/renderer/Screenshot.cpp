@@ -1,0 +1,81 @@
+#include "renderer/Screenshot.h"
+
+#include "core/Log.h"
+
+#include <GL/glew.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace ZarvoLight {
+
+namespace {
+
+constexpr int channels = 3;
+
+// RGB rows from the bottom up, as GL returns them. Without alpha: the window's alpha
+// channel holds whatever the passes left there, not coverage.
+std::vector<std::uint8_t> readBackBuffer(int width, int height)
+{
+    GLint readFrameBuffer = 0;
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFrameBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * channels);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFrameBuffer));
+    return pixels;
+}
+
+// <prefix>-<date>-<time>.png, or the first of "-2", "-3"... after it that is free.
+std::filesystem::path freeName(const std::filesystem::path& folder, std::string_view prefix)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = std::string(prefix) + "-" + stamp;
+    std::filesystem::path path = folder / (stem + ".png");
+    for (int copy = 2; std::filesystem::exists(path); ++copy)
+        path = folder / (stem + "-" + std::to_string(copy) + ".png");
+    return std::filesystem::absolute(path);
+}
+
+} // namespace
+
+std::filesystem::path Screenshot::save(int width, int height, const std::filesystem::path& folder,
+                                       std::string_view prefix)
+{
+    const std::vector<std::uint8_t> pixels = readBackBuffer(width, height);
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Log::getLogger()->error("Failed to create the screenshot folder {0}: {1}", folder.string(),
+                                error.message());
+        return {};
+    }
+    const std::filesystem::path path = freeName(folder, prefix);
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels)) {
+        Log::getLogger()->error("Failed to write screenshot {0}", path.string());
+        return {};
+    }
+    Log::getLogger()->info("Saved screenshot {0}", path.string());
+    return path;
+}
+
+} // namespace ZarvoLight

@@ -1,0 +1,93 @@
+#include "renderer/ShaderFiles.h"
+
+#include <system_error>
+
+namespace ZarvoLight {
+
+namespace {
+
+// A file that cannot be looked at (removed, or half-way through an editor's save) has
+// the earliest time, so that its return counts as a change.
+std::filesystem::file_time_type writeTime(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
+    return error ? std::filesystem::file_time_type::min() : time;
+}
+
+} // namespace
+
+ShaderFiles::ShaderFiles(Form form, std::vector<std::filesystem::path> paths)
+    : form(form), paths(std::move(paths))
+{
+}
+
+ShaderFiles ShaderFiles::stages(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    return ShaderFiles(Form::stages, {vertexPath, fragmentPath});
+}
+
+ShaderFiles ShaderFiles::stages(const std::string& vertexPath, const std::string& geometryPath,
+                                const std::string& fragmentPath)
+{
+    return ShaderFiles(Form::stages, {vertexPath, geometryPath, fragmentPath});
+}
+
+ShaderFiles ShaderFiles::compute(const std::string& computePath)
+{
+    return ShaderFiles(Form::compute, {computePath});
+}
+
+ShaderFiles ShaderFiles::combined(const std::string& combinedPath)
+{
+    return ShaderFiles(Form::combined, {combinedPath});
+}
+
+// The times are taken before the files are read, so a write during the build shows as
+// a change next time.
+std::shared_ptr<Shader> ShaderFiles::build()
+{
+    builtFrom = writeTimes();
+    return buildProgram();
+}
+
+std::shared_ptr<Shader> ShaderFiles::buildProgram() const
+{
+    switch (form) {
+    case Form::compute:
+        return std::make_shared<Shader>(paths[0].string(), true);
+    case Form::combined:
+        return std::make_shared<Shader>(paths[0].string());
+    case Form::stages:
+        break;
+    }
+    if (paths.size() == 3)
+        return std::make_shared<Shader>(paths[0].string(), paths[1].string(), paths[2].string());
+    return std::make_shared<Shader>(paths[0].string(), paths[1].string());
+}
+
+bool ShaderFiles::changedOnDisk() const
+{
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (writeTime(paths[i]) != builtFrom[i])
+            return true;
+    return false;
+}
+
+std::string ShaderFiles::describe() const
+{
+    std::string text;
+    for (const std::filesystem::path& path : paths)
+        text += (text.empty() ? "" : ", ") + path.string();
+    return text;
+}
+
+std::vector<std::filesystem::file_time_type> ShaderFiles::writeTimes() const
+{
+    std::vector<std::filesystem::file_time_type> times;
+    for (const std::filesystem::path& path : paths)
+        times.push_back(writeTime(path));
+    return times;
+}
+
+} // namespace ZarvoLight

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "renderer/Shader.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZarvoLight {
+
+// The files one program is built from, in one of Shader's four forms, and when each was
+// last written as of the last build: enough to build the program again and to notice
+// that its sources changed on disk.
+class ShaderFiles {
+public:
+    static ShaderFiles stages(const std::string& vertexPath, const std::string& fragmentPath);
+    static ShaderFiles stages(const std::string& vertexPath, const std::string& geometryPath,
+                              const std::string& fragmentPath);
+    static ShaderFiles compute(const std::string& computePath);
+    static ShaderFiles combined(const std::string& combinedPath);
+
+    // Builds a new program from the files as they are now and notes their write times.
+    std::shared_ptr<Shader> build();
+    // Whether any file was written (or removed) since the last build. Allocates nothing.
+    bool changedOnDisk() const;
+    // The paths, comma-separated, for messages.
+    std::string describe() const;
+
+private:
+    enum class Form { stages, compute, combined };
+
+    ShaderFiles(Form form, std::vector<std::filesystem::path> paths);
+    std::shared_ptr<Shader> buildProgram() const;
+    std::vector<std::filesystem::file_time_type> writeTimes() const;
+
+    Form form;
+    std::vector<std::filesystem::path> paths;
+    std::vector<std::filesystem::file_time_type> builtFrom;
+};
+
+} // namespace ZarvoLight
