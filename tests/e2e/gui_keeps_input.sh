@@ -99,9 +99,9 @@ after=$(capture)
 [ "$(position_lines)" -eq "$paused" ] || fail "1 typed into the filter played the camera path"
 
 key Tab
-# A click on the scene takes the angles of the view the paused path left, so that the
-# drag below turns from what is on screen.
-click_at 960 400
+# The button held on the scene without moving takes the angles of the view the paused
+# path left, so that the drag below turns from what is on screen.
+drag 960 400 960 400
 key Tab
 base=$(capture)
 key Tab
