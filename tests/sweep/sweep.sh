@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs public test models through the engine's model loader: every OBJ file of Debian's
-# assimp-testmodels and the first three files (in path order) of each other format it
-# holds, found by their own extensions. Each file loads in a process of its own
+# assimp-testmodels, every file of its collection of broken ones (invalid/), and the
+# first three files (in path order) of each other format it holds, found by their own
+# extensions. Each file loads in a process of its own
 # (zarvo_model_sweep, built with the sanitizers) under a time limit and a memory limit.
 # Memory is bounded by the sanitizer's own limits, as `ulimit -v` cannot bound a
 # sanitized process (its shadow memory alone reserves terabytes of address space).
@@ -30,10 +31,13 @@ fi
 mkdir -p "$output"
 
 list_files() {
-  find "$models" -type f -iname '*.obj' | LC_ALL=C sort
-  for extension in $formats; do
-    find "$models" -type f -iname "*.$extension" | LC_ALL=C sort | head -n "$per_format"
-  done
+  {
+    find "$models" -type f -iname '*.obj'
+    find "$models/invalid" -type f
+    for extension in $formats; do
+      find "$models" -type f -iname "*.$extension" | LC_ALL=C sort | head -n "$per_format"
+    done
+  } | LC_ALL=C sort -u
 }
 
 export ASAN_OPTIONS="detect_leaks=0:hard_rss_limit_mb=$memory_mb:max_allocation_size_mb=$memory_mb:allocator_may_return_null=0"
