@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ZarvoLight;
@@ -295,13 +296,20 @@ std::string expectedImportError(const std::string& path)
     return std::string("ERROR::ASSIMP:: ") + importer.GetErrorString();
 }
 
+// A motion-capture file imports as an incomplete scene (no meshes), for which assimp
+// gives no reason: the error then names the file.
 TEST_F(ModelLoaderTest, UnreadableFileLogsTheImporterErrorAndLeavesTheTargetAlone)
 {
-    const std::vector<std::string> files = {
-        (scratch.path() / "missing.obj").string(),
-        scratch.write("notes.xyz", "not a model"),
+    const std::string missing = (scratch.path() / "missing.obj").string();
+    const std::string notes = scratch.write("notes.xyz", "not a model");
+    const std::string motion = scratch.write("pose.csm", "$Filename pose\n$Firstframe 1\n$Lastframe 1\n"
+                                                         "$Order\nA\n$Points\n1 0.0 0.0 0.0\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, expectedImportError(missing)},
+        {notes, expectedImportError(notes)},
+        {motion, "ERROR::ASSIMP:: The import of " + motion + " is incomplete"},
     };
-    for (const std::string& file : files) {
+    for (const auto& [file, error] : cases) {
         const auto target = emptyObject();
         const auto box = std::make_shared<Mesh>(createBox(1, 1, 1));
         target->addMesh(box);
@@ -309,7 +317,7 @@ TEST_F(ModelLoaderTest, UnreadableFileLogsTheImporterErrorAndLeavesTheTargetAlon
 
         EXPECT_EQ(target->getMeshCount(), 1u) << file;
         EXPECT_EQ(target->getMesh(0), box) << file;
-        EXPECT_TRUE(log.contains(expectedImportError(file))) << file;
+        EXPECT_TRUE(log.contains(error)) << file;
     }
 }
 
