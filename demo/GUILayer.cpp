@@ -9,7 +9,6 @@ namespace ZarvoDemo {
 void GUILayer::onAttach()
 {
     ZarvoLight::LogWindow::setAutoScroll(true);
-    ZarvoLight::LogWindow::clear();
 }
 
 void GUILayer::onGuiRender()

@@ -17,17 +17,19 @@ const float GAMMA = 2.2;
 const vec3 AMBIENT_LIGHT = vec3(0.55, 0.65, 0.9);
 // Air to ice.
 const float REFRACTION_RATIO = 1.0 / 1.31;
-// Our models mark their light sources (lamp glass, lit windows) with a specular factor
-// of 1 or more; they give off their own colour this many times over, enough to bloom.
-const float EMISSION = 2.5;
+// The share of light that ice mirrors head on: ((1.31 - 1) / (1.31 + 1))^2.
+const float ICE_REFLECTANCE = 0.018;
 
 struct Material {
     // Ambient, diffuse and specular factors.
     vec3 reflectionConstants;
+    // Diffuse colour: multiplies the diffuse texture when there is one.
     vec3 color;
+    // Light given off by the surface itself (MTL Ke), display-encoded like the colour.
+    vec3 emission;
     // Shininess exponent.
     float alpha;
-    // 0 or 1: how much of the sky seen through or mirrored by the surface replaces its colour.
+    // 0 or 1: whether the surface shows the sky seen through it or mirrored by it.
     float isRefractive;
     float isReflective;
     bool hasTexture;
@@ -72,8 +74,6 @@ in VertexData {
     vec4 lightSpacePosition;
     // Depth slope of the surface's plane across the shadow map; see Default.vert.
     vec2 shadowSlope;
-    // What a texel is scaled by to take the material's colour; see Default.vert.
-    flat vec3 textureTint;
 } fragmentIn;
 
 uniform Material material;
@@ -209,13 +209,12 @@ vec3 localLights(Surface surface)
     return sum;
 }
 
-// The base colour is the surface's average colour; a texture adds its pattern around
-// it. Imported materials carry their texture's average as their colour, so a texture
-// shows unchanged until the colour is edited, which then tints it.
+// As MTL files mean it: the diffuse texture times the diffuse colour, so a white colour
+// shows the texture unchanged and any other tints it.
 vec3 albedo()
 {
     vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
-    return toLinear(material.hasTexture ? texel * fragmentIn.textureTint : material.color);
+    return toLinear(material.hasTexture ? texel * material.color : material.color);
 }
 
 // Without a specular map of its own a material's specular sampler reads its first
@@ -234,20 +233,24 @@ Surface describeSurface()
     return surface;
 }
 
-// A material mirrors the sky, shows it through itself, or neither: the flags are 0 or
-// 1, and with both set refraction wins (its sky would be mixed in over the mirrored
-// one). So one sky lookup serves either effect, and none mixes in nothing. The lookup
-// runs for every material all the same; for those that use no sky it reads one fixed
-// direction, whose texels then stay in the cache.
+// A material mirrors the sky, shows it through itself, both, or neither (the flags are
+// 0 or 1). With both, the mirrored share grows from the ice's head-on reflectance to all
+// at grazing angles (Schlick's approximation of Fresnel's equations). Both lookups run
+// for every material all the same; one that is not used reads one fixed direction,
+// whose texels then stay in the cache.
 vec3 skyEffects(vec3 color, Surface surface)
 {
     vec3 incident = -surface.toEye;
-    bool refracts = material.isRefractive > 0.0;
-    vec3 direction = refracts ? refract(incident, surface.normal, REFRACTION_RATIO)
-                              : reflect(incident, surface.normal);
-    float amount = refracts ? material.isRefractive : max(material.isReflective, 0.0);
-    vec3 sky = toLinear(texture(u_Skybox, amount > 0.0 ? direction : vec3(1.0, 0.0, 0.0)).rgb);
-    return mix(color, sky, min(amount, 1.0));
+    float refractive = clamp(material.isRefractive, 0.0, 1.0);
+    float reflective = clamp(material.isReflective, 0.0, 1.0);
+    vec3 unused = vec3(1.0, 0.0, 0.0);
+    vec3 through = refractive > 0.0 ? refract(incident, surface.normal, REFRACTION_RATIO) : unused;
+    vec3 mirrored = reflective > 0.0 ? reflect(incident, surface.normal) : unused;
+    float cosine = max(dot(surface.normal, surface.toEye), 0.0);
+    float fresnel = ICE_REFLECTANCE + (1.0 - ICE_REFLECTANCE) * pow(1.0 - cosine, 5.0);
+    float mirroredShare = reflective * (refractive > 0.0 ? fresnel : 1.0);
+    color = mix(color, toLinear(texture(u_Skybox, through).rgb), refractive);
+    return mix(color, toLinear(texture(u_Skybox, mirrored).rgb), mirroredShare);
 }
 
 void main()
@@ -257,8 +260,7 @@ void main()
     color += sunLight(surface);
     color += localLights(surface);
     color = skyEffects(color, surface);
-    if (material.reflectionConstants.z >= 1.0)
-        color += EMISSION * surface.albedo;
+    color += toLinear(max(material.emission, vec3(0.0)));
 
     FragColor = vec4(color, 1.0);
     bool blooms = dot(color, controls.bloomThreshold) > 1.0;

@@ -13,19 +13,6 @@ uniform mat4 u_ProjectionMatrix;
 // The sun's projection x view, as used to render the shadow map.
 uniform mat4 u_LightViewProjectionMatrix;
 
-// The same declaration as in Default.frag, as GL requires of a uniform both stages use.
-struct Material {
-    vec3 reflectionConstants;
-    vec3 color;
-    float alpha;
-    float isRefractive;
-    float isReflective;
-    bool hasTexture;
-    sampler2D textureDiffuse_2;
-    sampler2D textureSpecular_2;
-};
-uniform Material material;
-
 out VertexData {
     vec3 worldPosition;
     vec3 normal;
@@ -35,10 +22,6 @@ out VertexData {
     // map, in light clip space (depth per unit of x and of y). The shadow lookup compares
     // each texel with the surface's own depth there, not at the pixel.
     vec2 shadowSlope;
-    // The material's colour over its texture's average (the smallest mipmap level): a
-    // texel times this takes the colour. The same for every vertex of a draw, so it is
-    // looked up here rather than for every pixel.
-    flat vec3 textureTint;
 } vertexOut;
 
 // Surfaces steeper than this to the light (the tangent of the angle between normal and
@@ -68,7 +51,5 @@ void main()
     vertexOut.texCoord = a_TexCoord;
     vertexOut.lightSpacePosition = u_LightViewProjectionMatrix * world;
     vertexOut.shadowSlope = shadowSlope(vertexOut.normal);
-    vec3 average = textureLod(material.textureDiffuse_2, a_TexCoord, 1000.0).rgb;
-    vertexOut.textureTint = material.color / max(average, vec3(0.02));
     gl_Position = u_ProjectionMatrix * u_ViewMatrix * world;
 }

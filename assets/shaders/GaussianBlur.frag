@@ -1,12 +1,16 @@
 #version 430 core
 // Fine derivatives read the neighbouring pixel's value in this pixel's own row or column.
-#extension GL_ARB_derivative_control : require
+// They are core only from GLSL 4.50; a 4.3 driver without the extension gets the plain
+// form below, which gives the same image from nine fetches per pixel.
+#ifdef GL_ARB_derivative_control
+#extension GL_ARB_derivative_control : enable
+#endif
 
 // One pass of a separable 9-tap Gaussian blur, along x or y. Reads exact texels (clamped
 // to the image edge): the target has the source's size, so each pixel has one texel under it.
 //
-// Fetching texels is what this pass costs on a software renderer, so neighbouring pixels
-// share them. Pixels are shaded in 2 x 2 quads, so along the blur every pixel has a
+// Fetching texels is what this pass costs on a software renderer, so where the driver
+// offers fine derivatives neighbouring pixels share them. Pixels are shaded in 2 x 2 quads, so along the blur every pixel has a
 // partner one texel away: the first of the pair (at an even coordinate) and the second.
 // Each pixel fetches the texels an even distance away, -4, -2, 0, 2 and 4, and sums its
 // own taps from them; its partner, one texel over, fetched exactly the odd distances it
@@ -24,17 +28,20 @@ uniform bool u_Horizontal;
 
 layout(location = 0) out vec4 FragColor;
 
-void main()
+vec3 tap(ivec2 pixel, ivec2 offset, ivec2 last)
 {
-    ivec2 last = textureSize(u_BlurredImg, 0) - 1;
-    ivec2 pixel = clamp(ivec2(v_TexCoord * vec2(last + 1)), ivec2(0), last);
-    ivec2 direction = u_Horizontal ? ivec2(1, 0) : ivec2(0, 1);
+    return texelFetch(u_BlurredImg, clamp(pixel + offset, ivec2(0), last), 0).rgb;
+}
+
+#ifdef GL_ARB_derivative_control
+vec3 blurred(ivec2 pixel, ivec2 direction, ivec2 last)
+{
     bool second = ((u_Horizontal ? pixel.x : pixel.y) & 1) == 1;
 
     // The texels at distances -4, -2, 0, 2 and 4.
     vec3 texels[5];
     for (int i = 0; i < 5; ++i)
-        texels[i] = texelFetch(u_BlurredImg, clamp(pixel + direction * (2 * i - 4), ivec2(0), last), 0).rgb;
+        texels[i] = tap(pixel, direction * (2 * i - 4), last);
 
     vec3 mine = texels[2] * WEIGHTS[0] + (texels[1] + texels[3]) * WEIGHTS[2]
               + (texels[0] + texels[4]) * WEIGHTS[4];
@@ -44,5 +51,22 @@ void main()
                         : (texels[1] + texels[4]) * WEIGHTS[3] + (texels[2] + texels[3]) * WEIGHTS[1];
     vec3 difference = u_Horizontal ? dFdxFine(share) : dFdyFine(share);
     vec3 partnersShare = second ? share - difference : share + difference;
-    FragColor = vec4(mine + partnersShare, 1.0);
+    return mine + partnersShare;
+}
+#else
+vec3 blurred(ivec2 pixel, ivec2 direction, ivec2 last)
+{
+    vec3 sum = tap(pixel, ivec2(0), last) * WEIGHTS[0];
+    for (int i = 1; i < 5; ++i)
+        sum += (tap(pixel, direction * i, last) + tap(pixel, -direction * i, last)) * WEIGHTS[i];
+    return sum;
+}
+#endif
+
+void main()
+{
+    ivec2 last = textureSize(u_BlurredImg, 0) - 1;
+    ivec2 pixel = clamp(ivec2(v_TexCoord * vec2(last + 1)), ivec2(0), last);
+    ivec2 direction = u_Horizontal ? ivec2(1, 0) : ivec2(0, 1);
+    FragColor = vec4(blurred(pixel, direction, last), 1.0);
 }

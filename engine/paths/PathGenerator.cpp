@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -65,6 +66,9 @@ std::shared_ptr<Path> PathGenerator::loadPath(const std::string& fileName) const
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> rotations;
     std::ifstream file(fileName);
+    // A folder opens as a stream and reads as an empty file.
+    if (!file || std::filesystem::is_directory(fileName))
+        Log::getLogger()->error("Could not read the camera path file {0}", fileName);
     std::string line;
     while (std::getline(file, line)) {
         // A line with both markers counts as a position.

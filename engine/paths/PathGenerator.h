@@ -20,8 +20,8 @@ public:
 
     // A path of every position and rotation line of the file, in file order, logging
     // "Values of <marker> x y z" per line read. Reading ends at the end of the file or
-    // at any stream failure; a file that cannot be opened gives a path without key
-    // points.
+    // at any stream failure; a file that cannot be opened is logged as an error naming
+    // it and gives a path without key points.
     std::shared_ptr<Path> loadPath(const std::string& fileName) const;
     // The three numbers after a marker that starts the line: a number, a separator
     // token, a number, a token, a number. A number that cannot be read, and every one

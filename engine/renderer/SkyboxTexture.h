@@ -8,7 +8,8 @@
 namespace ZarvoLight {
 
 // A cube map from six face images, in the order +X, -X, +Y, -Y, +Z, -Z (further paths
-// are ignored), uploaded as 8-bit RGB without a vertical flip, linear and clamped.
+// are ignored), uploaded as 8-bit RGB without a vertical flip, linear and clamped. A
+// face whose size differs from the first face's is logged and resized to it.
 class SkyboxTexture {
 public:
     explicit SkyboxTexture(const std::vector<std::string>& faces);
@@ -21,6 +22,8 @@ public:
     GLuint getId() const { return id; }
 
 private:
+    static void uploadFaces(const std::vector<std::string>& faces);
+
     GLuint id = 0;
 };
 

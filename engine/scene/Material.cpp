@@ -44,6 +44,7 @@ void Material::applyToShader() const
     const auto shader = ShaderLibrary::activeShader();
     shader->setVec3("material.reflectionConstants", reflectionConstants);
     shader->setVec3("material.color", color);
+    shader->setVec3("material.emission", emission);
     shader->setFloat("material.alpha", alpha);
     shader->setFloat("material.isRefractive", isRefractive ? 1.0f : 0.0f);
     shader->setFloat("material.isReflective", isReflective ? 1.0f : 0.0f);

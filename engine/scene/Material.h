@@ -20,7 +20,7 @@ public:
 
     void addTexture(std::shared_ptr<MaterialTexture> texture);
 
-    // Sets "material.reflectionConstants", ".color", ".alpha", ".isRefractive" and
+    // Sets "material.reflectionConstants", ".color", ".emission", ".alpha", ".isRefractive" and
     // ".isReflective" (the two flags as floats 1 or 0) and ".hasTexture" on the active
     // shader. Then texture i is bound to texture unit i and announced by type: the
     // n-th diffuse texture as "material.textureDiffuse_<n + 1>", the n-th specular one
@@ -31,7 +31,11 @@ public:
     // Bound to units 0, 1, ... in list order.
     std::vector<std::shared_ptr<MaterialTexture>> textures;
     glm::vec3 reflectionConstants;
+    // The diffuse colour; a diffuse texture is multiplied by it (white shows it unchanged).
     glm::vec3 color;
+    // Light the surface gives off itself, added after lighting; display-encoded like
+    // `color`, and may exceed 1 to bloom.
+    glm::vec3 emission{0.0f};
     float alpha;
     bool isRefractive = false;
     bool isReflective = false;

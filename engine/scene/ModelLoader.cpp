@@ -10,6 +10,11 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+
 namespace ZarvoLight {
 
 std::shared_ptr<ModelLoader> ModelLoader::loader;
@@ -22,19 +27,79 @@ constexpr unsigned importFlags = aiProcess_Triangulate | aiProcess_FlipUVs;
 constexpr int diffuseKind = 0;
 constexpr int specularKind = 1;
 constexpr float materialAlpha = 32.0f;
+// What assimp's OBJ reader gives a material whose file names no diffuse colour (Kd).
+constexpr float objDefaultDiffuse = 0.6f;
 
-// Without normals or texture coordinates the mesh has no complete vertex to draw.
-bool isDrawable(const aiMesh* mesh)
+std::optional<glm::vec3> materialColor(const aiMaterial* material, const char* key, unsigned type, unsigned index)
 {
-    return mesh->HasPositions() && mesh->HasNormals() && mesh->HasTextureCoords(0);
+    aiColor4D color;
+    if (aiGetMaterialColor(material, key, type, index, &color) != AI_SUCCESS)
+        return std::nullopt;
+    return glm::vec3(color.r, color.g, color.b);
 }
 
-// A key that is missing leaves black.
-aiColor4D materialColor(const aiMaterial* material, const char* key, unsigned type, unsigned index)
+bool hasObjExtension(const std::string& path)
 {
-    aiColor4D color(0.0f, 0.0f, 0.0f, 0.0f);
-    aiGetMaterialColor(material, key, type, index, &color);
-    return color;
+    std::string extension = path.substr(std::min(path.size(), path.find_last_of('.')));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".obj";
+}
+
+// A textured material shows its texture times its diffuse colour; a file that gives no
+// colour shows the texture unchanged. assimp's OBJ reader fills a missing Kd with its
+// own grey, which over a texture is read as no colour given.
+glm::vec3 diffuseColor(const aiMaterial* material, bool textured, const std::string& path)
+{
+    const std::optional<glm::vec3> diffuse = materialColor(material, AI_MATKEY_COLOR_DIFFUSE);
+    if (!textured)
+        return diffuse.value_or(glm::vec3(0.0f));
+    const bool objDefault = hasObjExtension(path) && diffuse == glm::vec3(objDefaultDiffuse);
+    return diffuse && !objDefault ? *diffuse : glm::vec3(1.0f);
+}
+
+// Each vertex gets the sum of the normals of the triangles around it, each weighted by
+// its triangle's area, normalised; a vertex of no triangle keeps a zero normal.
+std::vector<glm::vec3> smoothNormals(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices)
+{
+    std::vector<glm::vec3> normals(positions.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec3& a = positions[indices[i]];
+        const glm::vec3 areaNormal = glm::cross(positions[indices[i + 1]] - a, positions[indices[i + 2]] - a);
+        for (std::size_t k = i; k < i + 3; ++k)
+            normals[indices[k]] += areaNormal;
+    }
+    for (glm::vec3& normal : normals) {
+        const float length = glm::length(normal);
+        normal = length > 0.0f ? normal / length : normal;
+    }
+    return normals;
+}
+
+// A name written with Windows separators ("textures\wood.png") is tried with '/' when
+// it cannot be opened as written.
+std::string resolveTextureName(const std::string& directory, const std::string& name)
+{
+    const std::string asWritten = directory + "/" + name;
+    if (name.find('\\') == std::string::npos || std::ifstream(asWritten))
+        return asWritten;
+    std::string slashed = name;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string withSlashes = directory + "/" + slashed;
+    return std::ifstream(withSlashes) ? withSlashes : asWritten;
+}
+
+// assimp leaves its error text empty for some refusals; then the reason names the file.
+std::string importFailure(const Assimp::Importer& importer, const aiScene* scene, const std::string& path)
+{
+    const std::string reason = importer.GetErrorString();
+    if (!reason.empty())
+        return reason;
+    if (!scene)
+        return "Could not import " + path;
+    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)
+        return "The import of " + path + " is incomplete";
+    return path + " has no root node";
 }
 
 } // namespace
@@ -54,72 +119,110 @@ void ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, const st
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(modelPath, importFlags);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        Log::getLogger()->error("ERROR::ASSIMP:: {0}", importer.GetErrorString());
+        Log::getLogger()->error("ERROR::ASSIMP:: {0}", importFailure(importer, scene, modelPath));
         return;
     }
     path = modelPath;
     directory = modelPath.substr(0, modelPath.find_last_of('/'));
+    const std::size_t meshesBefore = target->getMeshCount();
     processNode(*target, scene->mRootNode, scene);
+    if (target->getMeshCount() == meshesBefore)
+        Log::getLogger()->warn("Model {0} has no mesh that can be drawn", modelPath);
 }
 
 void ModelLoader::processNode(SceneObject& target, const aiNode* node, const aiScene* scene)
 {
+    if (!node) {
+        Log::getLogger()->error("Skipped a null node in the scene graph of {0}", path);
+        return;
+    }
     for (unsigned i = 0; i < node->mNumMeshes; ++i) {
-        const aiMesh* mesh = scene->mMeshes[node->mMeshes[i]];
-        if (!isDrawable(mesh)) {
-            Log::getLogger()->error("Skipped mesh {0} of {1}: it has no normals or texture coordinates",
-                                    mesh->mName.C_Str(), path);
-            continue;
-        }
-        target.addMesh(processMesh(mesh, scene));
+        const aiMesh* mesh = findMesh(node->mMeshes[i], scene);
+        if (mesh)
+            addMesh(target, *mesh, scene);
     }
     for (unsigned i = 0; i < node->mNumChildren; ++i)
         processNode(target, node->mChildren[i], scene);
 }
 
-std::shared_ptr<Mesh> ModelLoader::processMesh(const aiMesh* mesh, const aiScene* scene)
+const aiMesh* ModelLoader::findMesh(unsigned index, const aiScene* scene) const
 {
+    if (index < scene->mNumMeshes && scene->mMeshes[index])
+        return scene->mMeshes[index];
+    Log::getLogger()->error("Skipped mesh index {0} of {1}: the file has {2} meshes", index, path, scene->mNumMeshes);
+    return nullptr;
+}
+
+void ModelLoader::addMesh(SceneObject& target, const aiMesh& mesh, const aiScene* scene)
+{
+    const unsigned materialIndex = mesh.mMaterialIndex;
+    if (materialIndex >= scene->mNumMaterials || !scene->mMaterials[materialIndex]) {
+        Log::getLogger()->error("Skipped mesh {0} of {1}: its material index {2} is out of range ({3} materials)",
+                                mesh.mName.C_Str(), path, materialIndex, scene->mNumMaterials);
+        return;
+    }
     MeshData data = extractMeshData(mesh);
-    std::shared_ptr<Material> material = loadMaterial(mesh, scene);
+    if (data.indices.empty()) {
+        Log::getLogger()->warn("Skipped mesh {0} of {1}: it has no triangles", mesh.mName.C_Str(), path);
+        return;
+    }
     auto result = std::make_shared<Mesh>(std::move(data));
-    result->setMaterial(std::move(material));
-    return result;
+    result->setMaterial(loadMaterial(*scene->mMaterials[materialIndex], mesh.HasTextureCoords(0)));
+    target.addMesh(std::move(result));
 }
 
 // Takes the first three indices of every face; a face of fewer (a point or a line,
-// which triangulation keeps) is left out.
-MeshData ModelLoader::extractMeshData(const aiMesh* mesh)
+// which triangulation keeps) is left out, as is one naming a vertex the mesh lacks.
+// Missing normals are computed from the faces; missing texture coordinates are zero.
+MeshData ModelLoader::extractMeshData(const aiMesh& mesh) const
 {
     MeshData data;
-    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-        const aiVector3D& position = mesh->mVertices[v];
-        const aiVector3D& normal = mesh->mNormals[v];
-        const aiVector3D& texCoord = mesh->mTextureCoords[0][v];
+    const unsigned vertexCount = mesh.HasPositions() ? mesh.mNumVertices : 0;
+    for (unsigned v = 0; v < vertexCount; ++v) {
+        const aiVector3D& position = mesh.mVertices[v];
         data.positions.emplace_back(position.x, position.y, position.z);
-        data.normals.emplace_back(normal.x, normal.y, normal.z);
+        if (mesh.HasNormals())
+            data.normals.emplace_back(mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z);
+        const aiVector3D texCoord = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0][v] : aiVector3D();
         data.texCoords.emplace_back(texCoord.x, texCoord.y);
     }
-    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-        const aiFace& face = mesh->mFaces[f];
+    unsigned outOfRange = 0;
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
         if (face.mNumIndices < 3)
             continue;
+        if (std::any_of(face.mIndices, face.mIndices + 3, [&](unsigned index) { return index >= vertexCount; })) {
+            ++outOfRange;
+            continue;
+        }
         data.indices.insert(data.indices.end(), face.mIndices, face.mIndices + 3);
     }
+    if (outOfRange > 0)
+        Log::getLogger()->error("Skipped {0} faces of mesh {1} of {2}: they name vertices beyond its {3}", outOfRange,
+                                mesh.mName.C_Str(), path, vertexCount);
+    if (!mesh.HasNormals())
+        data.normals = smoothNormals(data.positions, data.indices);
     return data;
 }
 
-// Reflection constants (0.2, 0.4, specular red) and shininess 32; diffuse textures
-// take the lower units, specular ones follow.
-std::shared_ptr<Material> ModelLoader::loadMaterial(const aiMesh* mesh, const aiScene* scene)
+// Reflection constants (0.2, 0.4, specular red) and shininess 32; the emissive colour
+// glows. Diffuse textures take the lower units, specular ones follow; a mesh without
+// texture coordinates is drawn untextured.
+std::shared_ptr<Material> ModelLoader::loadMaterial(const aiMaterial& imported, bool hasTexCoords)
 {
-    const aiMaterial* imported = scene->mMaterials[mesh->mMaterialIndex];
-    const aiColor4D diffuse = materialColor(imported, AI_MATKEY_COLOR_DIFFUSE);
-    const aiColor4D specular = materialColor(imported, AI_MATKEY_COLOR_SPECULAR);
+    std::vector<std::shared_ptr<MaterialTexture>> textures;
+    if (hasTexCoords)
+        textures = loadMaterialTextures(&imported, aiTextureType_DIFFUSE, diffuseKind);
+    const bool textured = !textures.empty();
+    if (hasTexCoords) {
+        for (auto& texture : loadMaterialTextures(&imported, aiTextureType_SPECULAR, specularKind))
+            textures.push_back(std::move(texture));
+    }
+    const glm::vec3 specular = materialColor(&imported, AI_MATKEY_COLOR_SPECULAR).value_or(glm::vec3(0.0f));
     auto material = std::make_shared<Material>(glm::vec3(0.2f, 0.4f, specular.r), materialAlpha,
-                                               glm::vec3(diffuse.r, diffuse.g, diffuse.b));
-    for (auto& texture : loadMaterialTextures(imported, aiTextureType_DIFFUSE, diffuseKind))
-        material->addTexture(std::move(texture));
-    for (auto& texture : loadMaterialTextures(imported, aiTextureType_SPECULAR, specularKind))
+                                               diffuseColor(&imported, textured, path));
+    material->emission = materialColor(&imported, AI_MATKEY_COLOR_EMISSIVE).value_or(glm::vec3(0.0f));
+    for (auto& texture : textures)
         material->addTexture(std::move(texture));
     return material;
 }
@@ -132,8 +235,7 @@ std::vector<std::shared_ptr<MaterialTexture>> ModelLoader::loadMaterialTextures(
     for (unsigned i = 0; i < count; ++i) {
         aiString name;
         aiGetMaterialTexture(material, type, i, &name);
-        // Taken as written: no normalisation of separators, "./" or absolute names.
-        textures.push_back(findOrLoadTexture(directory + "/" + name.C_Str(), kind));
+        textures.push_back(findOrLoadTexture(resolveTextureName(directory, name.C_Str()), kind));
     }
     return textures;
 }

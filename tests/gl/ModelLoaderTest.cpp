@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ZarvoLight;
@@ -113,15 +114,39 @@ std::vector<std::string> texturePaths(const Material& material)
     return paths;
 }
 
-TEST_F(ModelLoaderTest, SkipsMeshesItCannotDrawAndReadsTrianglesOnly)
+// The first `count` values of vertex attribute `location` as uploaded: 0 positions,
+// 1 normals, 2 texture coordinates.
+template <typename Value>
+std::vector<Value> uploadedAttribute(const Mesh& mesh, GLuint location, std::size_t count)
+{
+    std::vector<Value> values(count);
+    glBindVertexArray(mesh.getBuffer()->getVertexArray());
+    GLint buffer = 0;
+    glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Value)), values.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    return values;
+}
+
+// A mesh without texture coordinates is drawn untextured in its material's colour; one
+// without normals keeps its texture and gets normals from its face.
+TEST_F(ModelLoaderTest, DrawsMeshesWithoutNormalsOrTextureCoordinatesAndReadsTrianglesOnly)
 {
     const auto target = emptyObject();
     const std::string model = modelsFolder() + "/model.obj";
     ModelLoader::instance()->loadModel(target, model);
 
-    EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{3, 6, 3}));
-    EXPECT_TRUE(log.contains("Skipped mesh NoUV of " + model + ": it has no normals or texture coordinates"));
-    EXPECT_TRUE(log.contains("Skipped mesh NoNormals of " + model + ": it has no normals or texture coordinates"));
+    EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{3, 3, 3, 6, 3}));
+    ASSERT_EQ(target->getMeshCount(), 5u);
+    const Material& noUv = *target->getMesh(1)->getMaterial();
+    EXPECT_TRUE(noUv.textures.empty());
+    EXPECT_EQ(noUv.color, glm::vec3(0.5f, 0.25f, 0.125f));
+    EXPECT_EQ(uploadedAttribute<glm::vec2>(*target->getMesh(1), 2, 3), std::vector<glm::vec2>(3, glm::vec2(0.0f)));
+    EXPECT_EQ(target->getMesh(2)->getMaterial()->textures.size(), 2u);
+    EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(2), 1, 3), std::vector<glm::vec3>(3, glm::vec3(0, 0, 1)));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{});
 }
 
 // Diffuse textures come first whatever order the file lists them in; a file named
@@ -130,10 +155,10 @@ TEST_F(ModelLoaderTest, BuildsOneMaterialPerMeshOverACachedTextureList)
 {
     const auto target = emptyObject();
     ModelLoader::instance()->loadModel(target, modelsFolder() + "/model.obj");
-    ASSERT_EQ(target->getMeshCount(), 3u);
+    ASSERT_EQ(target->getMeshCount(), 5u);
     const Material& first = *target->getMesh(0)->getMaterial();
-    const Material& second = *target->getMesh(1)->getMaterial();
-    const Material& third = *target->getMesh(2)->getMaterial();
+    const Material& second = *target->getMesh(3)->getMaterial();
+    const Material& third = *target->getMesh(4)->getMaterial();
 
     EXPECT_EQ(first.color, glm::vec3(0.5f, 0.25f, 0.125f));
     EXPECT_EQ(first.reflectionConstants, glm::vec3(0.2f, 0.4f, 0.75f));
@@ -146,7 +171,108 @@ TEST_F(ModelLoaderTest, BuildsOneMaterialPerMeshOverACachedTextureList)
     EXPECT_EQ(texturePaths(second), (std::vector<std::string>{folder + "/other.png kind 0", folder + "/shared.png kind 0"}));
     EXPECT_EQ(second.textures[1], first.textures[0]);
     EXPECT_EQ(third.textures, first.textures);
-    EXPECT_NE(target->getMesh(2)->getMaterial(), target->getMesh(0)->getMaterial());
+    EXPECT_NE(target->getMesh(4)->getMaterial(), target->getMesh(0)->getMaterial());
+}
+
+// Written as modelling tools write them: a quad face, texture coordinates with their
+// origin at the bottom left, a texture named with Windows separators, materials without
+// Kd, with Ks 1 and with Ke; and beside it a file of positions and faces only.
+const char* toolObjFile = R"(# Exported from a modelling tool
+mtllib tool.mtl
+v -1 -1 0
+v 1 -1 0
+v 1 1 0
+v -1 1 0
+vt 0 0.25
+vt 1 0.25
+vt 1 1
+vt 0 1
+vn 0 0 1
+g Quad
+usemtl Painted
+f 1/1/1 2/2/1 3/3/1 4/4/1
+g Lamp
+usemtl Glowing
+f 1/1/1 2/2/1 3/3/1
+)";
+
+const char* toolMtlFile = R"(newmtl Painted
+Ka 0 0 0
+Ks 1 1 1
+Ns 96
+map_Kd .\textures\painted.png
+newmtl Glowing
+Kd 0.2 0.3 0.4
+Ks 0.5 0.5 0.5
+Ke 1 0.5 0.25
+)";
+
+const char* bareObjFile = R"(v 0 0 0
+v 2 0 0
+v 0 0 -2
+v 2 0 -2
+f 1 2 3
+f 3 2 4
+)";
+
+TEST_F(ModelLoaderTest, ReadsModelsAsOtherToolsWriteThem)
+{
+    std::filesystem::create_directories(scratch.path() / "models" / "textures");
+    writePng(scratch.path() / "models" / "textures" / "painted.png");
+    scratch.write("models/tool.mtl", toolMtlFile);
+    const auto target = emptyObject();
+    ModelLoader::instance()->loadModel(target, scratch.write("models/tool.obj", toolObjFile));
+    ModelLoader::instance()->loadModel(target, scratch.write("models/bare.obj", bareObjFile));
+
+    EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{6, 3, 6}));
+    ASSERT_EQ(target->getMeshCount(), 3u);
+    EXPECT_EQ(log.messages(), std::vector<std::string>{});
+    const Mesh& quad = *target->getMesh(0);
+    // Flipped to a top-left origin: v becomes 1 - v.
+    EXPECT_EQ(uploadedAttribute<glm::vec2>(quad, 2, 4),
+              (std::vector<glm::vec2>{{0, 0.75f}, {1, 0.75f}, {1, 0}, {0, 0}}));
+    // No Kd: the texture shows unchanged. Ks 1 is a highlight, not a glow.
+    const Material& painted = *quad.getMaterial();
+    EXPECT_EQ(texturePaths(painted), (std::vector<std::string>{modelsFolder() + "/./textures/painted.png kind 0"}));
+    EXPECT_EQ(painted.color, glm::vec3(1.0f));
+    EXPECT_EQ(painted.reflectionConstants.z, 1.0f);
+    EXPECT_EQ(painted.emission, glm::vec3(0.0f));
+    const Material& glowing = *target->getMesh(1)->getMaterial();
+    EXPECT_EQ(glowing.color, glm::vec3(0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(glowing.emission, glm::vec3(1.0f, 0.5f, 0.25f));
+
+    // Without a material file: assimp's default grey, untextured; the two faces' shared
+    // normal is computed from them, facing the way they wind (up).
+    const Mesh& bare = *target->getMesh(2);
+    EXPECT_TRUE(bare.getMaterial()->textures.empty());
+    EXPECT_EQ(bare.getMaterial()->color, glm::vec3(0.6f));
+    EXPECT_EQ(uploadedAttribute<glm::vec3>(bare, 1, 4), std::vector<glm::vec3>(4, glm::vec3(0, 1, 0)));
+}
+
+// Two groups in a RAW file make assimp leave a null child node in the scene graph; the
+// other group's mesh still loads.
+TEST_F(ModelLoaderTest, SkipsANullNodeOfABrokenSceneGraph)
+{
+    const std::string file = scratch.write("groups.raw", "First\n"
+                                                         "0 0 0 1 0 0 0 1 0\n"
+                                                         "Second\n"
+                                                         "0 0 1 1 0 1 0 1 1\n"
+                                                         "1 0 1 1 1 1 0 1 1\n");
+    const auto target = emptyObject();
+    ModelLoader::instance()->loadModel(target, file);
+
+    EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{6}));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Skipped a null node in the scene graph of " + file});
+}
+
+TEST_F(ModelLoaderTest, AModelWithoutADrawableMeshIsAWarningNamingIt)
+{
+    const std::string file = scratch.write("points.obj", "v 0 0 0\nv 1 0 0\np 1 2\nl 1 2\n");
+    const auto target = emptyObject();
+    ModelLoader::instance()->loadModel(target, file);
+
+    EXPECT_EQ(target->getMeshCount(), 0u);
+    EXPECT_TRUE(log.contains("Model " + file + " has no mesh that can be drawn"));
 }
 
 // Without a slash the whole path is the folder: the names resolve below the model
@@ -170,13 +296,20 @@ std::string expectedImportError(const std::string& path)
     return std::string("ERROR::ASSIMP:: ") + importer.GetErrorString();
 }
 
+// A motion-capture file imports as an incomplete scene (no meshes), for which assimp
+// gives no reason: the error then names the file.
 TEST_F(ModelLoaderTest, UnreadableFileLogsTheImporterErrorAndLeavesTheTargetAlone)
 {
-    const std::vector<std::string> files = {
-        (scratch.path() / "missing.obj").string(),
-        scratch.write("notes.xyz", "not a model"),
+    const std::string missing = (scratch.path() / "missing.obj").string();
+    const std::string notes = scratch.write("notes.xyz", "not a model");
+    const std::string motion = scratch.write("pose.csm", "$Filename pose\n$Firstframe 1\n$Lastframe 1\n"
+                                                         "$Order\nA\n$Points\n1 0.0 0.0 0.0\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, expectedImportError(missing)},
+        {notes, expectedImportError(notes)},
+        {motion, "ERROR::ASSIMP:: The import of " + motion + " is incomplete"},
     };
-    for (const std::string& file : files) {
+    for (const auto& [file, error] : cases) {
         const auto target = emptyObject();
         const auto box = std::make_shared<Mesh>(createBox(1, 1, 1));
         target->addMesh(box);
@@ -184,7 +317,7 @@ TEST_F(ModelLoaderTest, UnreadableFileLogsTheImporterErrorAndLeavesTheTargetAlon
 
         EXPECT_EQ(target->getMeshCount(), 1u) << file;
         EXPECT_EQ(target->getMesh(0), box) << file;
-        EXPECT_TRUE(log.contains(expectedImportError(file))) << file;
+        EXPECT_TRUE(log.contains(error)) << file;
     }
 }
 
@@ -240,19 +373,6 @@ std::string hierarchyBuffer()
     return bytes;
 }
 
-std::vector<glm::vec3> uploadedPositions(const Mesh& mesh, std::size_t count)
-{
-    std::vector<glm::vec3> positions(count);
-    glBindVertexArray(mesh.getBuffer()->getVertexArray());
-    GLint buffer = 0;
-    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(glm::vec3)), positions.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindVertexArray(0);
-    return positions;
-}
-
 TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
 {
     scratch.write("hierarchy.bin", hierarchyBuffer());
@@ -264,9 +384,9 @@ TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
     EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{9, 3, 6}));
     ASSERT_EQ(target->getMeshCount(), 3u);
     const std::vector<glm::vec3> all = hierarchyPositions();
-    EXPECT_EQ(uploadedPositions(*target->getMesh(0), 9), all);
-    EXPECT_EQ(uploadedPositions(*target->getMesh(1), 3), std::vector<glm::vec3>(all.begin(), all.begin() + 3));
-    EXPECT_EQ(uploadedPositions(*target->getMesh(2), 6), std::vector<glm::vec3>(all.begin(), all.begin() + 6));
+    EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(0), 0, 9), all);
+    EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(1), 0, 3), std::vector<glm::vec3>(all.begin(), all.begin() + 3));
+    EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(2), 0, 6), std::vector<glm::vec3>(all.begin(), all.begin() + 6));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace ZarvoLight;
@@ -195,6 +197,21 @@ TEST_F(PostProcessingTest, TheBlurMatchesTenSeparablePassesEverywhere)
                     << crop.x0 + static_cast<int>(i) % crop.width << "," << crop.y0 + static_cast<int>(i) / crop.width;
         }
     }
+}
+
+// CTest runs the blur tests a second time with Mesa told to hide the extension, as an
+// OpenGL 4.3 driver may: the blur shader then takes its plain form.
+TEST_F(PostProcessingTest, TheBlurRunsWithAndWithoutFineDerivatives)
+{
+    const char* hidden = std::getenv("MESA_EXTENSION_OVERRIDE");
+    const bool expected = !(hidden && std::string(hidden).find("-GL_ARB_derivative_control") != std::string::npos);
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    bool offered = false;
+    for (GLint i = 0; i < count; ++i)
+        offered = offered || std::string(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i))) ==
+                                 "GL_ARB_derivative_control";
+    EXPECT_EQ(offered, expected);
 }
 
 TEST_F(PostProcessingTest, EachSwitchChangesTheCompositeAsNamed)

@@ -258,6 +258,13 @@ TEST_F(ShaderTest, EveryStageFilePassesAnIndependentCompiler)
         }
     }
 
+    // The blur as a driver without fine derivatives sees it: its plain form.
+    std::string blur = readFile("assets/shaders/GaussianBlur.frag");
+    const std::string test = "#ifdef GL_ARB_derivative_control";
+    for (std::size_t at = blur.find(test); at != std::string::npos; at = blur.find(test, at))
+        blur.replace(at, test.size(), "#ifdef NO_SUCH_EXTENSION");
+    command += " " + folder.write("PlainBlur.frag", blur);
+
     const std::string output = folder.path("validator.txt");
     EXPECT_EQ(std::system((command + " > " + output + " 2>&1").c_str()), 0) << readFile(output);
 }
@@ -273,6 +280,7 @@ struct Contract {
 
 const std::map<std::string, GLenum> materialUniforms = {
     {"material.reflectionConstants", GL_FLOAT_VEC3}, {"material.color", GL_FLOAT_VEC3},
+    {"material.emission", GL_FLOAT_VEC3},
     {"material.alpha", GL_FLOAT},                    {"material.isRefractive", GL_FLOAT},
     {"material.isReflective", GL_FLOAT},             {"material.hasTexture", GL_BOOL},
     {"material.textureDiffuse_2", GL_SAMPLER_2D},    {"material.textureSpecular_2", GL_SAMPLER_2D},

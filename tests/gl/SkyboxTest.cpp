@@ -3,10 +3,13 @@
 #include "renderer/RenderHub.h"
 
 #include "GlTest.h"
+#include "LogCapture.h"
 #include "Picture.h"
+#include "ScratchDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <filesystem>
 
 using namespace ZarvoLight;
@@ -24,6 +27,22 @@ const Face faces[] = {
     {"bottom.png", {1, 1, 0}}, {"back.png", {1, 0, 1}}, {"front.png", {0, 1, 1}},
 };
 
+// The six plain faces as PNG files in `dir`, face i `sizes[i]` texels square.
+std::vector<std::string> writeFaces(const std::filesystem::path& dir, const std::array<int, 6>& sizes)
+{
+    std::vector<std::string> paths;
+    for (std::size_t f = 0; f < 6; ++f) {
+        const Face& face = faces[f];
+        Image image{sizes[f], sizes[f], {}};
+        for (int i = 0; i < sizes[f] * sizes[f]; ++i)
+            image.rgba.insert(image.rgba.end(), {std::uint8_t(face.color.r * 255), std::uint8_t(face.color.g * 255),
+                                                 std::uint8_t(face.color.b * 255), 255});
+        paths.push_back((dir / face.file).string());
+        writePng(paths.back(), image);
+    }
+    return paths;
+}
+
 // A sky box of six plain 4 x 4 faces, drawn into the lower-left 32 x 32 pixels of the
 // scene frame buffer with a 90-degree square camera.
 class SkyboxTest : public GlTest {
@@ -33,17 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         const auto dir = std::filesystem::temp_directory_path() / "zarvo-skybox-test";
-        std::vector<std::string> paths;
-        for (const Face& face : faces) {
-            Image image{4, 4, {}};
-            for (int i = 0; i < 16; ++i)
-                image.rgba.insert(image.rgba.end(),
-                                  {std::uint8_t(face.color.r * 255), std::uint8_t(face.color.g * 255),
-                                   std::uint8_t(face.color.b * 255), 255});
-            paths.push_back((dir / face.file).string());
-            writePng(paths.back(), image);
-        }
-        skybox = std::make_unique<Skybox>(paths);
+        skybox = std::make_unique<Skybox>(writeFaces(dir, {4, 4, 4, 4, 4, 4}));
     }
 
     static void TearDownTestSuite() { skybox.reset(); }
@@ -104,6 +113,26 @@ TEST_F(SkyboxTest, TurningChangesTheFaceAndMovingDoesNot)
         drawLooking(c.eye, c.direction, c.up);
         expectColor(centre(), c.color, c.name);
     }
+}
+
+// A cube map whose faces differ in size samples as black everywhere; the odd face is
+// fitted to the first face's size instead, and the error names both sizes.
+TEST_F(SkyboxTest, AFaceOfAnotherSizeIsLoggedAndTheSkyStillDraws)
+{
+    ScratchDir dir;
+    const std::vector<std::string> paths = writeFaces(dir.path(), {4, 4, 8, 4, 3, 4});
+    LogCapture errors(spdlog::level::err);
+    Skybox uneven(paths);
+    EXPECT_EQ(errors.messages(), (std::vector<std::string>{
+                                     "Cubemap face " + paths[2] + " is 8 x 8, but the first face is 4 x 4: resized to it",
+                                     "Cubemap face " + paths[4] + " is 3 x 3, but the first face is 4 x 4: resized to it"}));
+
+    RenderHub::sharedUniformData->view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1));
+    RenderHub::sharedUniformData->projection = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 200.0f);
+    SmallViewport viewport(size, size);
+    PostProcessing::getSceneFrameBuffer()->bind();
+    uneven.draw();
+    expectColor(centre(), faces[2].color, "up, the resized top face");
 }
 
 TEST_F(SkyboxTest, MovingTheCameraLeavesThePictureUnchanged)

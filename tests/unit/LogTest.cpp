@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "GUILayer.h"
 #include "window/LogWindow.h"
 
 #include "LogCapture.h"
@@ -26,6 +27,21 @@ TEST(Log, LinesReachTheLogWindowFormattedOnceInOrderWithPercentUnchanged)
     EXPECT_EQ(LogWindow::getLine(1).substr(11), "ZARVO_LIGHT: 100% done %s %d");
     EXPECT_EQ(LogWindow::getLine(2), "");
     EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Initialized renderer", "100% done %s %d"}));
+}
+
+// The demo's GUI comes up after the scene has loaded; what went wrong while it loaded
+// must still be in the Log window then.
+TEST(Log, StartUpErrorsStayInTheLogWindowWhenTheGuiComesUp)
+{
+    LogCapture capture;
+    LogWindow::clear();
+    Log::getLogger()->warn("Model {0} has no mesh that can be drawn", "empty.obj");
+    Log::getLogger()->error("Failed to load texture at path: {0}", "missing.png");
+
+    ZarvoDemo::GUILayer().onAttach();
+    ASSERT_EQ(LogWindow::getLineCount(), 3);
+    EXPECT_EQ(LogWindow::getLine(0).substr(11), "ZARVO_LIGHT: Model empty.obj has no mesh that can be drawn");
+    EXPECT_EQ(LogWindow::getLine(1).substr(11), "ZARVO_LIGHT: Failed to load texture at path: missing.png");
 }
 
 TEST(Log, ConsoleSinkFollowsTheGuiSinkWithTheSamePattern)

@@ -113,13 +113,16 @@ TEST_F(PathFile, LoadReadsMarkerLinesInOrderAndSkipsEverythingElse)
     EXPECT_EQ(log.messages().size(), 5u);
 }
 
-// A missing file and a folder both fail the stream at once; reading must end there.
-TEST_F(PathFile, LoadStopsWhenTheStreamFails)
+// A missing file and a folder both fail the stream at once; reading must end there,
+// with an error that names the file.
+TEST_F(PathFile, LoadStopsWhenTheStreamFailsAndSaysSo)
 {
     for (const std::string name : {"missing.path", "assets/paths"}) {
+        LogCapture errors(spdlog::level::err);
         const auto path = generator.loadPath(name);
         EXPECT_TRUE(path->positions.empty()) << name;
         EXPECT_TRUE(path->rotations.empty()) << name;
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Could not read the camera path file " + name});
     }
 }
 

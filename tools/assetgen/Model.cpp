@@ -32,9 +32,10 @@ using glm::vec3;
 constexpr float twoPi = glm::two_pi<float>();
 
 // ---------------------------------------------------------------------------
-// Materials. Textures carry their own colour; Kd is close to each texture's
-// average, so the surface looks right whether a shader uses the texture alone or
-// the colour alone. The glowing glass is near white-yellow, bright enough to bloom.
+// Materials, as MTL files mean them: the texture times Kd. Each Kd is the colour the
+// scene was designed in over its texture's mean colour, so the product has the designed
+// average; recompute it when a texture's colours change. The glowing glass gives off
+// Ke, bright enough to bloom: 2.5 times the designed colour in linear light.
 
 struct MaterialRecipe {
     const char* name;
@@ -45,19 +46,19 @@ struct MaterialRecipe {
 };
 
 const MaterialRecipe materials[] = {
-    {"Snow", {0.93f, 0.95f, 1.0f}, {0.35f, 0.37f, 0.42f}, {0, 0, 0}, "snow"},
-    {"Ice", {0.62f, 0.78f, 0.88f}, {0.9f, 0.95f, 1.0f}, {0, 0, 0}, "ice"},
-    {"Bark", {0.36f, 0.26f, 0.20f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, "bark"},
-    {"Needles", {0.22f, 0.36f, 0.27f}, {0.08f, 0.08f, 0.08f}, {0, 0, 0}, "needles"},
-    {"Logs", {0.47f, 0.32f, 0.19f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, "logs"},
-    {"Planks", {0.48f, 0.34f, 0.20f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, "planks"},
-    {"Stone", {0.45f, 0.46f, 0.47f}, {0.15f, 0.15f, 0.15f}, {0, 0, 0}, "stone"},
-    {"WindowGlow", {1.0f, 0.85f, 0.5f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.5f}, "glow"},
-    {"LampGlow", {1.0f, 0.9f, 0.6f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.9f, 0.6f}, "glow"},
-    {"Iron", {0.12f, 0.12f, 0.13f}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, "metal"},
-    {"Carrot", {0.93f, 0.47f, 0.12f}, {0.2f, 0.2f, 0.2f}, {0, 0, 0}, "carrot"},
-    {"Coal", {0.06f, 0.06f, 0.07f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, "coal"},
-    {"Wool", {0.66f, 0.15f, 0.15f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, "wool"},
+    {"Snow", {1.03f, 1.02f, 1.02f}, {0.35f, 0.37f, 0.42f}, {0, 0, 0}, "snow"},
+    {"Ice", {1.24f, 1.17f, 1.13f}, {0.9f, 0.95f, 1.0f}, {0, 0, 0}, "ice"},
+    {"Bark", {1.14f, 1.15f, 1.16f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, "bark"},
+    {"Needles", {1.53f, 1.37f, 1.52f}, {0.08f, 0.08f, 0.08f}, {0, 0, 0}, "needles"},
+    {"Logs", {1.04f, 1.07f, 1.09f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, "logs"},
+    {"Planks", {1.01f, 1.04f, 1.03f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, "planks"},
+    {"Stone", {1.13f, 1.13f, 1.09f}, {0.15f, 0.15f, 0.15f}, {0, 0, 0}, "stone"},
+    {"WindowGlow", {1.03f, 0.95f, 0.71f}, {1.0f, 1.0f, 1.0f}, {1.52f, 1.29f, 0.76f}, "glow"},
+    {"LampGlow", {1.03f, 1.01f, 0.85f}, {1.0f, 1.0f, 1.0f}, {1.52f, 1.36f, 0.91f}, "glow"},
+    {"Iron", {1.09f, 1.09f, 1.08f}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, "metal"},
+    {"Carrot", {1.13f, 1.13f, 1.15f}, {0.2f, 0.2f, 0.2f}, {0, 0, 0}, "carrot"},
+    {"Coal", {1.39f, 1.39f, 1.26f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, "coal"},
+    {"Wool", {1.1f, 0.65f, 0.65f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, "wool"},
 };
 
 // ---------------------------------------------------------------------------
