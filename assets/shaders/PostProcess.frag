@@ -1,6 +1,10 @@
 #version 430 core
 // Fine derivatives read the neighbouring pixel's value in this pixel's own row or column.
-#extension GL_ARB_derivative_control : require
+// They are core only from GLSL 4.50; a 4.3 driver without the extension gets the plain
+// form of the edge search, which reads the same texels one by one.
+#ifdef GL_ARB_derivative_control
+#extension GL_ARB_derivative_control : enable
+#endif
 
 // The final composite, in pipeline order: the scene (its edges smoothed, or blurred as a
 // whole when asked), plus the blurred bright image, then tone mapping (exposure in HDR
@@ -65,21 +69,51 @@ vec4 compressed(vec4 green)
 // texels around it; fine derivatives hand each pixel its partners' gathers. Steps are
 // counted outward, from the quad's middle towards this pixel, and turned to the screen
 // at the end.
-vec2 edgeDirection(ivec2 pixel, vec2 size)
+#ifdef GL_ARB_derivative_control
+void neighbourhood(ivec2 pixel, ivec2 outward, vec2 size, out vec4 own, out vec4 across, out vec4 along,
+                   out float diagonal)
 {
-    ivec2 outward = (ivec2(gl_FragCoord.xy) & 1) * 2 - 1;
     vec2 corner = vec2(pixel + max(outward, 0)) / size;
     // Gather order: x (column 0, row 1), y (column 1, row 1), z (column 1, row 0), w (column 0, row 0).
     vec4 g = compressed(textureGather(u_ScreenTexture, corner, 1));
     // Reordered as steps (0, 0), (1, 0), (0, 1), (1, 1).
     bvec2 right = greaterThan(outward, ivec2(0));
-    vec4 own = right.x ? (right.y ? g.wzxy : g.xywz) : (right.y ? g.zwyx : g.yxzw);
+    own = right.x ? (right.y ? g.wzxy : g.xywz) : (right.y ? g.zwyx : g.yxzw);
     // A fine derivative is the right (upper) pixel's value minus the left (lower) one's.
     // The partner across has steps (-1, 0) and (-1, 1) first and third, the one along
     // (0, -1) and (1, -1) first and second, the diagonal one (-1, -1) first.
-    vec4 across = own - float(outward.x) * dFdxFine(own);
-    vec4 along = own - float(outward.y) * dFdyFine(own);
-    float diagonal = (across - float(outward.y) * dFdyFine(across)).x;
+    across = own - float(outward.x) * dFdxFine(own);
+    along = own - float(outward.y) * dFdyFine(own);
+    diagonal = (across - float(outward.y) * dFdyFine(across)).x;
+}
+#else
+float brightness(ivec2 pixel, ivec2 outward, ivec2 steps)
+{
+    ivec2 texel = clamp(pixel + steps * outward, ivec2(0), textureSize(u_ScreenTexture, 0) - 1);
+    return compressed(texelFetch(u_ScreenTexture, texel, 0).gggg).x;
+}
+
+// The same texels in the same places as above, read one by one; the places left unused
+// above stay zero.
+void neighbourhood(ivec2 pixel, ivec2 outward, vec2 size, out vec4 own, out vec4 across, out vec4 along,
+                   out float diagonal)
+{
+    own = vec4(brightness(pixel, outward, ivec2(0, 0)), brightness(pixel, outward, ivec2(1, 0)),
+               brightness(pixel, outward, ivec2(0, 1)), brightness(pixel, outward, ivec2(1, 1)));
+    across = vec4(brightness(pixel, outward, ivec2(-1, 0)), 0.0, brightness(pixel, outward, ivec2(-1, 1)), 0.0);
+    along = vec4(brightness(pixel, outward, ivec2(0, -1)), brightness(pixel, outward, ivec2(1, -1)), 0.0, 0.0);
+    diagonal = brightness(pixel, outward, ivec2(-1, -1));
+}
+#endif
+
+vec2 edgeDirection(ivec2 pixel, vec2 size)
+{
+    ivec2 outward = (ivec2(gl_FragCoord.xy) & 1) * 2 - 1;
+    vec4 own;
+    vec4 across;
+    vec4 along;
+    float diagonal;
+    neighbourhood(pixel, outward, size, own, across, along, diagonal);
 
     float upward = across.z + 2.0 * own.z + own.w - diagonal - 2.0 * along.x - along.y;
     float outwardAcross = along.y + 2.0 * own.y + own.w - diagonal - 2.0 * across.x - across.z;

@@ -258,12 +258,15 @@ TEST_F(ShaderTest, EveryStageFilePassesAnIndependentCompiler)
         }
     }
 
-    // The blur as a driver without fine derivatives sees it: its plain form.
-    std::string blur = readFile("assets/shaders/GaussianBlur.frag");
-    const std::string test = "#ifdef GL_ARB_derivative_control";
-    for (std::size_t at = blur.find(test); at != std::string::npos; at = blur.find(test, at))
-        blur.replace(at, test.size(), "#ifdef NO_SUCH_EXTENSION");
-    command += " " + folder.write("PlainBlur.frag", blur);
+    // The blur and the composite as a driver without fine derivatives sees them: their
+    // plain forms.
+    for (const char* file : {"GaussianBlur", "PostProcess"}) {
+        std::string source = readFile(std::string("assets/shaders/") + file + ".frag");
+        const std::string test = "#ifdef GL_ARB_derivative_control";
+        for (std::size_t at = source.find(test); at != std::string::npos; at = source.find(test, at))
+            source.replace(at, test.size(), "#ifdef NO_SUCH_EXTENSION");
+        command += " " + folder.write(std::string("Plain") + file + ".frag", source);
+    }
 
     const std::string output = folder.path("validator.txt");
     EXPECT_EQ(std::system((command + " > " + output + " 2>&1").c_str()), 0) << readFile(output);
