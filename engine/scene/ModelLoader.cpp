@@ -211,10 +211,10 @@ MeshData ModelLoader::extractMeshData(const aiMesh& mesh) const
 std::shared_ptr<Material> ModelLoader::loadMaterial(const aiMaterial& imported, bool hasTexCoords)
 {
     std::vector<std::shared_ptr<MaterialTexture>> textures;
-    if (hasTexCoords)
-        textures = loadMaterialTextures(&imported, aiTextureType_DIFFUSE, diffuseKind);
-    const bool textured = !textures.empty();
+    bool textured = false;
     if (hasTexCoords) {
+        textures = loadMaterialTextures(&imported, aiTextureType_DIFFUSE, diffuseKind);
+        textured = !textures.empty();
         for (auto& texture : loadMaterialTextures(&imported, aiTextureType_SPECULAR, specularKind))
             textures.push_back(std::move(texture));
     }
