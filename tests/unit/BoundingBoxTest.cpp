@@ -21,7 +21,7 @@ TEST(BoundingBox, StartsEmptyAndGrowsRoundWhatIsAdded)
     EXPECT_EQ(box.min, glm::vec3(-1.0f, -2.0f, 1.0f));
     EXPECT_EQ(box.max, glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(box.center(), glm::vec3(0.0f, 0.0f, 2.0f));
-    EXPECT_FLOAT_EQ(box.radius(), 1.5f);
+    EXPECT_FLOAT_EQ(box.radius(), std::sqrt(6.0f));
 }
 
 TEST(BoundingBox, TransformedHoldsEveryCornerOfTheTurnedBox)
