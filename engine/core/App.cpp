@@ -22,7 +22,7 @@ namespace ZarvoLight {
 float deltaTime = 0.0f;
 App* App::instance = nullptr;
 
-App::App()
+App::App(const AppSettings& settings) : showGui(settings.showGui)
 {
     if (!instance) {
         Log::init();
@@ -34,7 +34,7 @@ App::App()
     }
     instance = this;
 
-    window = Window::create(WindowProps{"ZarvoLight", 1920, 1080});
+    window = Window::create(WindowProps{settings.title, settings.width, settings.height});
     // Nothing below can work without a context; the reason has been logged.
     if (!window)
         std::exit(EXIT_FAILURE);

@@ -7,10 +7,21 @@
 #include "window/Window.h"
 
 #include <memory>
+#include <string>
 
 namespace ZarvoLight {
 
 class ImGuiLayer;
+
+// What an application asks of the engine at start: its window and whether the GUI
+// shows from the first frame (Tab shows and hides it either way).
+struct AppSettings {
+    std::string title = "ZarvoLight";
+    // Client size in pixels.
+    int width = 1920;
+    int height = 1080;
+    bool showGui = false;
+};
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
 // window and the two layer stacks, and runs the frame loop. Escape (released) ends the
@@ -19,7 +30,7 @@ class ImGuiLayer;
 // file's change); F12 saves the frame as shown to screenshots/ in the working folder.
 class App : public EventListener {
 public:
-    App();
+    explicit App(const AppSettings& settings = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     // Destroys the overlays, then the layers (the GL context still exists), then the

@@ -8,8 +8,21 @@
 
 namespace ZarvoLight {
 
+namespace {
+
+BoundingBox boundsOf(const std::vector<glm::vec3>& positions)
+{
+    BoundingBox box;
+    for (const glm::vec3& position : positions)
+        box.add(position);
+    return box;
+}
+
+} // namespace
+
 Mesh::Mesh(MeshData data)
-    : buffer(std::make_shared<MeshBuffer>(std::move(data.positions), std::move(data.normals),
+    : bounds(boundsOf(data.positions)),
+      buffer(std::make_shared<MeshBuffer>(std::move(data.positions), std::move(data.normals),
                                           std::move(data.texCoords), std::move(data.indices)))
 {
 }
