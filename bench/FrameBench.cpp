@@ -15,6 +15,7 @@
 
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
+#include "frame/SceneRenderer.h"
 #include "paths/PathFollower.h"
 #include "renderer/MaterialTexture.h"
 #include "renderer/RenderHub.h"
@@ -80,8 +81,8 @@ std::vector<double> timeFrameSteps(App& app)
     std::vector<double> times{timeFinished([] { RenderHub::clear(); })};
     deltaTime = fixedStep;
     SceneLayer& layer = sceneLayerOf(app);
-    for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
-        times.push_back(timeFinished([&] { (layer.*pass.run)(fixedStep); }));
+    for (const SceneRenderer::Pass& pass : SceneRenderer::passes())
+        times.push_back(timeFinished([&] { (layer.getRenderer().*pass.run)(layer.getFrameScene(), fixedStep); }));
     times.push_back(timeFinished([&] { app.getWindow().onUpdate(fixedStep); }));
     return times;
 }
@@ -136,7 +137,7 @@ struct PassTimes {
 PassTimes timePasses(App& app)
 {
     PassTimes times{{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}}};
-    for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
+    for (const SceneRenderer::Pass& pass : SceneRenderer::passes())
         times.frame.push_back({pass.name, {}});
     times.frame.push_back({"swap (with input)", {}});
 

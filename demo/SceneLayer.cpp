@@ -6,7 +6,6 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "effects/ParticleSystem.h"
-#include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
 #include "effects/Skybox.h"
 #include "events/EventHub.h"
@@ -17,7 +16,6 @@
 #include "paths/PathGenerator.h"
 #include "renderer/Camera.h"
 #include "renderer/MaterialTexture.h"
-#include "renderer/ShaderLibrary.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/ModelLoader.h"
@@ -61,41 +59,6 @@ std::shared_ptr<SceneObject> createObject(glm::vec3 position, glm::vec3 rotation
     return std::make_shared<SceneObject>(position, rotation, unitScale);
 }
 
-// The uniform name of a field of element `index` of a GLSL light array.
-std::string lightField(const char* array, std::size_t index, const char* field)
-{
-    return std::string(array) + "[" + std::to_string(index) + "]." + field;
-}
-
-struct PointLightNames {
-    std::string color, position, attenuation;
-};
-
-struct SpotLightNames {
-    std::string color, position, attenuation, direction, innerAngle, outerAngle;
-};
-
-// The names of light i's fields, built the first time a frame has that many lights and
-// kept, so that sending the lights allocates nothing from then on.
-const PointLightNames& pointLightNames(std::size_t index)
-{
-    static std::vector<PointLightNames> names;
-    for (std::size_t i = names.size(); i <= index; ++i)
-        names.push_back({lightField("pointL", i, "color"), lightField("pointL", i, "position"),
-                         lightField("pointL", i, "attenuation")});
-    return names[index];
-}
-
-const SpotLightNames& spotLightNames(std::size_t index)
-{
-    static std::vector<SpotLightNames> names;
-    for (std::size_t i = names.size(); i <= index; ++i)
-        names.push_back({lightField("spotL", i, "color"), lightField("spotL", i, "position"),
-                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
-                         lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
-    return names[index];
-}
-
 // The follower moves its transform only from its first step on; until then the camera
 // looks from where the path starts, so the first frame already shows what it will.
 void placeOnFirstKeyPoint(Transform& transform, const Path& path)
@@ -109,7 +72,7 @@ void placeOnFirstKeyPoint(Transform& transform, const Path& path)
 std::vector<const char*> framePassNames()
 {
     std::vector<const char*> names;
-    for (const SceneLayer::FramePass& pass : SceneLayer::framePasses())
+    for (const SceneRenderer::Pass& pass : SceneRenderer::passes())
         names.push_back(pass.name);
     return names;
 }
@@ -134,12 +97,12 @@ void SceneLayer::onDetach() {}
 
 void SceneLayer::createSkyAndSnow()
 {
-    skybox = std::make_shared<Skybox>(std::vector<std::string>{
+    scene.sky = std::make_shared<Skybox>(std::vector<std::string>{
         "assets/skyboxes/stormy/right.tga", "assets/skyboxes/stormy/left.tga",
         "assets/skyboxes/stormy/top.tga", "assets/skyboxes/stormy/bottom.tga",
         "assets/skyboxes/stormy/back.tga", "assets/skyboxes/stormy/front.tga"});
-    particleSystem = std::make_shared<ParticleSystem>(ParticleSystem::createSeedParticles(),
-                                                      createSnowMaterial());
+    scene.snow = std::make_shared<ParticleSystem>(ParticleSystem::createSeedParticles(),
+                                                  createSnowMaterial());
 }
 
 void SceneLayer::createObjects()
@@ -157,33 +120,36 @@ void SceneLayer::createObjects()
     camera->setCamera(std::make_shared<Camera>(cameraFov, aspectRatio, cameraNear, cameraFar,
                                                camera->getTransform()));
 
-    scene.emplace(SceneNames::camera, camera);
-    scene.emplace(SceneNames::model, model);
-    scene.emplace(SceneNames::pointLight, pointLight);
-    scene.emplace(SceneNames::spotLight, spotLight);
-    scene.emplace(SceneNames::sun, sunlight);
+    scene.camera = camera;
+    scene.objects.emplace(SceneNames::camera, camera);
+    scene.objects.emplace(SceneNames::model, model);
+    scene.objects.emplace(SceneNames::pointLight, pointLight);
+    scene.objects.emplace(SceneNames::spotLight, spotLight);
+    scene.objects.emplace(SceneNames::sun, sunlight);
 }
 
 void SceneLayer::attachLights()
 {
     const glm::vec3 white(1.0f);
     const glm::vec3 attenuation(1.0f, 0.4f, 0.1f);
-    scene.at(SceneNames::sun)->setDirectionalLight(
-        std::make_shared<DirectionalLight>(white, glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f))));
-    scene.at(SceneNames::pointLight)->setPointLight(std::make_shared<PointLight>(white, attenuation));
+    auto sunlight = std::make_shared<DirectionalLight>(white, glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f)));
+    // The winter scene keeps the fixed box about the origin, which holds all of it.
+    sunlight->shadowBox = ShadowMapping::fixedBox;
+    scene.objects.at(SceneNames::sun)->setDirectionalLight(sunlight);
+    scene.objects.at(SceneNames::pointLight)->setPointLight(std::make_shared<PointLight>(white, attenuation));
     // Cone half-angles of 10.5 and 12.5 degrees, given as cosines.
-    scene.at(SceneNames::spotLight)->setSpotLight(std::make_shared<SpotLight>(
+    scene.objects.at(SceneNames::spotLight)->setSpotLight(std::make_shared<SpotLight>(
         white, attenuation, glm::vec3(0.0f, 0.0f, -1.0f), std::cos(glm::radians(10.5f)),
         std::cos(glm::radians(12.5f))));
 
-    sun = scene.at(SceneNames::sun);
-    pointLights.push_back(scene.at(SceneNames::pointLight));
+    scene.sun = scene.objects.at(SceneNames::sun);
+    scene.pointLights.push_back(scene.objects.at(SceneNames::pointLight));
     // The spot light is carried and listed, but not lit: it stays out of spotLights.
 }
 
 void SceneLayer::startCameraPath()
 {
-    const std::shared_ptr<SceneObject>& camera = scene.at(SceneNames::camera);
+    const std::shared_ptr<SceneObject>& camera = scene.objects.at(SceneNames::camera);
     camera->setPathFollower(std::make_shared<PathFollower>(camera->getTransform()));
     std::shared_ptr<PathFollower> follower = camera->getPathFollower();
     follower->path = pathGenerator->loadPath(cameraPathFile);
@@ -198,125 +164,20 @@ void SceneLayer::startCameraPath()
 void SceneLayer::letSnowFall()
 {
     Log::getLogger()->info("Letting snow fall for {0} s", snowHeadStart);
-    particleSystem->runAhead(snowHeadStart, snowHeadStartStep);
-    Log::getLogger()->info("Snow is falling: {0} flakes", particleSystem->getCount());
-}
-
-const std::array<SceneLayer::FramePass, 7>& SceneLayer::framePasses()
-{
-    static const std::array<FramePass, 7> passes{{
-        {"shadow", &SceneLayer::renderShadows},
-        {"scene", &SceneLayer::renderSceneObjects},
-        {"particle compute", &SceneLayer::computeParticles},
-        {"particle draw", &SceneLayer::drawParticles},
-        {"sky box", &SceneLayer::drawSky},
-        {"blur", &SceneLayer::blurBrightParts},
-        {"composite", &SceneLayer::composite},
-    }};
-    return passes;
+    scene.snow->runAhead(snowHeadStart, snowHeadStartStep);
+    Log::getLogger()->info("Snow is falling: {0} flakes", scene.snow->getCount());
 }
 
 void SceneLayer::onUpdate(FrameTime frameTime)
 {
     const float deltaTime = frameTime;
     frameWindow.beginFrame(deltaTime);
-    for (const FramePass& pass : framePasses()) {
-        (this->*pass.run)(deltaTime);
-        frameWindow.endPass();
-        // The shadow map's view replaces everything after the shadow pass.
-        if (showShadowMap) {
-            ShadowMapping::renderDebugQuad();
-            return;
-        }
-    }
-}
-
-void SceneLayer::renderShadows(float deltaTime)
-{
-    ShadowMapping::renderDepthMap(deltaTime, sun->getTransform()->position, scene);
-}
-
-void SceneLayer::renderSceneObjects(float deltaTime)
-{
-    PostProcessing::getSceneFrameBuffer()->bind();
-    renderScene("DefaultShader", deltaTime);
-}
-
-void SceneLayer::computeParticles(float deltaTime)
-{
-    particleSystem->compute(deltaTime);
-}
-
-void SceneLayer::drawParticles(float)
-{
-    particleSystem->draw();
-}
-
-void SceneLayer::drawSky(float)
-{
-    skybox->draw();
-    PostProcessing::getSceneFrameBuffer()->unbind();
-}
-
-void SceneLayer::blurBrightParts(float)
-{
-    if (PostProcessing::bloom)
-        PostProcessing::applyBloomBlur();
-}
-
-void SceneLayer::composite(float)
-{
-    PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
-}
-
-void SceneLayer::renderScene(std::string_view shaderName, float deltaTime)
-{
-    ShaderLibrary::use(shaderName);
-    ShadowMapping::bindShadowMap();
-    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
-    setLightUniforms();
-    // The camera first: every object drawn after it uses this frame's view.
-    const std::shared_ptr<SceneObject>& camera = scene.at(SceneNames::camera);
-    camera->update(deltaTime);
-    for (auto& [name, object] : scene)
-        if (object != camera)
-            object->update(deltaTime);
-}
-
-void SceneLayer::setLightUniforms()
-{
-    const std::shared_ptr<Shader> shader = ShaderLibrary::activeShader();
-    shader->setVec3("dirL.color", sun->getDirectionalLight()->color);
-    shader->setVec3("dirL.direction", sun->getDirectionalLight()->direction);
-    shader->setVec3("dirL.position", sun->getTransform()->position);
-
-    shader->setInt("NR_POINT_LIGHTS", static_cast<int>(pointLights.size()));
-    for (std::size_t i = 0; i < pointLights.size(); ++i) {
-        const PointLightNames& names = pointLightNames(i);
-        const std::shared_ptr<PointLight> light = pointLights[i]->getPointLight();
-        shader->setVec3(names.color, light->color);
-        shader->setVec3(names.position, pointLights[i]->getTransform()->position);
-        shader->setVec3(names.attenuation, light->attenuation);
-    }
-
-    shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(spotLights.size()));
-    for (std::size_t i = 0; i < spotLights.size(); ++i) {
-        const SpotLightNames& names = spotLightNames(i);
-        const std::shared_ptr<SpotLight> light = spotLights[i]->getSpotLight();
-        shader->setVec3(names.color, light->color);
-        shader->setVec3(names.position, spotLights[i]->getTransform()->position);
-        shader->setVec3(names.attenuation, light->attenuation);
-        shader->setVec3(names.direction, light->direction);
-        shader->setFloat(names.innerAngle, light->innerAngle);
-        shader->setFloat(names.outerAngle, light->outerAngle);
-    }
-
-    skybox->bindForReflection();
+    renderer.render(scene, deltaTime, [this] { frameWindow.endPass(); });
 }
 
 void SceneLayer::onGuiRender()
 {
-    ControlPanel::draw(scene, showShadowMap);
+    ControlPanel::draw(scene.objects, renderer.showShadowMap);
     frameWindow.draw();
 }
 
@@ -325,7 +186,7 @@ void SceneLayer::onEvent(Event& event)
     // Digits typed into a GUI text field are the field's.
     if (event.getType() != EventType::KeyReleased || Input::isKeyboardCapturedByGui())
         return;
-    const std::shared_ptr<PathFollower> follower = scene.at(SceneNames::camera)->getPathFollower();
+    const std::shared_ptr<PathFollower> follower = scene.objects.at(SceneNames::camera)->getPathFollower();
     switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {
     case GLFW_KEY_1:
         follower->play();

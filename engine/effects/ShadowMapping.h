@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/ShadowVolume.h"
 #include "renderer/DepthBuffer.h"
 #include "renderer/ScreenQuadBuffer.h"
 #include "scene/SceneObject.h"
@@ -20,11 +21,17 @@ public:
     static void init();
 
     // The depth pass: updates every object with "ShadowMappingShader" active, looking
-    // from `lightPosition` at the world origin. Culls front faces and sets the viewport
-    // to the depth texture while it runs; afterwards the default frame buffer is bound,
-    // the viewport is the window's and back faces are culled again.
+    // from `lightPosition` at the world origin through the fixed box. Culls front faces
+    // and sets the viewport to the depth texture while it runs; afterwards the default
+    // frame buffer is bound, the viewport is the window's and back faces are culled again.
     static void renderDepthMap(float deltaTime, glm::vec3 lightPosition,
                                const SceneRegistry& objects);
+    // The same pass for any volume, in two halves: between them, whatever is drawn with
+    // the active program writes the depth map. `begin` binds the depth buffer (cleared)
+    // with "ShadowMappingShader" active and its matrix set, culls front faces and sets
+    // the depth texture's viewport; `end` restores what `renderDepthMap` restores.
+    static void beginDepthPass(const ShadowVolume& volume);
+    static void endDepthPass();
 
     // Shows the depth texture over the current viewport ("ShadowMappingQuadShader",
     // texture unit 6).
@@ -34,8 +41,9 @@ public:
     // "u_DepthMap" on texture unit 7.
     static void bindShadowMap();
 
-    // The light's orthographic projection: 80 x 80 world units across, depths 0.1 to
-    // 50 from the light.
+    // The fixed box: 80 x 80 world units across, depths 0.1 to 50 from the light.
+    static constexpr ShadowBox fixedBox{40.0f, 0.1f, 50.0f};
+    // The light's orthographic projection through the fixed box.
     static glm::mat4 lightProjection();
     // From the light's position to the world origin; defined for every position.
     static glm::mat4 lightView(glm::vec3 lightPosition);
@@ -43,14 +51,6 @@ public:
     static std::shared_ptr<DepthBuffer> getDepthBuffer() { return depthBuffer; }
 
 private:
-    static constexpr float projectionHalfSize = 40.0f;
-    static constexpr float projectionNear = 0.1f;
-    static constexpr float projectionFar = 50.0f;
-    // World units: a light nearer the origin than this is taken this far above it.
-    static constexpr float minimumLightDistance = 1e-3f;
-    // Above this cosine between the light's direction and the vertical, the view takes -Z as up.
-    static constexpr float verticalCosine = 0.9999f;
-
     static float nearPlane;
     static float farPlane;
     static glm::mat4 lightViewProjection;

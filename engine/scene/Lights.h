@@ -2,12 +2,26 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace ZarvoLight {
 
 // Plain light records. A light has no position of its own: it is the position of the
 // transform of the scene object that carries it. `enabled` is set on creation and
 // read by nothing.
 
+// The box a sun's shadow map covers, about the line from the sun to the world origin:
+// `halfSize` world units to either side of it, from `nearPlane` to `farPlane` units
+// away from the sun.
+struct ShadowBox {
+    float halfSize;
+    float nearPlane;
+    float farPlane;
+};
+
+// The sun: it shines from the position of the object that carries it towards the world
+// origin, and its shadow looks the same way. The scene renderer writes that direction
+// into `direction` every frame.
 struct DirectionalLight {
     DirectionalLight(const glm::vec3& color, const glm::vec3& direction)
         : color(color), direction(direction) {}
@@ -16,6 +30,10 @@ struct DirectionalLight {
     glm::vec3 color;
     // The direction the light shines in, world space.
     glm::vec3 direction;
+    bool castsShadows = true;
+    // The shadow map's box; without one the renderer fits the box to the bounds of
+    // everything drawn, near and far planes included.
+    std::optional<ShadowBox> shadowBox;
 };
 
 struct PointLight {

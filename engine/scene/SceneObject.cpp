@@ -59,8 +59,28 @@ void SceneObject::update(float deltaTime)
         camera->update(deltaTime);
     for (const auto& mesh : meshes)
         mesh->draw();
+    advancePath(deltaTime);
+}
+
+void SceneObject::draw()
+{
+    transform->applyToShader();
+    for (const auto& mesh : meshes)
+        mesh->draw();
+}
+
+void SceneObject::advancePath(float deltaTime)
+{
     if (pathFollower)
         pathFollower->update(deltaTime);
+}
+
+BoundingBox SceneObject::getBounds() const
+{
+    BoundingBox local;
+    for (const auto& mesh : meshes)
+        local.add(mesh->getBounds());
+    return local.transformed(transform->computeModelMatrix());
 }
 
 } // namespace ZarvoLight

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BoundingBox.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -47,6 +49,13 @@ public:
     // every mesh, advances the path follower. A pose change made by the camera or the
     // follower therefore shows in the next pass. deltaTime in seconds.
     void update(float deltaTime);
+    // The drawing part of `update` alone: sends the transform, draws every mesh.
+    void draw();
+    // The follower's part of `update` alone. deltaTime in seconds.
+    void advancePath(float deltaTime);
+
+    // Of its meshes, in world units at the transform's current pose; empty without meshes.
+    BoundingBox getBounds() const;
 
 private:
     std::shared_ptr<Transform> transform;

@@ -71,10 +71,14 @@ void Transform::updateDerived()
 {
     front = orientation * glm::vec3(0.0f, 0.0f, -1.0f);
     up = orientation * glm::vec3(0.0f, 1.0f, 0.0f);
-    modelMatrix = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(orientation) *
-                  glm::scale(glm::mat4(1.0f), scale);
-    if (parent)
-        modelMatrix = parent->modelMatrix * modelMatrix;
+    modelMatrix = computeModelMatrix();
+}
+
+glm::mat4 Transform::computeModelMatrix() const
+{
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(orientation) *
+                            glm::scale(glm::mat4(1.0f), scale);
+    return parent ? parent->modelMatrix * local : local;
 }
 
 } // namespace ZarvoLight

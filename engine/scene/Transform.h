@@ -36,6 +36,9 @@ public:
     // "u_NormalMatrix" (the inverse transpose, right under non-uniform scale) on the
     // active shader.
     void applyToShader();
+    // T * R * S of the current pose, after the parent's last model matrix; the derived
+    // fields are left as they are.
+    glm::mat4 computeModelMatrix() const;
 
     // Prefixes the model matrix as the parent last computed it; no operation assigns one.
     std::shared_ptr<Transform> parent;

@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
+#include "frame/SceneRenderer.h"
 #include "paths/PathFollower.h"
 #include "renderer/RenderHub.h"
 
@@ -61,7 +62,7 @@ TEST_F(FrameWindowTest, F4ShowsItOnlyWithTheGuiItTimesEveryPassAndTheFrameLoopSt
     scene->getScene().at(SceneNames::camera)->getPathFollower()->pause();
     const FrameWindow& window = scene->getFrameWindow();
     const PassTimer& timer = window.getTimer();
-    ASSERT_EQ(timer.passCount(), SceneLayer::framePasses().size());
+    ASSERT_EQ(timer.passCount(), SceneRenderer::passes().size());
 
     // F4 with the GUI hidden: shown once the GUI is.
     releaseKey(GLFW_KEY_F4);
@@ -81,7 +82,7 @@ TEST_F(FrameWindowTest, F4ShowsItOnlyWithTheGuiItTimesEveryPassAndTheFrameLoopSt
     EXPECT_TRUE(frameWindowDrawn());
     EXPECT_EQ(allocationsIn(2), 0u) << "Frame window shown";
     for (std::size_t pass = 0; pass < timer.passCount(); ++pass)
-        EXPECT_GE(timer.passMilliseconds(pass), 0.0f) << SceneLayer::framePasses()[pass].name;
+        EXPECT_GE(timer.passMilliseconds(pass), 0.0f) << SceneRenderer::passes()[pass].name;
 
     // The shadow map's view runs the shadow pass alone.
     scene->shadowMapShown() = true;
@@ -89,7 +90,7 @@ TEST_F(FrameWindowTest, F4ShowsItOnlyWithTheGuiItTimesEveryPassAndTheFrameLoopSt
     scene->shadowMapShown() = false;
     EXPECT_GE(timer.passMilliseconds(0), 0.0f);
     for (std::size_t pass = 1; pass < timer.passCount(); ++pass)
-        EXPECT_LT(timer.passMilliseconds(pass), 0.0f) << SceneLayer::framePasses()[pass].name;
+        EXPECT_LT(timer.passMilliseconds(pass), 0.0f) << SceneRenderer::passes()[pass].name;
 
     // Shown again after the GUI was hidden, it starts with no figures.
     releaseKey(GLFW_KEY_TAB);
@@ -97,7 +98,7 @@ TEST_F(FrameWindowTest, F4ShowsItOnlyWithTheGuiItTimesEveryPassAndTheFrameLoopSt
     releaseKey(GLFW_KEY_TAB);
     runFrames(1);
     for (std::size_t pass = 0; pass < timer.passCount(); ++pass)
-        EXPECT_LT(timer.passMilliseconds(pass), 0.0f) << SceneLayer::framePasses()[pass].name;
+        EXPECT_LT(timer.passMilliseconds(pass), 0.0f) << SceneRenderer::passes()[pass].name;
     releaseKey(GLFW_KEY_TAB);
 }
 

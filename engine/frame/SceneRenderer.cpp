@@ -1,0 +1,206 @@
+#include "frame/SceneRenderer.h"
+
+#include "effects/ParticleSystem.h"
+#include "effects/PostProcessing.h"
+#include "effects/ShadowMapping.h"
+#include "effects/Skybox.h"
+#include "renderer/Camera.h"
+#include "renderer/ShaderLibrary.h"
+#include "scene/Lights.h"
+#include "scene/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace ZarvoLight {
+
+namespace {
+
+// The uniform name of a field of element `index` of a GLSL light array.
+std::string lightField(const char* array, std::size_t index, const char* field)
+{
+    return std::string(array) + "[" + std::to_string(index) + "]." + field;
+}
+
+struct PointLightNames {
+    std::string color, position, attenuation;
+};
+
+struct SpotLightNames {
+    std::string color, position, attenuation, direction, innerAngle, outerAngle;
+};
+
+// The names of light i's fields, built the first time a frame has that many lights and
+// kept, so that sending the lights allocates nothing from then on.
+const PointLightNames& pointLightNames(std::size_t index)
+{
+    static std::vector<PointLightNames> names;
+    for (std::size_t i = names.size(); i <= index; ++i)
+        names.push_back({lightField("pointL", i, "color"), lightField("pointL", i, "position"),
+                         lightField("pointL", i, "attenuation")});
+    return names[index];
+}
+
+const SpotLightNames& spotLightNames(std::size_t index)
+{
+    static std::vector<SpotLightNames> names;
+    for (std::size_t i = names.size(); i <= index; ++i)
+        names.push_back({lightField("spotL", i, "color"), lightField("spotL", i, "position"),
+                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
+                         lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
+    return names[index];
+}
+
+BoundingBox boundsOf(const SceneRegistry& objects)
+{
+    BoundingBox bounds;
+    for (const auto& [name, object] : objects)
+        bounds.add(object->getBounds());
+    return bounds;
+}
+
+} // namespace
+
+const std::array<SceneRenderer::Pass, 7>& SceneRenderer::passes()
+{
+    static const std::array<Pass, 7> frame{{
+        {"shadow", &SceneRenderer::renderShadows},
+        {"scene", &SceneRenderer::renderObjects},
+        {"particle compute", &SceneRenderer::computeParticles},
+        {"particle draw", &SceneRenderer::drawParticles},
+        {"sky box", &SceneRenderer::drawSky},
+        {"blur", &SceneRenderer::blurBrightParts},
+        {"composite", &SceneRenderer::composite},
+    }};
+    return frame;
+}
+
+void SceneRenderer::render(Scene& scene, float deltaTime, const std::function<void()>& afterPass)
+{
+    for (const Pass& pass : passes()) {
+        (this->*pass.run)(scene, deltaTime);
+        if (afterPass)
+            afterPass();
+        // The shadow map's view replaces everything after the shadow pass.
+        if (showShadowMap) {
+            ShadowMapping::renderDebugQuad();
+            return;
+        }
+    }
+}
+
+ShadowVolume SceneRenderer::shadowVolume(const Scene& scene)
+{
+    const glm::vec3 sunPosition = scene.sun ? scene.sun->getTransform()->position : glm::vec3(0.0f, 1.0f, 0.0f);
+    const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    if (light && light->shadowBox)
+        return ShadowVolume::aimedAtOrigin(sunPosition, *light->shadowBox);
+    return ShadowVolume::fitted(-sunPosition, boundsOf(scene.objects));
+}
+
+// Without a sun, or with one that casts none, the map is only cleared: nothing is in
+// shadow. The followers advance all the same.
+void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
+{
+    const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    const bool casting = light && light->castsShadows;
+    ShadowMapping::beginDepthPass(shadowVolume(scene));
+    for (const auto& [name, object] : scene.objects) {
+        if (casting)
+            object->draw();
+        object->advancePath(deltaTime);
+    }
+    ShadowMapping::endDepthPass();
+}
+
+void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
+{
+    PostProcessing::getSceneFrameBuffer()->bind();
+    ShaderLibrary::use("DefaultShader");
+    ShadowMapping::bindShadowMap();
+    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
+    sendLights(scene);
+    // The camera first: every object drawn after it uses this frame's view.
+    viewThroughCamera(scene, deltaTime);
+    for (const auto& [name, object] : scene.objects) {
+        if (object == scene.camera)
+            continue;
+        object->draw();
+        object->advancePath(deltaTime);
+    }
+}
+
+void SceneRenderer::viewThroughCamera(Scene& scene, float deltaTime)
+{
+    if (!scene.camera)
+        return;
+    scene.camera->draw();
+    if (const auto camera = scene.camera->getCamera())
+        camera->update(deltaTime);
+    scene.camera->advancePath(deltaTime);
+}
+
+void SceneRenderer::sendLights(const Scene& scene)
+{
+    const std::shared_ptr<Shader> shader = ShaderLibrary::activeShader();
+    const auto sun = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    shader->setVec3("dirL.color", sun ? sun->color : glm::vec3(0.0f));
+    shader->setVec3("dirL.direction", sun ? sun->direction : glm::vec3(0.0f, -1.0f, 0.0f));
+    shader->setVec3("dirL.position", scene.sun ? scene.sun->getTransform()->position : glm::vec3(0.0f, 1.0f, 0.0f));
+
+    shader->setInt("NR_POINT_LIGHTS", static_cast<int>(scene.pointLights.size()));
+    for (std::size_t i = 0; i < scene.pointLights.size(); ++i) {
+        const PointLightNames& names = pointLightNames(i);
+        const std::shared_ptr<PointLight> light = scene.pointLights[i]->getPointLight();
+        shader->setVec3(names.color, light->color);
+        shader->setVec3(names.position, scene.pointLights[i]->getTransform()->position);
+        shader->setVec3(names.attenuation, light->attenuation);
+    }
+
+    shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(scene.spotLights.size()));
+    for (std::size_t i = 0; i < scene.spotLights.size(); ++i) {
+        const SpotLightNames& names = spotLightNames(i);
+        const std::shared_ptr<SpotLight> light = scene.spotLights[i]->getSpotLight();
+        shader->setVec3(names.color, light->color);
+        shader->setVec3(names.position, scene.spotLights[i]->getTransform()->position);
+        shader->setVec3(names.attenuation, light->attenuation);
+        shader->setVec3(names.direction, light->direction);
+        shader->setFloat(names.innerAngle, light->innerAngle);
+        shader->setFloat(names.outerAngle, light->outerAngle);
+    }
+
+    if (scene.sky)
+        scene.sky->bindForReflection();
+}
+
+void SceneRenderer::computeParticles(Scene& scene, float deltaTime)
+{
+    if (scene.snow)
+        scene.snow->compute(deltaTime);
+}
+
+void SceneRenderer::drawParticles(Scene& scene, float)
+{
+    if (scene.snow)
+        scene.snow->draw();
+}
+
+void SceneRenderer::drawSky(Scene& scene, float)
+{
+    if (scene.sky)
+        scene.sky->draw();
+    PostProcessing::getSceneFrameBuffer()->unbind();
+}
+
+void SceneRenderer::blurBrightParts(Scene&, float)
+{
+    if (PostProcessing::bloom)
+        PostProcessing::applyBloomBlur();
+}
+
+void SceneRenderer::composite(Scene&, float)
+{
+    PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
+}
+
+} // namespace ZarvoLight

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "effects/ShadowVolume.h"
+#include "frame/Scene.h"
+
+#include <array>
+#include <functional>
+
+namespace ZarvoLight {
+
+// Turns a Scene into a frame on the default frame buffer: the sun's depth map, the lit
+// objects into the HDR scene frame buffer, the snow, the sky, the bloom's blur and the
+// composite. Every uniform of the engine's programs is set here or by what it draws, so
+// an application never names one. Each object is drawn in both drawing passes and its
+// path follower advances in each; the camera reads its controls once a frame.
+class SceneRenderer {
+public:
+    // One pass of the frame; `run` takes the scene and the frame's time step in seconds.
+    struct Pass {
+        const char* name;
+        void (SceneRenderer::*run)(Scene& scene, float deltaTime);
+    };
+    // In the order `render` runs them, so that a benchmark can time each on its own.
+    static const std::array<Pass, 7>& passes();
+
+    // One frame. `afterPass`, when set, runs after each pass that ran. With the shadow
+    // map's view on, that view follows the shadow pass and ends the frame.
+    void render(Scene& scene, float deltaTime, const std::function<void()>& afterPass = {});
+
+    // Shows the sun's depth map in place of the scene.
+    bool showShadowMap = false;
+
+    void renderShadows(Scene& scene, float deltaTime);
+    // Binds (and clears) the scene frame buffer, then draws every object lit.
+    void renderObjects(Scene& scene, float deltaTime);
+    void computeParticles(Scene& scene, float deltaTime);
+    void drawParticles(Scene& scene, float deltaTime);
+    // The sky closes the scene frame buffer: the default frame buffer is bound afterwards.
+    void drawSky(Scene& scene, float deltaTime);
+    void blurBrightParts(Scene& scene, float deltaTime);
+    void composite(Scene& scene, float deltaTime);
+
+    // The box the sun's shadow map covers this frame: its own box aimed at the origin
+    // when it has one, else fitted to the bounds of every object.
+    static ShadowVolume shadowVolume(const Scene& scene);
+
+private:
+    void viewThroughCamera(Scene& scene, float deltaTime);
+    void sendLights(const Scene& scene);
+};
+
+} // namespace ZarvoLight
