@@ -21,9 +21,6 @@ layout(location = 1) out vec4 BrightColor;
 
 // Linear, slightly cool white.
 const vec3 SNOW = vec3(0.9, 0.95, 1.0);
-// The sky is drawn after the snow and flakes write depth, so a nearly transparent
-// fragment would hide the sky behind it: those are dropped instead.
-const float SMALLEST_ALPHA = 0.3;
 // Sprite widths in pixels between which the dot turns into the crystal.
 const float DOT_BELOW = 10.0;
 const float CRYSTAL_ABOVE = 28.0;
@@ -40,8 +37,6 @@ void main()
         alpha = mix(disc, texel.a, smoothstep(DOT_BELOW, CRYSTAL_ABOVE, pixelsAcross));
         color *= mix(vec3(1.0), texel.rgb, texel.a);
     }
-    if (alpha < SMALLEST_ALPHA)
-        discard;
     FragColor = vec4(color, alpha);
     // Snow blooms nothing; over a bright background it covers the glow by its alpha.
     BrightColor = vec4(0.0, 0.0, 0.0, alpha);

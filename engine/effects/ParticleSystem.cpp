@@ -182,9 +182,12 @@ void ParticleSystem::draw()
     shader->setMat4("u_ProjectionMatrix", shared.projection);
     material->applyToShader();
 
+    // Flakes blend over whatever is behind them, the sky included, and hide nothing.
+    glDepthMask(GL_FALSE);
     glBindVertexArray(vertexArrays[current]);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count));
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace ZarvoLight

@@ -67,7 +67,8 @@ public:
     // one shorter), as that many frames would, without drawing.
     void runAhead(float seconds, float step);
     // Draws the live particles as points with "ParticleShader" and the material
-    // (material textures from unit 0). Changes no blend or depth state.
+    // (material textures from unit 0), blended over what is behind them without writing
+    // depth, so that they hide nothing drawn after them. Changes no blend state.
     void draw();
 
     std::uint32_t getCount() const { return count; }

@@ -33,7 +33,8 @@ Skybox::Cube Skybox::createSkyboxCube()
 
 void Skybox::draw()
 {
-    // The sky is drawn last at the far plane, so it must pass where nothing was drawn.
+    // The sky is drawn after the opaque scene at the far plane, so it must pass where
+    // nothing was drawn.
     glDepthFunc(GL_LEQUAL);
     ShaderLibrary::use("SkyboxShader");
     const auto& shared = *RenderHub::sharedUniformData;

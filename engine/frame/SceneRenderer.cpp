@@ -66,9 +66,9 @@ const std::array<SceneRenderer::Pass, 7>& SceneRenderer::passes()
     static const std::array<Pass, 7> frame{{
         {"shadow", &SceneRenderer::renderShadows},
         {"scene", &SceneRenderer::renderObjects},
+        {"sky box", &SceneRenderer::drawSky},
         {"particle compute", &SceneRenderer::computeParticles},
         {"particle draw", &SceneRenderer::drawParticles},
-        {"sky box", &SceneRenderer::drawSky},
         {"blur", &SceneRenderer::blurBrightParts},
         {"composite", &SceneRenderer::composite},
     }};
@@ -89,13 +89,19 @@ void SceneRenderer::render(Scene& scene, float deltaTime, const std::function<vo
     }
 }
 
+glm::vec3 SceneRenderer::sunPosition(const Scene& scene)
+{
+    const glm::vec3 position = scene.sun ? scene.sun->getTransform()->position : glm::vec3(0.0f);
+    // A sun at the origin shines straight down, as its shadow then looks.
+    return glm::length(position) < minimumSunDistance ? glm::vec3(0.0f, minimumSunDistance, 0.0f) : position;
+}
+
 ShadowVolume SceneRenderer::shadowVolume(const Scene& scene)
 {
-    const glm::vec3 sunPosition = scene.sun ? scene.sun->getTransform()->position : glm::vec3(0.0f, 1.0f, 0.0f);
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     if (light && light->shadowBox)
-        return ShadowVolume::aimedAtOrigin(sunPosition, *light->shadowBox);
-    return ShadowVolume::fitted(-sunPosition, boundsOf(scene.objects));
+        return ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox);
+    return ShadowVolume::fitted(-sunPosition(scene), boundsOf(scene.objects));
 }
 
 // Without a sun, or with one that casts none, the map is only cleared: nothing is in
@@ -104,6 +110,9 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 {
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     const bool casting = light && light->castsShadows;
+    // The light shines the way its shadow looks, so the two always agree.
+    if (light)
+        light->direction = glm::normalize(-sunPosition(scene));
     ShadowMapping::beginDepthPass(shadowVolume(scene));
     for (const auto& [name, object] : scene.objects) {
         if (casting)
@@ -146,7 +155,7 @@ void SceneRenderer::sendLights(const Scene& scene)
     const auto sun = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     shader->setVec3("dirL.color", sun ? sun->color : glm::vec3(0.0f));
     shader->setVec3("dirL.direction", sun ? sun->direction : glm::vec3(0.0f, -1.0f, 0.0f));
-    shader->setVec3("dirL.position", scene.sun ? scene.sun->getTransform()->position : glm::vec3(0.0f, 1.0f, 0.0f));
+    shader->setVec3("dirL.position", sunPosition(scene));
 
     shader->setInt("NR_POINT_LIGHTS", static_cast<int>(scene.pointLights.size()));
     for (std::size_t i = 0; i < scene.pointLights.size(); ++i) {
@@ -183,13 +192,13 @@ void SceneRenderer::drawParticles(Scene& scene, float)
 {
     if (scene.snow)
         scene.snow->draw();
+    PostProcessing::getSceneFrameBuffer()->unbind();
 }
 
 void SceneRenderer::drawSky(Scene& scene, float)
 {
     if (scene.sky)
         scene.sky->draw();
-    PostProcessing::getSceneFrameBuffer()->unbind();
 }
 
 void SceneRenderer::blurBrightParts(Scene&, float)

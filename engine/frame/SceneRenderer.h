@@ -9,8 +9,8 @@
 namespace ZarvoLight {
 
 // Turns a Scene into a frame on the default frame buffer: the sun's depth map, the lit
-// objects into the HDR scene frame buffer, the snow, the sky, the bloom's blur and the
-// composite. Every uniform of the engine's programs is set here or by what it draws, so
+// objects into the HDR scene frame buffer, the sky, the snow over it, the bloom's blur
+// and the composite. Every uniform of the engine's programs is set here or by what it draws, so
 // an application never names one. Each object is drawn in both drawing passes and its
 // path follower advances in each; the camera reads its controls once a frame.
 class SceneRenderer {
@@ -33,18 +33,24 @@ public:
     void renderShadows(Scene& scene, float deltaTime);
     // Binds (and clears) the scene frame buffer, then draws every object lit.
     void renderObjects(Scene& scene, float deltaTime);
-    void computeParticles(Scene& scene, float deltaTime);
-    void drawParticles(Scene& scene, float deltaTime);
-    // The sky closes the scene frame buffer: the default frame buffer is bound afterwards.
     void drawSky(Scene& scene, float deltaTime);
+    void computeParticles(Scene& scene, float deltaTime);
+    // The snow closes the scene frame buffer: the default frame buffer is bound afterwards.
+    void drawParticles(Scene& scene, float deltaTime);
     void blurBrightParts(Scene& scene, float deltaTime);
     void composite(Scene& scene, float deltaTime);
 
+    // Where the sun shines from, towards the origin: its object's position (straight
+    // above the origin when it stands there, or when there is no sun).
+    static glm::vec3 sunPosition(const Scene& scene);
     // The box the sun's shadow map covers this frame: its own box aimed at the origin
     // when it has one, else fitted to the bounds of every object.
     static ShadowVolume shadowVolume(const Scene& scene);
 
 private:
+    // World units: a sun nearer the origin than this stands this far above it.
+    static constexpr float minimumSunDistance = 1e-3f;
+
     void viewThroughCamera(Scene& scene, float deltaTime);
     void sendLights(const Scene& scene);
 };
