@@ -42,9 +42,10 @@ frames() {
   done
 }
 
-# expect_window WIDTH HEIGHT SHOT: the window has that size, and the screenshot of it
-# shows the scene up to its top-right corner (the last part a stale viewport, anchored
-# at the bottom left, would leave to the dark clear colour).
+# expect_window WIDTH HEIGHT SHOT [FORMER_WIDTH]: the window has that size, and the
+# screenshot of it shows the scene; after a resize, the scene also fills the strip right
+# of the former width, which a stale viewport (anchored at the bottom left) would leave
+# to the uniform dark clear colour.
 expect_window() {
   local info x y
   info=$(xwininfo -id "$WINDOW")
@@ -53,12 +54,17 @@ expect_window() {
   grep -q "Width: $1\$" <<<"$info" || fail "the window is not $1 wide"
   grep -q "Height: $2\$" <<<"$info" || fail "the window is not $2 high"
   screenshot "$3"
-  local whole corner
-  whole=$(convert "$3" -crop "$1x$2+$x+$y" -format '%[fx:mean]' info:)
-  corner=$(convert "$3" -crop "16x16+$((x + $1 - 16))+$y" -format '%[fx:mean]' info:)
-  # The scene is mostly snow and sky; the clear colour is 0.1.
-  awk -v m="$whole" 'BEGIN { exit !(m > 0.3) }' || fail "$3: the window is dark (mean $whole)"
-  awk -v m="$corner" 'BEGIN { exit !(m > 0.2) }' || fail "$3: the top-right corner is dark (mean $corner)"
+  expect_scene "$3" "$1x$2+$x+$y" "the window"
+  [ $# -lt 4 ] || expect_scene "$3" "$(($1 - $4))x$2+$((x + $4))+$y" "the strip right of $4"
+}
+
+# expect_scene SHOT CROP WHAT: the crop of the screenshot is not flat. The scene's
+# snow, sky, trees and flakes spread its values (standard deviation about 0.2); a black
+# window or the clear colour has none.
+expect_scene() {
+  local spread
+  spread=$(convert "$1" -crop "$2" -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "$1: $3 is flat (deviation $spread)"
 }
 
 start_demo "$demo" "$log" --window 1280x720
@@ -71,7 +77,7 @@ expect_window 1280 720 "$out/1280x720.png"
 xdotool windowsize "$WINDOW" 1500 1000
 wait_for_line "$log" "Window resized to 1500 x 1000" 60
 frames 2
-expect_window 1500 1000 "$out/1500x1000.png"
+expect_window 1500 1000 "$out/1500x1000.png" 1280
 
 key Escape
 wait_for_exit 60
