@@ -76,8 +76,8 @@ void FrameWindow::draw()
 {
     if (!shown)
         return;
-    // At the right edge of the screen, clear of the control panel and the log.
-    ImGui::SetNextWindowPos(ImVec2(1480, 20), ImGuiCond_FirstUseEver);
+    // At the right edge of the window, clear of the control panel and the log.
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - 440, 20), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, 360), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Frame", &shown)) {
         drawFrameTime();

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace ZarvoDemo {
 
 void GUILayer::onAttach()
@@ -13,9 +15,11 @@ void GUILayer::onAttach()
 
 void GUILayer::onGuiRender()
 {
-    // Along the bottom of the screen, clear of the control panel, until the user moves it.
-    ImGui::SetNextWindowPos(ImVec2(20, 700), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(1000, 360), ImGuiCond_FirstUseEver);
+    // Along the bottom of the window, clear of the control panel in a 1920 x 1080 one,
+    // until the user moves it.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(20, display.y - 380), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::min(1000.0f, display.x - 40), 360), ImGuiCond_FirstUseEver);
     ZarvoLight::LogWindow::draw("Log");
 }
 

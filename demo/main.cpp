@@ -1,11 +1,17 @@
 #include "AssetRoot.h"
 #include "ClientApp.h"
+#include "CommandLine.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const auto commandLine = ZarvoDemo::CommandLine::parse({argv + 1, argv + argc});
+    if (commandLine.request != ZarvoDemo::CommandLine::Request::Run)
+        return commandLine.reply(std::cout, std::cerr);
+
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
@@ -16,7 +22,7 @@ int main(int, char** argv)
     if (!assetRoot.empty())
         std::filesystem::current_path(assetRoot, error);
 
-    auto* app = new ZarvoDemo::ClientApp(assetRoot);
+    auto* app = new ZarvoDemo::ClientApp(assetRoot, commandLine.settings);
     app->run();
     delete app;
     return 0;

@@ -5,6 +5,7 @@
 #include "effects/ShadowMapping.h"
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
+#include "events/WindowEvent.h"
 #include "paths/PathGenerator.h"
 #include "renderer/RenderHub.h"
 #include "renderer/Screenshot.h"
@@ -31,10 +32,13 @@ App::App(const AppSettings& settings) : showGui(settings.showGui)
         Log::getLogger()->info("Initialized event hub");
         EventHub::subscribe(EventType::KeyReleased, this);
         Log::getLogger()->info("Application subscribed to KeyReleased events!");
+        // First in line, so that every later listener finds the engine at the new size.
+        EventHub::subscribe(EventType::WindowResized, this);
     }
     instance = this;
 
-    window = Window::create(WindowProps{settings.title, settings.width, settings.height});
+    window = Window::create(
+        WindowProps{settings.title, settings.width, settings.height, settings.resizable});
     // Nothing below can work without a context; the reason has been logged.
     if (!window)
         std::exit(EXIT_FAILURE);
@@ -119,9 +123,21 @@ void App::pushOverlay(Layer* layer)
 
 void App::onEvent(Event& event)
 {
-    if (event.getType() != EventType::KeyReleased)
-        return;
-    switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {
+    switch (event.getType()) {
+    case EventType::KeyReleased:
+        onKeyReleased(static_cast<KeyReleasedEvent&>(event).getKeyCode());
+        break;
+    case EventType::WindowResized:
+        onWindowResized(static_cast<WindowResizedEvent&>(event));
+        break;
+    default:
+        break;
+    }
+}
+
+void App::onKeyReleased(int keyCode)
+{
+    switch (keyCode) {
     case GLFW_KEY_ESCAPE:
         Log::getLogger()->info("Exit application!");
         running = false;
@@ -138,6 +154,14 @@ void App::onEvent(Event& event)
     default:
         break;
     }
+}
+
+// Runs inside the window's event poll, after the frame was drawn at the old size: the
+// next frame is the first at the new one.
+void App::onWindowResized(const WindowResizedEvent& event)
+{
+    PostProcessing::resize(event.getWidth(), event.getHeight());
+    RenderHub::setViewport(0, 0, event.getWidth(), event.getHeight());
 }
 
 // Key handlers run inside the window's event poll, after the GUI has drawn and before

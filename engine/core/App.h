@@ -12,19 +12,25 @@
 namespace ZarvoLight {
 
 class ImGuiLayer;
+class WindowResizedEvent;
 
 // What an application asks of the engine at start: its window and whether the GUI
 // shows from the first frame (Tab shows and hides it either way).
 struct AppSettings {
     std::string title = "ZarvoLight";
-    // Client size in pixels.
+    // Client size in pixels, each side from 1 to Window::maxSize.
     int width = 1920;
     int height = 1080;
+    // Whether the user may resize the window. Either way, when its framebuffer changes
+    // size (full screen too) the engine's frame buffers and the viewport follow before
+    // anyone else hears of it through a WindowResizedEvent.
+    bool resizable = false;
     bool showGui = false;
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
-// window and the two layer stacks, and runs the frame loop. Escape (released) ends the
+// window and the two layer stacks, runs the frame loop, and keeps the post-processing
+// frame buffers and the viewport at the window's size. Escape (released) ends the
 // loop after the current frame; Tab shows or hides the GUI; F5 reloads the shader
 // programs from their files (the loop also does so by itself within a second of a
 // file's change); F12 saves the frame as shown to screenshots/ in the working folder.
@@ -55,6 +61,8 @@ public:
 
 private:
     void initSubsystems();
+    void onKeyReleased(int keyCode);
+    void onWindowResized(const WindowResizedEvent& event);
     void updateLayers(LayerStack& stack, FrameTime frameTime);
     void renderGui();
     void saveScreenshot();

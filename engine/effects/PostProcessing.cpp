@@ -1,5 +1,7 @@
 #include "effects/PostProcessing.h"
 
+#include "core/App.h"
+#include "core/Log.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 
@@ -19,9 +21,24 @@ std::array<std::shared_ptr<FrameBuffer>, 2> PostProcessing::pingPongFrameBuffers
 void PostProcessing::init()
 {
     screenQuad = std::make_shared<ScreenQuadBuffer>();
-    sceneFrameBuffer = std::make_shared<FrameBuffer>(true, 2);
+    const Window& window = App::get().getWindow();
+    createFrameBuffers(window.getWidth(), window.getHeight());
+}
+
+void PostProcessing::resize(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        Log::getLogger()->error("Cannot resize post processing to {0} x {1}", width, height);
+        return;
+    }
+    createFrameBuffers(width, height);
+}
+
+void PostProcessing::createFrameBuffers(int width, int height)
+{
+    sceneFrameBuffer = std::make_shared<FrameBuffer>(true, 2, width, height);
     for (auto& frameBuffer : pingPongFrameBuffers)
-        frameBuffer = std::make_shared<FrameBuffer>(true, 1);
+        frameBuffer = std::make_shared<FrameBuffer>(true, 1, width, height);
 }
 
 std::shared_ptr<FrameBufferTexture> PostProcessing::getBloomTexture()

@@ -31,6 +31,12 @@ public:
     // Creates the screen quad, the scene frame buffer and the two ping-pong frame
     // buffers, all at the window's size.
     static void init();
+    // Replaces the three frame buffers with new ones of that size in pixels, whose
+    // contents start undefined (the scene pass and the blur clear their targets when
+    // they bind them). Handles taken earlier keep the old ones alive. A size that is
+    // not positive on both sides is logged and changes nothing. Leaves the default
+    // frame buffer bound.
+    static void resize(int width, int height);
 
     // The scene's target: bind it before the scene pass, unbind it after.
     static std::shared_ptr<FrameBuffer> getSceneFrameBuffer() { return sceneFrameBuffer; }
@@ -51,6 +57,8 @@ public:
     static constexpr unsigned blurPasses = 10;
 
 private:
+    static void createFrameBuffers(int width, int height);
+
     static constexpr unsigned sourceUnit = 7;
     static constexpr unsigned bloomUnit = 8;
 

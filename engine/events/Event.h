@@ -13,15 +13,17 @@ enum class EventType {
     MouseButtonReleased = 4,
     MouseMoved = 5,
     MouseScrolled = 6,
+    WindowResized = 7,
 };
 
 enum class EventCategory {
     Keyboard = 1,
     Mouse = 2,
+    Window = 3,
 };
 
-// An input event. Built on the stack of the window callback that publishes it and
-// gone when the callback returns: listeners must not keep a reference.
+// An input or window event. Built on the stack of the window callback that publishes
+// it and gone when the callback returns: listeners must not keep a reference.
 class Event {
 public:
     virtual EventCategory getCategory() const = 0;

@@ -14,7 +14,7 @@ class EventListener;
 // does not own its listeners. Main thread only.
 class EventHub {
 public:
-    // Prepares an empty list for each of the seven event types; idempotent.
+    // Prepares an empty list for each event type; idempotent.
     static void init();
     static void subscribe(EventType type, EventListener* listener);
     static void unsubscribeAll(EventListener* listener);

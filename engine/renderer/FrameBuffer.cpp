@@ -6,13 +6,16 @@
 namespace ZarvoLight {
 
 FrameBuffer::FrameBuffer(bool hdr, unsigned colorAttachmentCount)
+    : FrameBuffer(hdr, colorAttachmentCount, App::get().getWindow().getWidth(),
+                  App::get().getWindow().getHeight())
+{
+}
+
+FrameBuffer::FrameBuffer(bool hdr, unsigned colorAttachmentCount, int width, int height)
 {
     glGenFramebuffers(1, &id);
     glBindFramebuffer(GL_FRAMEBUFFER, id);
 
-    const Window& window = App::get().getWindow();
-    const int width = window.getWidth();
-    const int height = window.getHeight();
     const GLenum internalFormat = hdr ? GL_RGBA16F : GL_RGB;
     const GLenum pixelType = hdr ? GL_FLOAT : GL_UNSIGNED_BYTE;
 

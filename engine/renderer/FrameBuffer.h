@@ -9,12 +9,15 @@
 
 namespace ZarvoLight {
 
-// An off-screen colour target at the window's size (fixed at construction) with a depth
-// render buffer. HDR frame buffers use GL_RGBA16F colour, others GL_RGB8. Fragment
-// output i writes colour attachment i. Binding does not change the viewport.
+// An off-screen colour target of a size fixed at construction with a depth render
+// buffer. HDR frame buffers use GL_RGBA16F colour, others GL_RGB8. Fragment output i
+// writes colour attachment i. Binding does not change the viewport.
 class FrameBuffer {
 public:
+    // At the window's size.
     FrameBuffer(bool hdr, unsigned colorAttachmentCount);
+    // Width and height in pixels.
+    FrameBuffer(bool hdr, unsigned colorAttachmentCount, int width, int height);
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
     ~FrameBuffer();

@@ -4,6 +4,7 @@
 #include "events/EventHub.h"
 #include "events/KeyEvent.h"
 #include "events/MouseEvent.h"
+#include "events/WindowEvent.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -58,6 +59,11 @@ void onCursorPos(GLFWwindow*, double x, double y)
 
 std::unique_ptr<Window> Window::create(WindowProps props)
 {
+    if (props.width < 1 || props.height < 1 || props.width > maxSize || props.height > maxSize) {
+        Log::getLogger()->error("Invalid window size: {0} x {1} (each side from 1 to {2})",
+                                props.width, props.height, maxSize);
+        return nullptr;
+    }
     std::unique_ptr<Window> window(new Window(std::move(props)));
     if (window->nativeWindow)
         return window;
@@ -69,7 +75,8 @@ std::unique_ptr<Window> Window::create(WindowProps props)
 }
 
 Window::Window(WindowProps props)
-    : title(std::move(props.title)), width(props.width), height(props.height)
+    : title(std::move(props.title)), width(props.width), height(props.height),
+      windowedWidth(props.width), windowedHeight(props.height)
 {
     Log::getLogger()->info("Creating window: {0} ({1}, {2})", title, width, height);
 
@@ -81,7 +88,7 @@ Window::Window(WindowProps props)
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, props.resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
 
     monitor = glfwGetPrimaryMonitor();
@@ -90,7 +97,11 @@ Window::Window(WindowProps props)
         glfwTerminate();
         return;
     }
-    glfwSetWindowAspectRatio(nativeWindow, 16, 9);
+    if (!props.resizable)
+        glfwSetWindowAspectRatio(nativeWindow, 16, 9);
+    // On high-density screens the framebuffer has more pixels than the window has
+    // screen coordinates; the size reported is the framebuffer's.
+    glfwGetFramebufferSize(nativeWindow, &width, &height);
     glfwMakeContextCurrent(nativeWindow);
     installCallbacks();
 
@@ -114,6 +125,24 @@ void Window::installCallbacks()
     glfwSetMouseButtonCallback(nativeWindow, onMouseButton);
     glfwSetScrollCallback(nativeWindow, onScroll);
     glfwSetCursorPosCallback(nativeWindow, onCursorPos);
+    glfwSetWindowUserPointer(nativeWindow, this);
+    glfwSetFramebufferSizeCallback(nativeWindow, onFramebufferSize);
+}
+
+void Window::onFramebufferSize(GLFWwindow* nativeWindow, int newWidth, int newHeight)
+{
+    static_cast<Window*>(glfwGetWindowUserPointer(nativeWindow))->resize(newWidth, newHeight);
+}
+
+void Window::resize(int newWidth, int newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0 || (newWidth == width && newHeight == height))
+        return;
+    width = newWidth;
+    height = newHeight;
+    Log::getLogger()->info("Window resized to {0} x {1}", width, height);
+    WindowResizedEvent event(width, height);
+    EventHub::publish(event);
 }
 
 void Window::onUpdate(FrameTime)
@@ -159,10 +188,23 @@ void Window::toggleCulling()
     Log::getLogger()->info("Changed culling mode to {0}", culling);
 }
 
+// Full screen takes the monitor's current video mode, so that the screen keeps its
+// resolution whatever the window's size; leaving it restores the windowed size at
+// (0, 0). The framebuffer's new size arrives through the size callback.
 void Window::toggleFullscreen()
 {
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!fullscreen && !mode) {
+        Log::getLogger()->error("No monitor to switch to full screen on");
+        return;
+    }
     fullscreen = !fullscreen;
-    glfwSetWindowMonitor(nativeWindow, fullscreen ? monitor : nullptr, 0, 0, width, height, 60);
+    if (fullscreen) {
+        glfwGetWindowSize(nativeWindow, &windowedWidth, &windowedHeight);
+        glfwSetWindowMonitor(nativeWindow, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(nativeWindow, nullptr, 0, 0, windowedWidth, windowedHeight, GLFW_DONT_CARE);
+    }
     Log::getLogger()->info("Switched fullscreen mode to {0}", fullscreen);
 }
 

@@ -13,17 +13,26 @@ namespace ZarvoLight {
 
 struct WindowProps {
     std::string title;
+    // Client size in screen coordinates (pixels on X11), each from 1 to `maxSize`.
     int width;
     int height;
+    // Whether the user may change the size. Fixed windows keep a 16:9 aspect ratio.
+    bool resizable = false;
 };
 
 // The one GLFW window and its OpenGL 4.3 core context, current on the main thread
-// from creation to destruction. Turns GLFW input callbacks into hub events and handles
-// the debugging keys F1 (wireframe), F2 (face culling) and F3 (full screen).
+// from creation to destruction. Turns GLFW input callbacks into hub events, publishes
+// a WindowResizedEvent when its framebuffer changes size (a resize by the user, full
+// screen), and handles the debugging keys F1 (wireframe), F2 (face culling) and F3
+// (full screen at the monitor's own video mode).
 class Window : public EventListener {
 public:
-    // Null when GLFW or the OpenGL 4.3 core context is unavailable; the reason is
-    // logged.
+    // The largest side a window may ask for: frame buffers follow the window's size,
+    // and every OpenGL 4.3 driver takes textures this large.
+    static constexpr int maxSize = 16384;
+
+    // Null when the size is out of range, or GLFW or the OpenGL 4.3 core context is
+    // unavailable; the reason is logged.
     static std::unique_ptr<Window> create(WindowProps props);
 
     Window(const Window&) = delete;
@@ -36,13 +45,18 @@ public:
     void onEvent(Event& event) override;
 
     GLFWwindow* getNativeWindow() const { return nativeWindow; }
-    // Client size in pixels, fixed at creation.
+    // The framebuffer's size in pixels. A minimised window (0 x 0) keeps its last size,
+    // so both are always positive.
     int getWidth() const { return width; }
     int getHeight() const { return height; }
 
 private:
     explicit Window(WindowProps props);
     void installCallbacks();
+    static void onFramebufferSize(GLFWwindow* nativeWindow, int newWidth, int newHeight);
+    // Ignores 0 on either side (minimised) and an unchanged size; otherwise stores,
+    // logs and publishes the new size.
+    void resize(int newWidth, int newHeight);
     void toggleWireframe();
     void toggleCulling();
     void toggleFullscreen();
@@ -52,6 +66,9 @@ private:
     std::string title;
     int width;
     int height;
+    // The window's size in screen coordinates before full screen, to return to.
+    int windowedWidth;
+    int windowedHeight;
     bool wireframe = false;
     bool culling = false;
     bool fullscreen = false;

@@ -3,9 +3,11 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# start_demo DEMO LOG: starts the demo in the background; sets DEMO_PID.
+# start_demo DEMO LOG [ARGUMENT...]: starts the demo in the background; sets DEMO_PID.
 start_demo() {
-  "$1" >"$2" 2>&1 &
+  local demo=$1 log=$2
+  shift 2
+  "$demo" "$@" >"$log" 2>&1 &
   DEMO_PID=$!
 }
 

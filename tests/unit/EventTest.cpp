@@ -2,6 +2,7 @@
 #include "events/EventListener.h"
 #include "events/KeyEvent.h"
 #include "events/MouseEvent.h"
+#include "events/WindowEvent.h"
 
 #include "LogCapture.h"
 
@@ -31,6 +32,7 @@ TEST(Event, TypesCategoriesAndTexts)
     const MouseButtonReleasedEvent buttonReleased(2);
     const MouseMovedEvent moved(512.5f, 300.0f);
     const MouseScrolledEvent scrolled(0.0f, -1.25f);
+    const WindowResizedEvent resized(1280, 720);
 
     const EventCase cases[] = {
         {pressed, EventType::KeyPressed, EventCategory::Keyboard, "KeyPressedEvent: 65 (1 repeats)"},
@@ -40,6 +42,7 @@ TEST(Event, TypesCategoriesAndTexts)
         {buttonReleased, EventType::MouseButtonReleased, EventCategory::Mouse, "MouseButtonReleasedEvent: 2"},
         {moved, EventType::MouseMoved, EventCategory::Mouse, "MouseMovedEvent: 512.5, 300"},
         {scrolled, EventType::MouseScrolled, EventCategory::Mouse, "MouseScrolledEvent: 0, -1.25"},
+        {resized, EventType::WindowResized, EventCategory::Window, "WindowResizedEvent: 1280, 720"},
     };
     for (const EventCase& c : cases) {
         EXPECT_EQ(c.event.getType(), c.type) << c.text;

@@ -1,8 +1,5 @@
 #include "GlTest.h"
 
-#include "core/App.h"
-
-#include <memory>
 #include <utility>
 
 namespace {
@@ -16,24 +13,21 @@ void GLAPIENTRY onGlMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const 
         glErrors.emplace_back(message);
 }
 
-class GlEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        app = std::make_unique<ZarvoLight::App>();
-        glEnable(GL_DEBUG_OUTPUT);
-        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-        glDebugMessageCallback(onGlMessage, nullptr);
-        takeGlErrors();
-    }
-
-    void TearDown() override { app.reset(); }
-
-private:
-    std::unique_ptr<ZarvoLight::App> app;
-};
-
 } // namespace
+
+void GlEnvironment::SetUp()
+{
+    app = std::make_unique<ZarvoLight::App>(settings);
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(onGlMessage, nullptr);
+    takeGlErrors();
+}
+
+void GlEnvironment::TearDown()
+{
+    app.reset();
+}
 
 std::vector<std::string> takeGlErrors()
 {
@@ -56,11 +50,4 @@ Rgba readPixel(int x, int y)
     Rgba pixel{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, &pixel);
     return pixel;
-}
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new GlEnvironment);
-    return RUN_ALL_TESTS();
 }

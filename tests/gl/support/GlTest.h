@@ -1,14 +1,31 @@
 #pragma once
 
+#include "core/App.h"
+
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // Every GL test binary runs against one real application (window, context and every
-// engine subsystem), created once by the test main. A synchronous KHR_debug callback
-// records every GL error; each test fails if one was raised during it.
+// engine subsystem), made before its first test by this environment: the default
+// application, unless the binary has a main of its own that asks for other settings.
+// A synchronous KHR_debug callback records every GL error.
+class GlEnvironment : public ::testing::Environment {
+public:
+    explicit GlEnvironment(ZarvoLight::AppSettings settings = {}) : settings(std::move(settings)) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    ZarvoLight::AppSettings settings;
+    std::unique_ptr<ZarvoLight::App> app;
+};
+
+// Each test fails if a GL error was raised during it.
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override;
