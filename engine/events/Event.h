@@ -14,6 +14,7 @@ enum class EventType {
     MouseMoved = 5,
     MouseScrolled = 6,
     WindowResized = 7,
+    FileDropped = 8,
 };
 
 enum class EventCategory {

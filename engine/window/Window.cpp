@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "events/EventHub.h"
+#include "events/FileDroppedEvent.h"
 #include "events/KeyEvent.h"
 #include "events/MouseEvent.h"
 #include "events/WindowEvent.h"
@@ -52,6 +53,15 @@ void onScroll(GLFWwindow*, double xOffset, double yOffset)
 void onCursorPos(GLFWwindow*, double x, double y)
 {
     MouseMovedEvent event(static_cast<float>(x), static_cast<float>(y));
+    EventHub::publish(event);
+}
+
+// Paths from the system, each a zero-terminated UTF-8 string; GLFW frees them on return.
+void onDrop(GLFWwindow*, int count, const char** paths)
+{
+    if (count <= 0)
+        return;
+    FileDroppedEvent event(std::vector<std::string>(paths, paths + count));
     EventHub::publish(event);
 }
 
@@ -125,6 +135,7 @@ void Window::installCallbacks()
     glfwSetMouseButtonCallback(nativeWindow, onMouseButton);
     glfwSetScrollCallback(nativeWindow, onScroll);
     glfwSetCursorPosCallback(nativeWindow, onCursorPos);
+    glfwSetDropCallback(nativeWindow, onDrop);
     glfwSetWindowUserPointer(nativeWindow, this);
     glfwSetFramebufferSizeCallback(nativeWindow, onFramebufferSize);
 }

@@ -23,8 +23,9 @@ struct WindowProps {
 // The one GLFW window and its OpenGL 4.3 core context, current on the main thread
 // from creation to destruction. Turns GLFW input callbacks into hub events, publishes
 // a WindowResizedEvent when its framebuffer changes size (a resize by the user, full
-// screen), and handles the debugging keys F1 (wireframe), F2 (face culling) and F3
-// (full screen at the monitor's own video mode).
+// screen) and a FileDroppedEvent when files are dropped on it, and handles the
+// debugging keys F1 (wireframe), F2 (face culling) and F3 (full screen at the
+// monitor's own video mode).
 class Window : public EventListener {
 public:
     // The largest side a window may ask for: frame buffers follow the window's size,

@@ -1,5 +1,6 @@
 #include "events/EventHub.h"
 #include "events/EventListener.h"
+#include "events/FileDroppedEvent.h"
 #include "events/KeyEvent.h"
 #include "events/MouseEvent.h"
 #include "events/WindowEvent.h"
@@ -33,6 +34,7 @@ TEST(Event, TypesCategoriesAndTexts)
     const MouseMovedEvent moved(512.5f, 300.0f);
     const MouseScrolledEvent scrolled(0.0f, -1.25f);
     const WindowResizedEvent resized(1280, 720);
+    const FileDroppedEvent dropped({"/tmp/a.obj", "/tmp/b c.glb"});
 
     const EventCase cases[] = {
         {pressed, EventType::KeyPressed, EventCategory::Keyboard, "KeyPressedEvent: 65 (1 repeats)"},
@@ -43,6 +45,7 @@ TEST(Event, TypesCategoriesAndTexts)
         {moved, EventType::MouseMoved, EventCategory::Mouse, "MouseMovedEvent: 512.5, 300"},
         {scrolled, EventType::MouseScrolled, EventCategory::Mouse, "MouseScrolledEvent: 0, -1.25"},
         {resized, EventType::WindowResized, EventCategory::Window, "WindowResizedEvent: 1280, 720"},
+        {dropped, EventType::FileDropped, EventCategory::Window, "FileDroppedEvent: /tmp/a.obj /tmp/b c.glb"},
     };
     for (const EventCase& c : cases) {
         EXPECT_EQ(c.event.getType(), c.type) << c.text;
