@@ -7,7 +7,8 @@
 
 namespace ZarvoDemo {
 
-ClientApp::ClientApp(const std::filesystem::path& assetRoot)
+ClientApp::ClientApp(const std::filesystem::path& assetRoot, const ZarvoLight::AppSettings& settings)
+    : App(settings)
 {
     if (assetRoot.empty())
         ZarvoLight::Log::getLogger()->error(

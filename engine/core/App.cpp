@@ -22,7 +22,7 @@ namespace ZarvoLight {
 float deltaTime = 0.0f;
 App* App::instance = nullptr;
 
-App::App(const AppSettings& settings) : showGui(settings.showGui)
+App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFolder(settings.screenshotFolder)
 {
     if (!instance) {
         Log::init();
@@ -33,6 +33,11 @@ App::App(const AppSettings& settings) : showGui(settings.showGui)
         Log::getLogger()->info("Application subscribed to KeyReleased events!");
     }
     instance = this;
+
+    // Without its shaders the engine would show a grey window and nothing else; the
+    // reason has been logged.
+    if (EngineAssets::folder().empty())
+        std::exit(EXIT_FAILURE);
 
     window = Window::create(WindowProps{settings.title, settings.width, settings.height});
     // Nothing below can work without a context; the reason has been logged.
@@ -148,7 +153,7 @@ void App::saveScreenshot()
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window->getNativeWindow(), &width, &height);
-    Screenshot::save(width, height, "screenshots", program_invocation_short_name);
+    Screenshot::save(width, height, screenshotFolder, program_invocation_short_name);
 }
 
 } // namespace ZarvoLight

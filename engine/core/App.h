@@ -1,11 +1,14 @@
 #pragma once
 
+// In programs built on the installed package, this registers where it was installed.
+#include "core/EngineAssets.h"
 #include "core/FrameCounter.h"
 #include "core/LayerStack.h"
 #include "events/EventListener.h"
 #include "renderer/ShaderWatcher.h"
 #include "window/Window.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,13 +24,18 @@ struct AppSettings {
     int width = 1920;
     int height = 1080;
     bool showGui = false;
+    // Where F12 saves the frame; a relative folder is taken from the working directory
+    // at the time of the shot.
+    std::filesystem::path screenshotFolder = "screenshots";
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
 // window and the two layer stacks, and runs the frame loop. Escape (released) ends the
 // loop after the current frame; Tab shows or hides the GUI; F5 reloads the shader
 // programs from their files (the loop also does so by itself within a second of a
-// file's change); F12 saves the frame as shown to screenshots/ in the working folder.
+// file's change); F12 saves the frame as shown to the settings' screenshot folder.
+// The engine's own shaders and font are found by `EngineAssets`; without its shaders
+// the application does not start.
 class App : public EventListener {
 public:
     explicit App(const AppSettings& settings = {});
@@ -69,6 +77,7 @@ private:
     bool running = true;
     FrameCounter frameCounter;
     ShaderWatcher shaderWatcher;
+    std::filesystem::path screenshotFolder;
 };
 
 } // namespace ZarvoLight
