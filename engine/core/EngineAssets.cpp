@@ -30,6 +30,8 @@ bool isInside(const fs::path& path, const fs::path& folder)
 {
     const fs::path inner = normal(path);
     const fs::path outer = normal(folder);
+    if (inner.empty() || outer.empty())
+        return false;
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
