@@ -13,6 +13,7 @@
 #include "SceneLayer.h"
 #include "SceneNames.h"
 
+#include "core/EngineAssets.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
 #include "frame/SceneRenderer.h"
@@ -102,7 +103,7 @@ void drawSceneUnshaded(App& app)
 // The composite's shader with its edge smoothing compiled out.
 std::shared_ptr<Shader> compositeWithoutEdgeSmoothing()
 {
-    std::ifstream file("assets/shaders/PostProcess.frag");
+    std::ifstream file(EngineAssets::file("shaders/PostProcess.frag"));
     const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const std::size_t at = source.find(edgeSmoothingOn);
     if (at == std::string::npos)
@@ -111,7 +112,7 @@ std::shared_ptr<Shader> compositeWithoutEdgeSmoothing()
     variant.replace(at, std::string(edgeSmoothingOn).size(), edgeSmoothingOff);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "zarvo-bench-composite.frag";
     std::ofstream(path) << variant;
-    return std::make_shared<Shader>("assets/shaders/PostProcess.vert", path.string());
+    return std::make_shared<Shader>(EngineAssets::file("shaders/PostProcess.vert"), path.string());
 }
 
 // The composite of the scene frame buffer onto the screen with the program given.

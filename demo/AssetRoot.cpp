@@ -8,10 +8,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The build writes the model, so a tree that has it has the rest.
 bool holdsAssets(const fs::path& folder)
 {
     std::error_code error;
-    return fs::is_directory(folder / "assets", error);
+    return fs::is_regular_file(folder / "assets" / "scenes" / "winterWonderland.obj", error);
 }
 
 } // namespace
@@ -27,6 +28,8 @@ fs::path findAssetRoot(const fs::path& executable)
     for (; !folder.empty(); folder = folder.parent_path()) {
         if (holdsAssets(folder))
             return folder;
+        if (holdsAssets(folder / "share" / "ZarvoDemo"))
+            return folder / "share" / "ZarvoDemo";
         if (folder == folder.root_path())
             break;
     }

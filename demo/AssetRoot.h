@@ -4,8 +4,12 @@
 
 namespace ZarvoDemo {
 
-// The folder that holds `assets/`: the working directory when it has one, else the
-// executable's folder or the nearest parent of it that does. Empty when none does.
+// The folder that holds the demo's `assets/` tree, generated model included: the
+// working directory when it holds one, else the executable's folder or the nearest
+// parent of it that does (a build puts the tree at the top of its build folder), or
+// that folder's share/ZarvoDemo (an installed demo: <prefix>/bin/ZarvoDemo). A source
+// tree's own assets/ holds only the committed files and does not count. Empty when
+// none is found.
 std::filesystem::path findAssetRoot(const std::filesystem::path& executable);
 
 } // namespace ZarvoDemo

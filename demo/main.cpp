@@ -17,12 +17,16 @@ int main(int argc, char** argv)
     if (error)
         executable = argv[0];
 
+    // Screenshots go where the user started the demo, never into its installation.
+    ZarvoLight::AppSettings settings = commandLine.settings;
+    settings.screenshotFolder = std::filesystem::current_path(error) / "screenshots";
+
     // Asset paths are relative: work from the folder that holds them.
     const std::filesystem::path assetRoot = ZarvoDemo::findAssetRoot(executable);
     if (!assetRoot.empty())
         std::filesystem::current_path(assetRoot, error);
 
-    auto* app = new ZarvoDemo::ClientApp(assetRoot, commandLine.settings);
+    auto* app = new ZarvoDemo::ClientApp(assetRoot, settings);
     app->run();
     delete app;
     return 0;

@@ -23,7 +23,7 @@ namespace ZarvoLight {
 float deltaTime = 0.0f;
 App* App::instance = nullptr;
 
-App::App(const AppSettings& settings) : showGui(settings.showGui)
+App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFolder(settings.screenshotFolder)
 {
     if (!instance) {
         Log::init();
@@ -36,6 +36,11 @@ App::App(const AppSettings& settings) : showGui(settings.showGui)
         EventHub::subscribe(EventType::WindowResized, this);
     }
     instance = this;
+
+    // Without its shaders the engine would show a grey window and nothing else; the
+    // reason has been logged.
+    if (EngineAssets::folder().empty())
+        std::exit(EXIT_FAILURE);
 
     window = Window::create(
         WindowProps{settings.title, settings.width, settings.height, settings.resizable});
@@ -172,7 +177,7 @@ void App::saveScreenshot()
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window->getNativeWindow(), &width, &height);
-    Screenshot::save(width, height, "screenshots", program_invocation_short_name);
+    Screenshot::save(width, height, screenshotFolder, program_invocation_short_name);
 }
 
 } // namespace ZarvoLight

@@ -1,11 +1,14 @@
 #pragma once
 
+// In programs built on the installed package, this registers where it was installed.
+#include "core/EngineAssets.h"
 #include "core/FrameCounter.h"
 #include "core/LayerStack.h"
 #include "events/EventListener.h"
 #include "renderer/ShaderWatcher.h"
 #include "window/Window.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,6 +29,9 @@ struct AppSettings {
     // anyone else hears of it through a WindowResizedEvent.
     bool resizable = false;
     bool showGui = false;
+    // Where F12 saves the frame; a relative folder is taken from the working directory
+    // at the time of the shot.
+    std::filesystem::path screenshotFolder = "screenshots";
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
@@ -33,7 +39,9 @@ struct AppSettings {
 // frame buffers and the viewport at the window's size. Escape (released) ends the
 // loop after the current frame; Tab shows or hides the GUI; F5 reloads the shader
 // programs from their files (the loop also does so by itself within a second of a
-// file's change); F12 saves the frame as shown to screenshots/ in the working folder.
+// file's change); F12 saves the frame as shown to the settings' screenshot folder.
+// The engine's own shaders and font are found by `EngineAssets`; without its shaders
+// the application does not start.
 class App : public EventListener {
 public:
     explicit App(const AppSettings& settings = {});
@@ -77,6 +85,7 @@ private:
     bool running = true;
     FrameCounter frameCounter;
     ShaderWatcher shaderWatcher;
+    std::filesystem::path screenshotFolder;
 };
 
 } // namespace ZarvoLight

@@ -1,5 +1,6 @@
 #include "renderer/ShaderLibrary.h"
 
+#include "core/EngineAssets.h"
 #include "core/Log.h"
 #include "renderer/ShaderFiles.h"
 
@@ -61,23 +62,28 @@ void rebuildWhere(Filter&& wanted)
     Log::getLogger()->info("Reloaded {0} of {1} shader programs in {2:.1f} ms", rebuilt, tried, took.count());
 }
 
+std::string shaderFile(std::string_view name)
+{
+    return EngineAssets::file("shaders/" + std::string(name));
+}
+
 } // namespace
 
 void ShaderLibrary::init()
 {
-    loadFrom("SkyboxShader", ShaderFiles::combined("assets/shaders/Skybox.glsl"));
-    loadFrom("DefaultShader", ShaderFiles::stages("assets/shaders/Default.vert", "assets/shaders/Default.frag"));
-    loadFrom("FlatColorShader", ShaderFiles::combined("assets/shaders/FlatColor.glsl"));
+    loadFrom("SkyboxShader", ShaderFiles::combined(shaderFile("Skybox.glsl")));
+    loadFrom("DefaultShader", ShaderFiles::stages(shaderFile("Default.vert"), shaderFile("Default.frag")));
+    loadFrom("FlatColorShader", ShaderFiles::combined(shaderFile("FlatColor.glsl")));
     loadFrom("PostProcessShader",
-             ShaderFiles::stages("assets/shaders/PostProcess.vert", "assets/shaders/PostProcess.frag"));
+             ShaderFiles::stages(shaderFile("PostProcess.vert"), shaderFile("PostProcess.frag")));
     loadFrom("GaussianBlurShader",
-             ShaderFiles::stages("assets/shaders/GaussianBlur.vert", "assets/shaders/GaussianBlur.frag"));
+             ShaderFiles::stages(shaderFile("GaussianBlur.vert"), shaderFile("GaussianBlur.frag")));
     loadFrom("ShadowMappingShader",
-             ShaderFiles::stages("assets/shaders/ShadowMapping.vert", "assets/shaders/ShadowMapping.frag"));
-    loadFrom("ShadowMappingQuadShader", ShaderFiles::combined("assets/shaders/ShadowMappingQuad.glsl"));
-    loadFrom("ParticleShader", ShaderFiles::stages("assets/shaders/Particles.vert", "assets/shaders/Particles.geom",
-                                                   "assets/shaders/Particles.frag"));
-    loadFrom("ParticleComputeShader", ShaderFiles::compute("assets/shaders/Particles.comp"));
+             ShaderFiles::stages(shaderFile("ShadowMapping.vert"), shaderFile("ShadowMapping.frag")));
+    loadFrom("ShadowMappingQuadShader", ShaderFiles::combined(shaderFile("ShadowMappingQuad.glsl")));
+    loadFrom("ParticleShader", ShaderFiles::stages(shaderFile("Particles.vert"), shaderFile("Particles.geom"),
+                                                   shaderFile("Particles.frag")));
+    loadFrom("ParticleComputeShader", ShaderFiles::compute(shaderFile("Particles.comp")));
 }
 
 // A program stored by hand has no files to reload from, even under a loaded name.

@@ -1,6 +1,7 @@
 #include "window/ImGuiLayer.h"
 
 #include "core/App.h"
+#include "core/EngineAssets.h"
 #include "core/Log.h"
 
 #include <imgui.h>
@@ -8,6 +9,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <fstream>
+#include <string>
 
 namespace ZarvoLight {
 
@@ -24,13 +26,13 @@ void ImGuiLayer::onAttach()
 
 void ImGuiLayer::addFont()
 {
-    const char* fontPath = "assets/fonts/SourceCodePro/SourceCodePro-Semibold.otf";
+    const std::string fontPath = EngineAssets::file("fonts/SourceCodePro/SourceCodePro-Semibold.otf");
     // The library stops the program on a missing font; its built-in font will do.
     if (!std::ifstream(fontPath)) {
         Log::getLogger()->error("Failed to load font at path: {0}", fontPath);
         return;
     }
-    ImGui::GetIO().Fonts->AddFontFromFileTTF(fontPath, 14.0f);
+    ImGui::GetIO().Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f);
 }
 
 void ImGuiLayer::onDetach()

@@ -5,6 +5,7 @@
 // button, held, turns it; releasing Escape quits.
 
 #include "core/App.h"
+#include "core/EngineAssets.h"
 #include "core/Log.h"
 #include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
@@ -21,7 +22,6 @@
 
 #include <imgui.h>
 
-#include <filesystem>
 #include <memory>
 
 using namespace ZarvoLight;
@@ -53,7 +53,7 @@ public:
     void onAttach() override
     {
         box = createObject({0.0f, 0.6f, 0.0f});
-        box->addMesh(createBoxMesh(vec3(2.0f), {0.48f, 0.33f, 0.2f}, "assets/textures/planks.png"));
+        box->addMesh(createBoxMesh(vec3(2.0f), {0.48f, 0.33f, 0.2f}, EngineAssets::file("textures/planks.png").c_str()));
         ground = createObject({0.0f, -0.5f, 0.0f});
         ground->addMesh(createBoxMesh({40.0f, 0.2f, 40.0f}, {0.45f, 0.5f, 0.6f}, nullptr));
         objects = {{"box", box}, {"ground", ground}};
@@ -135,11 +135,6 @@ private:
 
 int main()
 {
-    // The engine reads its shaders and font relative to the working directory: work from
-    // the folder the installed package keeps them in (see CMakeLists.txt). Throws, and
-    // so ends the program, when that folder is gone.
-    std::filesystem::current_path(HELLO_ASSET_ROOT);
-
     // The window and every engine subsystem; the application owns the layers pushed.
     App app;
     app.pushLayer(new HelloLayer());

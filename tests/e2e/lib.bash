@@ -13,11 +13,11 @@ start_demo() {
 
 # run_in_asset_copy OUT: makes OUT afresh and moves into OUT/run, beside a copy of the
 # asset tree, so that what the demo writes (the camera path) leaves the repository's
-# own assets alone.
+# own assets alone. The tree links the committed folders in: the copy follows the links.
 run_in_asset_copy() {
   rm -rf "$1"
   mkdir -p "$1/run"
-  cp -r assets "$1/run/assets"
+  cp -rL assets "$1/run/assets"
   cd "$1/run" || fail "cannot enter $1/run"
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The demo starts, logs its start-up in order, and ends with status 0 when Escape is
-# released. Started from a folder without assets it finds the asset tree above its
-# executable; with no asset tree anywhere it says so and carries on. Without a display
-# it ends with a clear error and no crash.
+# released. Started from a folder without assets it finds the asset tree of its build
+# folder; with no asset tree anywhere it says so and carries on, as long as the engine
+# finds its own shaders (here through ZARVO_LIGHT_ASSETS); without them it stops with a
+# clear error before it opens a window. Without a display it ends with a clear error
+# and no crash.
 set -uo pipefail
 # Mesa reports every GL error on the console with this set.
 export MESA_DEBUG=1
@@ -14,7 +16,9 @@ mkdir -p "$out/elsewhere"
 alone=$(mktemp -d)
 trap 'rm -rf "$alone"' EXIT
 . "$(dirname "$0")/lib.bash"
-repository=$(pwd)
+# The working directory is the tests' root in the build tree; tests/ links the sources.
+repository=$(cd -P tests/.. && pwd)
+build=$(cd "$(dirname "$demo")/.." && pwd -P)
 
 cd "$out/elsewhere"
 start_demo "$demo" "$out/console.log"
@@ -30,6 +34,7 @@ expect_lines_in_order "$out/console.log" \
   "Initialized Zarvo log" \
   "Initialized event hub" \
   "Application subscribed to KeyReleased events!" \
+  "Engine assets in $repository/assets" \
   "Creating window: ZarvoLight (1920, 1080)" \
   "OpenGL Info:" \
   "Renderer initialized" \
@@ -42,16 +47,25 @@ expect_lines_in_order "$out/console.log" \
   "Exit application!"
 [ "$(grep -cF 'Exit application!' "$out/console.log")" -eq 1 ] || fail "Exit logged more than once"
 grep -q "Mesa: User error" "$out/console.log" && fail "GL errors in the log"
-grep -qF "Using assets in $repository" "$out/console.log" || fail "the asset tree above the executable was not used"
+grep -qF "Using assets in $build" "$out/console.log" || fail "the build folder's asset tree was not used"
 
 cp "$demo" "$alone/ZarvoDemo"
 cd "$alone"
-start_demo ./ZarvoDemo "$out/alone.log"
+ZARVO_LIGHT_ASSETS=$repository/assets start_demo ./ZarvoDemo "$out/alone.log"
 wait_for_window 60
 wait_for_line "$out/alone.log" "No assets folder in the working directory or beside the executable" 60
 key Escape
 wait_for_exit 30
 [ "$EXIT_STATUS" -eq 0 ] || fail "without assets: exit status $EXIT_STATUS"
+grep -qF "Engine assets in $repository/assets" "$out/alone.log" || fail "ZARVO_LIGHT_ASSETS was not used"
+
+./ZarvoDemo >"$out/no-shaders.log" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "started without the engine's shaders"
+[ "$status" -lt 128 ] || fail "crashed without the engine's shaders (status $status)"
+grep -qF "Cannot find the engine's shaders: no shaders/ folder in $(dirname "$alone")/share/ZarvoLight/assets. Set ZARVO_LIGHT_ASSETS to the folder that holds the engine's shaders/ and fonts/" \
+  "$out/no-shaders.log" || fail "no clear error without the engine's shaders"
+grep -qF "Creating window" "$out/no-shaders.log" && fail "a window was opened without the engine's shaders"
 
 env -u DISPLAY "$demo" >"$out/no-display.log" 2>&1
 status=$?

@@ -8,14 +8,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(AssetRoot, WorkingDirectoryThenTheExecutablesFolderAndItsParents)
+TEST(AssetRoot, WorkingDirectoryThenTheExecutablesFolderItsParentsAndTheirShareFolder)
 {
     ScratchDir scratch;
     const fs::path root = scratch.path();
+    const std::string model = "assets/scenes/winterWonderland.obj";
+    scratch.write("work/" + model, "");
+    // A source tree: committed assets only, the model is in its build folder.
     scratch.write("project/assets/paths/cameraPath.path", "");
+    scratch.write("project/build/" + model, "");
     scratch.write("project/build/demo/ZarvoDemo", "");
+    scratch.write("prefix/bin/ZarvoDemo", "");
+    scratch.write("prefix/share/ZarvoDemo/" + model, "");
     scratch.write("elsewhere/ZarvoDemo", "");
-    fs::create_directories(root / "work/assets");
     fs::create_directories(root / "empty");
 
     const struct {
@@ -24,8 +29,10 @@ TEST(AssetRoot, WorkingDirectoryThenTheExecutablesFolderAndItsParents)
         fs::path expected;
     } cases[] = {
         {"work", "project/build/demo/ZarvoDemo", root / "work"},
-        {"empty", "project/build/demo/ZarvoDemo", root / "project"},
-        {"empty", "project/ZarvoDemo", root / "project"},
+        {"empty", "project/build/demo/ZarvoDemo", root / "project/build"},
+        {"project", "project/build/demo/ZarvoDemo", root / "project/build"},
+        {"project", "prefix/bin/ZarvoDemo", root / "prefix/share/ZarvoDemo"},
+        {"empty", "project/ZarvoDemo", fs::path()},
         {"empty", "elsewhere/ZarvoDemo", fs::path()},
     };
     for (const auto& c : cases) {
