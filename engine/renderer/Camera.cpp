@@ -109,13 +109,13 @@ void Camera::setClipPlanes(float nearDistance, float farDistance)
 
 void Camera::lookAt(const glm::vec3& point)
 {
-    const glm::vec3 direction = point - transform->position;
-    if (!(glm::length(direction) > 0.0f) || !std::isfinite(glm::length(direction))) {
+    const float distance = glm::length(point - transform->position);
+    if (!(distance > 0.0f && std::isfinite(distance))) {
         Log::getLogger()->error("A camera cannot look at ({0}, {1}, {2}) from ({3}, {4}, {5})", point.x, point.y,
                                 point.z, transform->position.x, transform->position.y, transform->position.z);
         return;
     }
-    transform->setRotation(anglesLookingAlong(direction));
+    transform->setRotation(anglesLookingAlong(point - transform->position));
 }
 
 void Camera::frame(const BoundingBox& box)
@@ -182,12 +182,12 @@ void Camera::takeAnglesOfView()
     transform->setRotation(anglesLookingAlong(transform->getOrientation()));
 }
 
-// The front (0, 0, -1) pitched by p, then yawed by y, is (-cos p sin y, sin p, -cos p cos y).
 glm::vec3 Camera::anglesLookingAlong(const glm::quat& orientation)
 {
     return anglesLookingAlong(orientation * glm::vec3(0.0f, 0.0f, -1.0f));
 }
 
+// The front (0, 0, -1) pitched by p, then yawed by y, is (-cos p sin y, sin p, -cos p cos y).
 glm::vec3 Camera::anglesLookingAlong(const glm::vec3& direction)
 {
     const glm::vec3 front = glm::normalize(direction);

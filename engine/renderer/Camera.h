@@ -25,13 +25,15 @@ class Transform;
 // look, the wheel zoom and `automatic` then do nothing.
 class Camera : public EventListener {
 public:
-    // fov in degrees; the aspect ratio stays fixed for the camera's life. Subscribes to
-    // key-pressed, key-repeat and mouse-scrolled events.
+    // fov in degrees, aspect ratio width / height, planes in world units; the ratio and
+    // the planes can be changed later. Subscribes to key-pressed, key-repeat and
+    // mouse-scrolled events.
     Camera(float fov, float aspectRatio, float nearPlane, float farPlane,
            std::shared_ptr<Transform> transform);
 
     // The wheel: the vertical offset is subtracted from fov while it lies in [1, 45],
-    // then fov is clamped to [1, 45]. Ignored while the GUI has the mouse.
+    // then fov is clamped to [1, 45]; with a controller it dollies instead. Ignored
+    // while the GUI has the mouse.
     void onEvent(Event& event) override;
     // deltaTime in seconds. Without a controller, reads the transform's front and up as
     // its last applyToShader left them; with one, the view is built from the pose the
@@ -47,7 +49,8 @@ public:
     float getNearPlane() const { return nearPlane; }
     float getFarPlane() const { return farPlane; }
     // Turns the transform towards `point` (world units), its Euler angles and quaternion
-    // alike, with no roll; the pitch stops at [-89, 89] as everywhere in the camera.
+    // alike, with no roll; the pitch stops at [-89, 89] as everywhere in the camera. An
+    // attached controller sets the pose again at the next update.
     void lookAt(const glm::vec3& point);
     // Moves and turns the transform so that `box` (world units) fills the view, looking
     // the way the camera looks now, and fits the clip planes to it. With a controller

@@ -40,8 +40,9 @@ public:
     // Turn per pixel in sixtieths of a degree, the unit of Camera::mouseSensitivity: the
     // default 20 turns a third of a degree per pixel.
     float orbitSensitivity = 20.0f;
-    // Pan per pixel as a share of the distance.
-    float panSpeed = 0.001f;
+    // Pan per pixel as a share of the distance. The default lets the target's depth follow
+    // the cursor at a field of view of 40 degrees in a window 1080 pixels high.
+    float panSpeed = 0.00067f;
     // Distance factor per wheel step.
     float dollyFactor = 1.1f;
 

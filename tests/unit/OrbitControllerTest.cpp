@@ -167,7 +167,7 @@ struct DragCase {
 };
 
 // From yaw 0, pitch -20 about (0, 58, 0), at orbit sensitivity 20 (a third of a degree per
-// pixel) and pan speed 0.001 of the distance per pixel. Orbiting keeps the target and the
+// pixel) and pan speed 0.00067 of the distance per pixel. Orbiting keeps the target and the
 // distance; panning keeps the angles and the distance and moves eye and target together.
 TEST(OrbitController, DragsOrbitAndPanAndTheViewKeepsTheTargetInItsCentre)
 {
@@ -177,8 +177,8 @@ TEST(OrbitController, DragsOrbitAndPanAndTheViewKeepsTheTargetInItsCentre)
         {"left up 30 px: the pitch rises 10 degrees", GLFW_MOUSE_BUTTON_LEFT, {0, -30}, {-10, 0, 0}, {0, 58, 0}},
         {"left down far: the pitch stops short of the pole", GLFW_MOUSE_BUTTON_LEFT, {0, 5000}, {-89, 0, 0}, {0, 58, 0}},
         {"left up far: short of the other pole", GLFW_MOUSE_BUTTON_LEFT, {0, -5000}, {89, 0, 0}, {0, 58, 0}},
-        {"right pans", GLFW_MOUSE_BUTTON_RIGHT, {100, 0}, {-20, 0, 0}, {-0.1f, 58, 0}},
-        {"middle pans", GLFW_MOUSE_BUTTON_MIDDLE, {-100, 0}, {-20, 0, 0}, {0.1f, 58, 0}},
+        {"right pans", GLFW_MOUSE_BUTTON_RIGHT, {100, 0}, {-20, 0, 0}, {-0.067f, 58, 0}},
+        {"middle pans", GLFW_MOUSE_BUTTON_MIDDLE, {-100, 0}, {-20, 0, 0}, {0.067f, 58, 0}},
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
