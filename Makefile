@@ -7,7 +7,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 SOAK_FRAMES ?= 1000
-# Enough for three shader reloads between the samples, in about four minutes.
+# Three shader reloads between the samples: a few minutes at about a second a frame.
 SOAK_SHORT_FRAMES ?= 200
 JOBS ?= $(shell nproc)
 
