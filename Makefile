@@ -7,9 +7,11 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 SOAK_FRAMES ?= 1000
+# Three shader reloads between the samples: a few minutes at about a second a frame.
+SOAK_SHORT_FRAMES ?= 200
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-sanitize bench fuzz soak setup build clean
+.PHONY: run test test-sanitize bench fuzz soak soak-short setup build clean
 
 run: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -50,11 +52,21 @@ fuzz: setup
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
 
-# Prints its figures on standard error; the demo's console log goes to a file.
+# Builds the soak in the build folder $(1) and runs it for $(2) frames. It prints its
+# figures on standard error; the demo's console log goes to a file.
+define run-soak
+	cmake --build $(1) -j $(JOBS) --target zarvo_soak
+	scripts/with-display $(1)/tests/soak/zarvo_soak $(2) >$(1)/soak-console.log
+endef
+
 soak: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_soak
-	scripts/with-display $(BUILD_DIR)/tests/soak/zarvo_soak $(SOAK_FRAMES) >$(BUILD_DIR)/soak-console.log
+	$(call run-soak,$(BUILD_DIR),$(SOAK_FRAMES))
+
+# The short soak CI runs, in the test build, so that it compiles only the soak itself.
+soak-short: setup
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=ON
+	$(call run-soak,$(TEST_BUILD_DIR),$(SOAK_SHORT_FRAMES))
 
 setup:
 	@scripts/setup

@@ -1,5 +1,6 @@
 #include "frame/SceneRenderer.h"
 
+#include "core/App.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
@@ -139,13 +140,18 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     }
 }
 
+// The camera takes the window's shape every frame, so that a resized window shows the
+// scene neither stretched nor cut.
 void SceneRenderer::viewThroughCamera(Scene& scene, float deltaTime)
 {
     if (!scene.camera)
         return;
     scene.camera->draw();
-    if (const auto camera = scene.camera->getCamera())
+    if (const auto camera = scene.camera->getCamera()) {
+        const Window& window = App::get().getWindow();
+        camera->setAspectRatio(static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight()));
         camera->update(deltaTime);
+    }
     scene.camera->advancePath(deltaTime);
 }
 

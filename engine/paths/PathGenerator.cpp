@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "paths/Path.h"
+#include "renderer/Camera.h"
 #include "scene/Transform.h"
 
 #include <algorithm>
@@ -46,6 +47,18 @@ glm::vec3 readLogged(const std::string& line, const std::string& marker)
     const glm::vec3 value = PathGenerator::readVector3(line, marker);
     Log::getLogger()->info("Values of {0} {1} {2} {3}", marker, value.x, value.y, value.z);
     return value;
+}
+
+// A path follower turns the transform by its quaternion alone, so the stored angles
+// may describe a view from before the flight. They are kept while they still give the
+// orientation (they may carry a roll, or lie outside the ranges a drag keeps);
+// otherwise the view on screen is taken, as a mouse drag takes it.
+glm::vec3 anglesOfView(const Transform& transform)
+{
+    const glm::quat ofAngles(glm::radians(transform.getRotation()));
+    if (std::abs(glm::dot(ofAngles, transform.getOrientation())) > 0.999999f)
+        return transform.getRotation();
+    return Camera::anglesLookingAlong(transform.getOrientation());
 }
 
 void writeVector3(std::ostream& stream, const std::string& marker, const glm::vec3& value)
@@ -95,7 +108,7 @@ glm::vec3 PathGenerator::readVector3(const std::string& line, const std::string&
 void PathGenerator::capture(const std::shared_ptr<Transform>& transform) const
 {
     const glm::vec3 position = transform->position;
-    const glm::vec3 rotation = transform->getRotation();
+    const glm::vec3 rotation = anglesOfView(*transform);
     Log::getLogger()->info("Captured object with key point with position: {0} {1} {2} / rotation: {3} {4} {5}",
                            position.x, position.y, position.z, rotation.x, rotation.y, rotation.z);
     std::ofstream file(cameraPathFile, std::ios::app);

@@ -1,8 +1,11 @@
 #include "renderer/Camera.h"
 
+#include "core/BoundingBox.h"
+#include "core/Log.h"
 #include "events/EventHub.h"
 #include "events/Input.h"
 #include "events/MouseEvent.h"
+#include "renderer/OrbitController.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Transform.h"
@@ -61,21 +64,80 @@ void Camera::onEvent(Event& event)
 {
     if (event.getType() != EventType::MouseScrolled || Input::isMouseCapturedByGui())
         return;
+    const float steps = static_cast<MouseScrolledEvent&>(event).getYOffset();
+    if (controller) {
+        controller->dolly(steps);
+        return;
+    }
     if (fov >= minFov && fov <= maxFov)
-        fov -= static_cast<MouseScrolledEvent&>(event).getYOffset();
+        fov -= steps;
     fov = std::clamp(fov, minFov, maxFov);
 }
 
 void Camera::update(float deltaTime)
 {
-    move(deltaTime);
-    look();
+    if (controller) {
+        takePose(controller->update(fov, aspectRatio));
+    } else {
+        move(deltaTime);
+        look();
+    }
     buildMatrices();
     const auto shader = ShaderLibrary::activeShader();
     shader->setMat4("u_ProjectionMatrix", projection);
     shader->setMat4("u_ViewMatrix", view);
     shader->setVec3("u_CameraPos", transform->position);
     share();
+}
+
+void Camera::setAspectRatio(float ratio)
+{
+    if (ratio > 0.0f && std::isfinite(ratio))
+        aspectRatio = ratio;
+}
+
+void Camera::setClipPlanes(float nearDistance, float farDistance)
+{
+    if (!(nearDistance > 0.0f && nearDistance < farDistance && std::isfinite(farDistance))) {
+        Log::getLogger()->error("Invalid camera clip planes: near {0}, far {1}; they need 0 < near < far",
+                                nearDistance, farDistance);
+        return;
+    }
+    nearPlane = nearDistance;
+    farPlane = farDistance;
+}
+
+void Camera::lookAt(const glm::vec3& point)
+{
+    const float distance = glm::length(point - transform->position);
+    if (!(distance > 0.0f && std::isfinite(distance))) {
+        Log::getLogger()->error("A camera cannot look at ({0}, {1}, {2}) from ({3}, {4}, {5})", point.x, point.y,
+                                point.z, transform->position.x, transform->position.y, transform->position.z);
+        return;
+    }
+    transform->setRotation(anglesLookingAlong(point - transform->position));
+}
+
+void Camera::frame(const BoundingBox& box)
+{
+    if (controller) {
+        controller->frame(box);
+        return;
+    }
+    takePose(frameBox(box, fov, aspectRatio, transform->getOrientation() * glm::vec3(0.0f, 0.0f, -1.0f)).pose);
+}
+
+void Camera::setController(std::shared_ptr<OrbitController> newController)
+{
+    controller = std::move(newController);
+}
+
+void Camera::takePose(const CameraPose& pose)
+{
+    transform->setPosition(pose.position);
+    transform->setRotation(pose.rotation);
+    nearPlane = pose.clip.nearPlane;
+    farPlane = pose.clip.farPlane;
 }
 
 // Each key on its own: opposite keys cancel, diagonals add up.
@@ -120,10 +182,15 @@ void Camera::takeAnglesOfView()
     transform->setRotation(anglesLookingAlong(transform->getOrientation()));
 }
 
-// The front (0, 0, -1) pitched by p, then yawed by y, is (-cos p sin y, sin p, -cos p cos y).
 glm::vec3 Camera::anglesLookingAlong(const glm::quat& orientation)
 {
-    const glm::vec3 front = orientation * glm::vec3(0.0f, 0.0f, -1.0f);
+    return anglesLookingAlong(orientation * glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
+// The front (0, 0, -1) pitched by p, then yawed by y, is (-cos p sin y, sin p, -cos p cos y).
+glm::vec3 Camera::anglesLookingAlong(const glm::vec3& direction)
+{
+    const glm::vec3 front = glm::normalize(direction);
     const float pitch = glm::degrees(std::asin(std::clamp(front.y, -1.0f, 1.0f)));
     const float yaw = glm::degrees(std::atan2(-front.x, -front.z));
     return {std::clamp(pitch, -maxPitch, maxPitch), wrapDegrees(yaw), 0.0f};
@@ -139,10 +206,23 @@ glm::vec3 Camera::turnedByMouse(glm::vec3 angles, glm::vec2 cursorMove, float se
 
 void Camera::buildMatrices()
 {
+    projection = perspective(fov, aspectRatio, nearPlane, farPlane);
+    if (controller) {
+        view = viewOfOrientation();
+        return;
+    }
     const glm::vec3 eye = transform->position;
     const glm::vec3 centre = automatic ? target : eye + transform->front;
     view = glm::lookAt(eye, centre, transform->up);
-    projection = perspective(fov, aspectRatio, nearPlane, farPlane);
+}
+
+// The transform's front and up are those of its last applyToShader, which came before the
+// controller's pose of this update: the orientation is already the new one.
+glm::mat4 Camera::viewOfOrientation() const
+{
+    const glm::vec3 eye = transform->position;
+    const glm::quat& orientation = transform->getOrientation();
+    return glm::lookAt(eye, eye + orientation * glm::vec3(0.0f, 0.0f, -1.0f), orientation * glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void Camera::share() const

@@ -152,6 +152,31 @@ TEST_F(ShaderReloadTest, AnEditTakesEffectOnF5ABrokenOneKeepsTheOldProgramAndIts
     EXPECT_EQ(summaries[2], "Reloaded 10 of 10 shader programs");
 }
 
+// The programs of the demo's frame in its order: compute, then programs with and
+// without a geometry stage.
+void useProgramsAsAFrameDoes()
+{
+    for (const char* name : {"ShadowMappingShader", "DefaultShader", "ParticleComputeShader", "ParticleShader",
+                             "SkyboxShader", "GaussianBlurShader", "PostProcessShader"})
+        ShaderLibrary::use(name);
+}
+
+// Every form of program (two and three stage files, combined, compute) is replaced and
+// its old program and stages deleted. The driver may keep the program last current at
+// a stage that later programs lack (Mesa does, for the compute and geometry stages)
+// until a program with that stage is current again, so the count is taken after the
+// next frame's programs.
+TEST_F(ShaderReloadTest, ReloadsMidFrameLeaveNoProgramOrStageBehindOnceTheNextFrameRuns)
+{
+    useProgramsAsAFrameDoes();
+    const int liveBefore = liveProgramsAndShaders();
+    for (int reload = 1; reload <= 3; ++reload) {
+        pressF5();
+        useProgramsAsAFrameDoes();
+        EXPECT_EQ(liveProgramsAndShaders(), liveBefore) << "after reload " << reload;
+    }
+}
+
 TEST_F(ShaderReloadTest, TheWatcherReloadsOnlyWhatChangedOnDiskAndLooksAtMostOnceASecond)
 {
     ShaderWatcher watcher;

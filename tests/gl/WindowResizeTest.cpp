@@ -4,10 +4,17 @@
 #include "events/EventListener.h"
 #include "events/KeyEvent.h"
 #include "events/WindowEvent.h"
+#include "frame/SceneRenderer.h"
+#include "renderer/Camera.h"
+#include "scene/Lights.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
 #include "window/Window.h"
 
 #include "GlTest.h"
 #include "LogCapture.h"
+#include "Picture.h"
 
 #include <GLFW/glfw3.h>
 #include <glm/glm.hpp>
@@ -144,6 +151,7 @@ void expectFollows(Size size)
 
 class WindowResizeTest : public GlTest {};
 
+
 // Runs first: the application was asked to show the GUI from the start.
 TEST_F(WindowResizeTest, GuiShowsFromTheFirstFrameAndFollowsTheSize)
 {
@@ -219,6 +227,61 @@ TEST_F(WindowResizeTest, ZeroSizeChangesNothing)
     EXPECT_EQ(log.messages(), (std::vector<std::string>{"Cannot resize post processing to 0 x 0",
                                                         "Cannot resize post processing to -5 x 100"}));
     expectFollows(size);
+}
+
+// A flat white square facing the camera, lit head-on.
+Scene squareScene()
+{
+    Scene scene;
+    auto square = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    auto mesh = std::make_shared<Mesh>(createBox(2.0f, 2.0f, 0.1f));
+    mesh->setMaterial(std::make_shared<Material>(glm::vec3(0.5f, 1.0f, 0.0f), 1.0f, glm::vec3(1.0f)));
+    square->addMesh(mesh);
+    scene.add("square", square);
+    auto camera = std::make_shared<SceneObject>(glm::vec3(0.0f, 0.0f, 8.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    camera->setCamera(std::make_shared<Camera>(40.0f, 1.0f, 0.1f, 100.0f, camera->getTransform()));
+    scene.add("camera", camera);
+    auto sun = std::make_shared<SceneObject>(glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), glm::vec3(0.0f)));
+    scene.add("sun", sun);
+    return scene;
+}
+
+// Width and height in pixels of what is brighter than the background.
+Size brightExtent(const Image& image)
+{
+    int left = image.width, right = -1, bottom = image.height, top = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.rgba[(y * image.width + x) * 4] > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+    return {right - left + 1, top - bottom + 1};
+}
+
+// The scene renderer gives its camera the window's shape every frame: after a resize a
+// square is still square and as tall (the field of view is vertical), wide window or tall.
+TEST_F(WindowResizeTest, TheSceneIsNeitherStretchedNorCutAfterAResize)
+{
+    Scene scene = squareScene();
+    SceneRenderer renderer;
+    std::vector<int> heights;
+    for (const Size size : {Size{900, 400}, Size{400, 400}}) {
+        glfwSetWindowSize(window().getNativeWindow(), size.width, size.height);
+        ASSERT_TRUE(waitForSize(size)) << size;
+        renderer.render(scene, 0.0f);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        const Size square = brightExtent(readImage(size.width, size.height));
+        EXPECT_NEAR(square.width, square.height, 2) << "in " << size;
+        heights.push_back(square.height);
+    }
+    EXPECT_NEAR(heights[0], heights[1], 2);
+    glfwSetWindowSize(window().getNativeWindow(), startWidth, startHeight);
+    ASSERT_TRUE(waitForSize({startWidth, startHeight}));
 }
 
 } // namespace

@@ -146,12 +146,16 @@ public:
             releaseKey(GLFW_KEY_1);
             ++loops;
         }
-        if (frame % reloadEvery == 0)
-            releaseKey(GLFW_KEY_F5);
         if (frame == warmUpFrames || (frame > warmUpFrames && frame % sampleEvery == 0) || frame == frames) {
             samples.push_back(takeSample(frame));
             print(samples.back());
         }
+        // After the sample: the driver may keep the program last current at a stage that
+        // later programs lack (Mesa does, for the compute and geometry stages) until the
+        // next frame makes a program with that stage current, so straight after a reload
+        // the programs it replaced can still count as live.
+        if (frame % reloadEvery == 0)
+            releaseKey(GLFW_KEY_F5);
         if (frame == frames)
             releaseKey(GLFW_KEY_ESCAPE);
     }

@@ -260,6 +260,25 @@ TEST_F(AssetGenTest, EveryTriangleIsWoundTowardsItsNormals)
     EXPECT_GT(checked, 1000U);
 }
 
+using Colour = std::array<double, 3>;
+
+// The mean of each colour channel, 0 to 1; zeros for an image that did not decode.
+Colour meanColour(const Pixels& image)
+{
+    Colour sum{};
+    if (image.channels < 3)
+        return sum;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                sum[static_cast<size_t>(c)] += image.at(x, y)[c] / 255.0;
+        }
+    }
+    for (double& channel : sum)
+        channel /= image.width * image.height;
+    return sum;
+}
+
 // Bloom picks what is brighter than 1 after lighting: the glowing glass must be near
 // white in both its colour and its texture.
 TEST_F(AssetGenTest, SomeUsedMaterialGlowsInColourAndTexture)
@@ -278,18 +297,56 @@ TEST_F(AssetGenTest, SomeUsedMaterialGlowsInColourAndTexture)
             continue;
         if (luminance(kd.r, kd.g, kd.b) < 0.85)
             continue;
-        Pixels texture = decode(folder + "/" + name.C_Str());
-        ASSERT_GE(texture.channels, 3) << name.C_Str();
-        double sum = 0.0;
-        for (int y = 0; y < texture.height; ++y) {
-            for (int x = 0; x < texture.width; ++x) {
-                const unsigned char* p = texture.at(x, y);
-                sum += luminance(p[0], p[1], p[2]) / 255.0;
-            }
-        }
-        found = sum / (texture.width * texture.height) > 0.85;
+        const Colour mean = meanColour(decode(folder + "/" + name.C_Str()));
+        found = luminance(mean[0], mean[1], mean[2]) > 0.85;
     }
     EXPECT_TRUE(found) << "no material with a near-white colour and texture";
+}
+
+// The control panel edits Kd with a colour editor that holds 0 to 1: every Kd must be
+// such a colour, and a textured material must show its texture as authored (Kd 1), or
+// touching it in the editor changes its look.
+TEST_F(AssetGenTest, EveryKdFitsTheColourEditorAndTexturedOnesAreWhite)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(modelPath().string(), importFlags);
+    ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+    for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
+        const aiMaterial* material = scene->mMaterials[i];
+        if (material->GetName() == aiString(AI_DEFAULT_MATERIAL_NAME))
+            continue;
+        aiColor4D kd(-1, -1, -1, 0);
+        aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &kd);
+        const bool textured = aiGetMaterialTextureCount(material, aiTextureType_DIFFUSE) > 0;
+        for (float channel : {kd.r, kd.g, kd.b}) {
+            EXPECT_TRUE(channel >= 0.0f && channel <= 1.0f) << material->GetName().C_Str() << " Kd " << channel;
+            if (textured) {
+                EXPECT_EQ(channel, 1.0f) << material->GetName().C_Str();
+            }
+        }
+    }
+}
+
+// With Kd 1 a material's colour is its texture's: each texture must average to the
+// colour its material was designed in, so the scene looks as designed.
+TEST_F(AssetGenTest, EachTextureAveragesToItsDesignedColour)
+{
+    const std::map<std::string, Colour> designed = {
+        {"snow", {0.93, 0.95, 1.0}},    {"ice", {0.62, 0.78, 0.88}},    {"bark", {0.36, 0.26, 0.20}},
+        {"needles", {0.22, 0.36, 0.27}}, {"logs", {0.47, 0.32, 0.19}},   {"planks", {0.48, 0.34, 0.20}},
+        {"stone", {0.45, 0.46, 0.47}},  {"glow", {1.0, 0.85, 0.50}},    {"lampGlow", {1.0, 0.90, 0.60}},
+        {"metal", {0.12, 0.12, 0.13}},  {"carrot", {0.93, 0.47, 0.12}}, {"coal", {0.06, 0.06, 0.07}},
+        {"wool", {0.66, 0.15, 0.15}},
+    };
+    const fs::path folder = assets() / "scenes" / "textures";
+    ASSERT_EQ(filesBelow(folder).size(), designed.size());
+    for (const auto& [name, colour] : designed) {
+        const Colour mean = meanColour(decode(folder / (name + ".png")));
+        // Each value is rounded to 8 bits, which on a small, nearly flat texture (the
+        // coal's 64 x 64) shifts the mean by up to one level.
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(mean[c], colour[c], 1.0 / 255.0) << name << " channel " << c;
+    }
 }
 
 // Nearest-texel lookup in a cube map, by OpenGL's face-selection table (the major

@@ -1,6 +1,8 @@
+#include "core/BoundingBox.h"
 #include "events/EventHub.h"
 #include "events/MouseEvent.h"
 #include "renderer/Camera.h"
+#include "renderer/CameraFraming.h"
 #include "renderer/RenderHub.h"
 #include "scene/Transform.h"
 
@@ -9,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -95,6 +101,166 @@ TEST(Camera, AnglesLookingAlongAnOrientationKeepItsFront)
         EXPECT_EQ(angles.z, 0.0f);
     }
     EXPECT_TRUE(near(Camera::anglesLookingAlong(glm::quat(glm::radians(glm::vec3(89.9f, 0, 0)))), {89, 0, 0}, 1e-4f));
+}
+
+// The direction that a table case gives reaches the camera as its angles.
+TEST(Camera, AnglesLookingAlongADirectionIgnoreItsLength)
+{
+    const glm::vec3 directions[] = {{0, 0, -1}, {3, 0, 0}, {1, 1, 1}, {-0.2f, -5, 0.1f}};
+    for (const glm::vec3& direction : directions) {
+        const glm::vec3 angles = Camera::anglesLookingAlong(direction);
+        EXPECT_TRUE(near(frontOfAngles(angles), glm::normalize(direction), 1e-5f)) << direction.x;
+    }
+}
+
+BoundingBox box(const glm::vec3& min, const glm::vec3& max)
+{
+    BoundingBox box;
+    box.add(min);
+    box.add(max);
+    return box;
+}
+
+glm::mat4 viewProjection(const CameraFraming& framing, float fov, float aspectRatio)
+{
+    const glm::vec3 eye = framing.pose.position;
+    const glm::quat orientation(glm::radians(framing.pose.rotation));
+    const glm::mat4 view = glm::lookAt(eye, eye + orientation * glm::vec3(0, 0, -1), orientation * glm::vec3(0, 1, 0));
+    return glm::perspective(glm::radians(fov), aspectRatio, framing.pose.clip.nearPlane, framing.pose.clip.farPlane) *
+           view;
+}
+
+// Where `point` lands in normalised device coordinates.
+glm::vec3 ndc(const glm::mat4& viewProjection, const glm::vec3& point)
+{
+    const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+    return glm::vec3(clip) / clip.w;
+}
+
+struct FramingCase {
+    const char* name;
+    BoundingBox box;
+    float fov;
+    float aspectRatio;
+    glm::vec3 lookDirection;
+};
+
+// The bounding sphere's outline must sit just inside the narrower side of the view, and
+// every corner of the box between the clip planes.
+TEST(CameraFraming, TheBoxFillsTheNarrowerFieldOfViewBetweenTheClipPlanes)
+{
+    const FramingCase cases[] = {
+        {"cube at the origin, wide window", box({-1, -1, -1}, {1, 1, 1}), 45, 16.0f / 9.0f, {0, 0, -1}},
+        {"tall window: the horizontal view is narrower", box({-1, -1, -1}, {1, 1, 1}), 45, 0.5f, {0, 0, -1}},
+        {"wide flat model", box({-50, 0, -2}, {50, 3, 2}), 40, 16.0f / 9.0f, {1, -0.5f, 0}},
+        {"model 116 units tall, off the origin", box({100, -4, 7}, {140, 112, 30}), 40, 16.0f / 9.0f, {-1, -1, -1}},
+        {"straight down", box({-2, -1, -3}, {2, 1, 3}), 30, 1.0f, {0, -1, 0}},
+        {"straight up", box({-2, -1, -3}, {2, 1, 3}), 30, 1.0f, {0, 2, 0}},
+        {"no direction: along -Z", box({-2, -1, -3}, {2, 1, 3}), 30, 1.0f, {0, 0, 0}},
+        {"flat square", box({-1, 0, -1}, {1, 0, 1}), 60, 1.5f, {0, 0, 1}},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CameraFraming framing = frameBox(c.box, c.fov, c.aspectRatio, c.lookDirection);
+        EXPECT_TRUE(near(framing.target, c.box.center(), 1e-4f));
+        EXPECT_NEAR(framing.radius, c.box.radius(), 1e-4f);
+        EXPECT_NEAR(glm::distance(framing.pose.position, framing.target), framing.distance, framing.distance * 1e-5f);
+        EXPECT_EQ(framing.pose.rotation.z, 0.0f);
+
+        const glm::mat4 toScreen = viewProjection(framing, c.fov, c.aspectRatio);
+        EXPECT_TRUE(near(ndc(toScreen, framing.target) * glm::vec3(1, 1, 0), glm::vec3(0.0f), 1e-5f));
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 point((corner & 1) ? c.box.max.x : c.box.min.x, (corner & 2) ? c.box.max.y : c.box.min.y,
+                                  (corner & 4) ? c.box.max.z : c.box.min.z);
+            const glm::vec3 onScreen = ndc(toScreen, point);
+            EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(onScreen), glm::vec3(1.0f)))) << "corner " << corner;
+        }
+
+        const float halfVertical = glm::radians(c.fov) / 2;
+        const float narrowerHalf = std::min(halfVertical, std::atan(std::tan(halfVertical) * c.aspectRatio));
+        const float sphereHalfAngle = std::asin(framing.radius / framing.distance);
+        EXPECT_LT(sphereHalfAngle, narrowerHalf);
+        EXPECT_GT(sphereHalfAngle, 0.85f * narrowerHalf) << "the margin is not small";
+
+        const ClipPlanes clip = framing.pose.clip;
+        EXPECT_LT(clip.nearPlane, framing.distance - framing.radius);
+        EXPECT_GT(clip.farPlane, framing.distance + framing.radius);
+        EXPECT_LE(clip.farPlane / clip.nearPlane, 1000.0f);
+    }
+}
+
+// The same model at a thousandth of its size is framed the same way, only nearer.
+TEST(CameraFraming, EverythingScalesWithTheBox)
+{
+    const BoundingBox large = box({-20, 0, -15}, {25, 116, 10});
+    const BoundingBox small = box(large.min / 1000.0f, large.max / 1000.0f);
+    const glm::vec3 direction(-1, -0.4f, -2);
+    const CameraFraming big = frameBox(large, 40, 16.0f / 9.0f, direction);
+    const CameraFraming little = frameBox(small, 40, 16.0f / 9.0f, direction);
+    EXPECT_TRUE(near(little.pose.rotation, big.pose.rotation, 1e-4f));
+    EXPECT_TRUE(near(little.pose.position * 1000.0f, big.pose.position, 1e-3f * big.distance));
+    EXPECT_NEAR(little.distance * 1000.0f, big.distance, 1e-4f * big.distance);
+    EXPECT_NEAR(little.pose.clip.nearPlane * 1000.0f, big.pose.clip.nearPlane, 1e-4f * big.pose.clip.nearPlane);
+    EXPECT_NEAR(little.pose.clip.farPlane * 1000.0f, big.pose.clip.farPlane, 1e-4f * big.pose.clip.farPlane);
+}
+
+bool isFinite(const CameraFraming& framing)
+{
+    const float values[] = {framing.target.x, framing.target.y, framing.target.z, framing.radius, framing.distance,
+                            framing.pose.position.x, framing.pose.position.y, framing.pose.position.z,
+                            framing.pose.rotation.x, framing.pose.rotation.y, framing.pose.clip.nearPlane,
+                            framing.pose.clip.farPlane};
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+}
+
+// Nothing to frame, a single point, a box too large for floats and a field of view or
+// aspect ratio out of range still give a pose a camera can take.
+TEST(CameraFraming, BoxesWithoutASizeGiveAFinitePose)
+{
+    const float huge = std::numeric_limits<float>::max();
+    const FramingCase cases[] = {
+        {"empty", BoundingBox(), 45, 1.0f, {0, 0, -1}},
+        {"point at the origin", box({0, 0, 0}, {0, 0, 0}), 45, 1.0f, {0, 0, -1}},
+        {"point far out", box({1e6f, 0, 0}, {1e6f, 0, 0}), 45, 1.0f, {0, 0, -1}},
+        {"as large as floats go", box({-huge, -huge, -huge}, {huge, huge, huge}), 45, 1.0f, {0, 0, -1}},
+        {"no field of view, no aspect", box({-1, -1, -1}, {1, 1, 1}), 0, 0.0f, {0, 0, -1}},
+        {"aspect of a 0 x 0 window", box({-1, -1, -1}, {1, 1, 1}), 45, std::nanf(""), {0, 0, -1}},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CameraFraming framing = frameBox(c.box, c.fov, c.aspectRatio, c.lookDirection);
+        EXPECT_TRUE(isFinite(framing));
+        EXPECT_GT(framing.radius, 0.0f);
+        EXPECT_NE(framing.pose.position, framing.target);
+        EXPECT_GT(framing.pose.clip.nearPlane, 0.0f);
+        EXPECT_LT(framing.pose.clip.nearPlane, framing.pose.clip.farPlane);
+    }
+}
+
+struct ClipCase {
+    const char* name;
+    float centreDepth;
+    float radius;
+};
+
+// The planes keep a sphere wherever it lies: ahead, around the eye, behind it.
+TEST(CameraFraming, ClipPlanesHoldTheSphereAndASaneRatio)
+{
+    const ClipCase cases[] = {
+        {"far ahead", 300, 1},  {"just ahead", 1.05f, 1}, {"eye inside", 0.2f, 1},
+        {"eye at the centre", 0, 1}, {"behind the eye", -5, 1}, {"tiny", 3e-4f, 1e-4f},
+    };
+    for (const ClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipPlanes clip = clipPlanesAround(c.centreDepth, c.radius);
+        EXPECT_GT(clip.nearPlane, 0.0f);
+        EXPECT_LE(clip.farPlane / clip.nearPlane, 1000.0f * (1 + 1e-6f));
+        EXPECT_GT(clip.farPlane, c.centreDepth + c.radius);
+        // Unless the eye almost touches the sphere, the ratio gives way to the sphere.
+        if (c.centreDepth - c.radius > 0.01f * (c.centreDepth + c.radius)) {
+            EXPECT_LT(clip.nearPlane, c.centreDepth - c.radius);
+        }
+    }
 }
 
 } // namespace

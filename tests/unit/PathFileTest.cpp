@@ -1,4 +1,5 @@
 #include "paths/Path.h"
+#include "paths/PathFollower.h"
 #include "paths/PathGenerator.h"
 #include "scene/Transform.h"
 
@@ -93,6 +94,50 @@ TEST_F(PathFile, ClearEmptiesTheFileSoItLoadsWithoutKeyPoints)
 
     generator.capture(pose({7, 8, 9}, {0, 0, 0}));
     EXPECT_EQ(generator.loadPath(cameraPath)->positions, (std::vector<glm::vec3>{{7, 8, 9}}));
+}
+
+glm::vec3 frontOf(const Transform& transform)
+{
+    return transform.getOrientation() * glm::vec3(0.0f, 0.0f, -1.0f);
+}
+
+// A follower turns the camera by its quaternion alone, away from the angles it started
+// with; the key point captured then must replay as the view that was on screen. The
+// last case ends the flight on a roll, which the recorded angles leave out.
+TEST_F(PathFile, CaptureAfterAFollowerStepReplaysTheViewOnScreen)
+{
+    const struct {
+        glm::vec3 flownTo;
+        float seconds;
+    } cases[] = {
+        {{2.6f, 294.2f, 0.0f}, 5.0f},
+        {{2.6f, 294.2f, 0.0f}, 2.0f},
+        {{-60.0f, 45.0f, 0.0f}, 3.5f},
+        {{30.0f, 200.0f, 15.0f}, 5.0f},
+    };
+    for (const auto& c : cases) {
+        generator.clearPathFile(cameraPath);
+        const auto camera = pose({0, 2, 8}, {-13.13f, 0.0f, 0.0f});
+        PathFollower flight(camera);
+        flight.path = std::make_shared<Path>(std::vector<glm::vec3>{{0, 2, 8}, {4, 3, -2}},
+                                             std::vector<glm::vec3>{{-13.13f, 0, 0}, c.flownTo});
+        flight.play();
+        flight.advance(c.seconds);
+        // Twice: the replay then stands still on the captured view for one segment.
+        generator.capture(camera);
+        generator.capture(camera);
+
+        const auto replayed = pose({0, 0, 0}, {0, 0, 0});
+        PathFollower replay(replayed);
+        replay.path = generator.loadPath(cameraPath);
+        replay.play();
+        replay.advance(1.0f);
+
+        // The angles are written to hundredths of a degree (under 1e-4 radians).
+        const glm::vec3 seen = frontOf(*camera);
+        EXPECT_LT(glm::distance(frontOf(*replayed), seen), 1e-3f) << c.flownTo.y << " after " << c.seconds << " s";
+        EXPECT_LT(glm::distance(replayed->position, camera->position), 0.01f);
+    }
 }
 
 TEST_F(PathFile, LoadReadsMarkerLinesInOrderAndSkipsEverythingElse)

@@ -36,18 +36,26 @@ private:
 bool writePng(const Image& image, const std::string& path);
 bool writeTga(const Image& image, const std::string& path);
 
-// Calls shade(u, v) for every pixel centre, u and v in (0, 1) from the top-left
-// corner, and stores the result.
+// Calls visit(x, y, u, v) for every pixel row by row from the top, with u and v the
+// pixel's centre in (0, 1) from the top-left corner.
+template <typename Visitor>
+void forEachPixelCentre(int width, int height, Visitor visit)
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            visit(x, y, u, v);
+        }
+    }
+}
+
+// Calls shade(u, v) for every pixel centre and stores the result.
 template <typename Shader>
 void fillImage(Image& image, Shader shade)
 {
-    for (int y = 0; y < image.getHeight(); ++y) {
-        for (int x = 0; x < image.getWidth(); ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(image.getWidth());
-            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(image.getHeight());
-            image.set(x, y, shade(u, v));
-        }
-    }
+    forEachPixelCentre(image.getWidth(), image.getHeight(),
+                       [&](int x, int y, float u, float v) { image.set(x, y, shade(u, v)); });
 }
 
 } // namespace AssetGen

@@ -32,33 +32,34 @@ using glm::vec3;
 constexpr float twoPi = glm::two_pi<float>();
 
 // ---------------------------------------------------------------------------
-// Materials, as MTL files mean them: the texture times Kd. Each Kd is the colour the
-// scene was designed in over its texture's mean colour, so the product has the designed
-// average; recompute it when a texture's colours change. The glowing glass gives off
-// Ke, bright enough to bloom: 2.5 times the designed colour in linear light.
+// Materials, as MTL files mean them: the texture times Kd. Each texture's mean is the
+// colour its material was designed in (Textures.cpp), so every Kd is white, the texture
+// as authored, and the control panel's colour editor (0 to 1) can tint it and bring it
+// back. Without a specular map the engine masks highlights with the texture's red
+// channel, so Ks is set against that brightness. The glowing glass gives off Ke,
+// bright enough to bloom: 2.5 times the designed colour in linear light.
 
 struct MaterialRecipe {
     const char* name;
-    vec3 diffuse;
     vec3 specular;
     vec3 emissive;
     const char* texture;
 };
 
 const MaterialRecipe materials[] = {
-    {"Snow", {1.03f, 1.02f, 1.02f}, {0.35f, 0.37f, 0.42f}, {0, 0, 0}, "snow"},
-    {"Ice", {1.24f, 1.17f, 1.13f}, {0.9f, 0.95f, 1.0f}, {0, 0, 0}, "ice"},
-    {"Bark", {1.14f, 1.15f, 1.16f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, "bark"},
-    {"Needles", {1.53f, 1.37f, 1.52f}, {0.08f, 0.08f, 0.08f}, {0, 0, 0}, "needles"},
-    {"Logs", {1.04f, 1.07f, 1.09f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, "logs"},
-    {"Planks", {1.01f, 1.04f, 1.03f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, "planks"},
-    {"Stone", {1.13f, 1.13f, 1.09f}, {0.15f, 0.15f, 0.15f}, {0, 0, 0}, "stone"},
-    {"WindowGlow", {1.03f, 0.95f, 0.71f}, {1.0f, 1.0f, 1.0f}, {1.52f, 1.29f, 0.76f}, "glow"},
-    {"LampGlow", {1.03f, 1.01f, 0.85f}, {1.0f, 1.0f, 1.0f}, {1.52f, 1.36f, 0.91f}, "glow"},
-    {"Iron", {1.09f, 1.09f, 1.08f}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, "metal"},
-    {"Carrot", {1.13f, 1.13f, 1.15f}, {0.2f, 0.2f, 0.2f}, {0, 0, 0}, "carrot"},
-    {"Coal", {1.39f, 1.39f, 1.26f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, "coal"},
-    {"Wool", {1.1f, 0.65f, 0.65f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, "wool"},
+    {"Snow", {0.34f, 0.359f, 0.408f}, {0, 0, 0}, "snow"},
+    {"Ice", {0.726f, 0.766f, 0.806f}, {0, 0, 0}, "ice"},
+    {"Bark", {0.0439f, 0.0439f, 0.0439f}, {0, 0, 0}, "bark"},
+    {"Needles", {0.0523f, 0.0523f, 0.0523f}, {0, 0, 0}, "needles"},
+    {"Logs", {0.0962f, 0.0962f, 0.0962f}, {0, 0, 0}, "logs"},
+    {"Planks", {0.099f, 0.099f, 0.099f}, {0, 0, 0}, "planks"},
+    {"Stone", {0.1327f, 0.1327f, 0.1327f}, {0, 0, 0}, "stone"},
+    {"WindowGlow", {0.9709f, 0.9709f, 0.9709f}, {1.52f, 1.29f, 0.76f}, "glow"},
+    {"LampGlow", {0.9709f, 0.9709f, 0.9709f}, {1.52f, 1.36f, 0.91f}, "lampGlow"},
+    {"Iron", {0.5505f, 0.5505f, 0.5505f}, {0, 0, 0}, "metal"},
+    {"Carrot", {0.177f, 0.177f, 0.177f}, {0, 0, 0}, "carrot"},
+    {"Coal", {0.3597f, 0.3597f, 0.3597f}, {0, 0, 0}, "coal"},
+    {"Wool", {0.0455f, 0.0455f, 0.0455f}, {0, 0, 0}, "wool"},
 };
 
 // ---------------------------------------------------------------------------
@@ -650,7 +651,7 @@ std::string mtlText()
         out += m.name;
         out += '\n';
         appendLine(out, "Ka", {0.2f, 0.2f, 0.2f});
-        appendLine(out, "Kd", {m.diffuse.r, m.diffuse.g, m.diffuse.b});
+        appendLine(out, "Kd", {1.0f, 1.0f, 1.0f});
         appendLine(out, "Ks", {m.specular.r, m.specular.g, m.specular.b});
         if (m.emissive != vec3(0.0f))
             appendLine(out, "Ke", {m.emissive.r, m.emissive.g, m.emissive.b});

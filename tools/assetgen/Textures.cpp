@@ -222,20 +222,85 @@ vec3 wool(vec2 uv)
     return yarn * (0.6f + 0.4f * stitch) * (1.0f + 0.08f * fuzz);
 }
 
+// A pattern and the colour it was designed in: the texture's mean, display-encoded as
+// the file stores it. The pattern gives the variation; the generator scales each
+// channel so that the mean comes out as designed, so the model's materials show their
+// textures as authored (Kd 1) and a pattern can change without touching the materials.
 struct TextureRecipe {
     const char* name;
     int size;
+    vec3 mean;
     std::function<vec3(vec2)> shade;
 };
 
 const std::vector<TextureRecipe>& recipes()
 {
     static const std::vector<TextureRecipe> list = {
-        {"snow", 512, snow},     {"ice", 512, ice},       {"bark", 512, bark},   {"needles", 512, needles},
-        {"logs", 512, logs},     {"planks", 512, planks}, {"stone", 512, stone}, {"glow", 128, glow},
-        {"metal", 128, metal},   {"carrot", 128, carrot}, {"coal", 64, coal},    {"wool", 256, wool},
+        {"snow", 512, {0.93f, 0.95f, 1.0f}, snow},
+        {"ice", 512, {0.62f, 0.78f, 0.88f}, ice},
+        {"bark", 512, {0.36f, 0.26f, 0.20f}, bark},
+        {"needles", 512, {0.22f, 0.36f, 0.27f}, needles},
+        {"logs", 512, {0.47f, 0.32f, 0.19f}, logs},
+        {"planks", 512, {0.48f, 0.34f, 0.20f}, planks},
+        {"stone", 512, {0.45f, 0.46f, 0.47f}, stone},
+        // The window panes' warm light, and the lanterns' paler one.
+        {"glow", 128, {1.0f, 0.85f, 0.50f}, glow},
+        {"lampGlow", 128, {1.0f, 0.90f, 0.60f}, glow},
+        {"metal", 128, {0.12f, 0.12f, 0.13f}, metal},
+        {"carrot", 128, {0.93f, 0.47f, 0.12f}, carrot},
+        {"coal", 64, {0.06f, 0.06f, 0.07f}, coal},
+        {"wool", 256, {0.66f, 0.15f, 0.15f}, wool},
     };
     return list;
+}
+
+std::vector<vec3> shadePixels(const TextureRecipe& recipe)
+{
+    std::vector<vec3> colours;
+    colours.reserve(static_cast<size_t>(recipe.size) * static_cast<size_t>(recipe.size));
+    forEachPixelCentre(recipe.size, recipe.size,
+                       [&](int, int, float u, float v) { colours.push_back(recipe.shade(vec2(u, v))); });
+    return colours;
+}
+
+// One channel's mean once every value is multiplied by `gain` and clamped to 0..1, as
+// the 8-bit file keeps it.
+double clampedMean(const std::vector<vec3>& colours, int channel, float gain)
+{
+    double sum = 0.0;
+    for (const vec3& colour : colours)
+        sum += static_cast<double>(glm::clamp(colour[channel] * gain, 0.0f, 1.0f));
+    return sum / static_cast<double>(colours.size());
+}
+
+// The gain that brings one channel's clamped mean to `target`. That mean never falls
+// as the gain grows, so halving an interval that holds the answer finds it; a target
+// of 1 saturates the channel.
+float gainFor(const std::vector<vec3>& colours, int channel, float target)
+{
+    // Only a channel that is black nearly everywhere would need more.
+    constexpr float maxGain = 256.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    while (high < maxGain && clampedMean(colours, channel, high) < target)
+        high *= 2.0f;
+    for (int step = 0; step < 24; ++step) {
+        const float middle = 0.5f * (low + high);
+        (clampedMean(colours, channel, middle) < target ? low : high) = middle;
+    }
+    return high;
+}
+
+bool writeTexture(const TextureRecipe& recipe, const std::string& path)
+{
+    const std::vector<vec3> colours = shadePixels(recipe);
+    const vec3 gain(gainFor(colours, 0, recipe.mean.r), gainFor(colours, 1, recipe.mean.g),
+                    gainFor(colours, 2, recipe.mean.b));
+    Image image(recipe.size, recipe.size, 3);
+    // The colours were shaded in the same row-by-row order.
+    auto next = colours.begin();
+    forEachPixelCentre(recipe.size, recipe.size, [&](int x, int y, float, float) { image.set(x, y, *next++ * gain); });
+    return writePng(image, path);
 }
 
 } // namespace
@@ -254,11 +319,8 @@ const std::vector<std::string>& materialTextureNames()
 bool writeMaterialTextures(const std::string& root)
 {
     bool ok = true;
-    for (const TextureRecipe& recipe : recipes()) {
-        Image image(recipe.size, recipe.size, 3);
-        fillImage(image, [&](float u, float v) { return recipe.shade(vec2(u, v)); });
-        ok = writePng(image, root + "/assets/scenes/textures/" + recipe.name + ".png") && ok;
-    }
+    for (const TextureRecipe& recipe : recipes())
+        ok = writeTexture(recipe, root + "/assets/scenes/textures/" + recipe.name + ".png") && ok;
     return ok;
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace ZarvoLight {
+
+struct BoundingBox;
+
+// Near and far plane distances in world units, 0 < near < far.
+struct ClipPlanes {
+    float nearPlane;
+    float farPlane;
+};
+
+// Where a camera stands, which way it looks and what depth range it draws.
+struct CameraPose {
+    glm::vec3 position;
+    // Euler angles in degrees (x pitch within [-89, 89], y yaw within [0, 360), no roll),
+    // as Transform::setRotation takes them.
+    glm::vec3 rotation;
+    ClipPlanes clip;
+};
+
+// A box seen whole: the camera looks at the centre of the box's bounding sphere from
+// `distance` away.
+struct CameraFraming {
+    glm::vec3 target;
+    float radius;
+    float distance;
+    CameraPose pose;
+};
+
+// Frames `box` (world units) for a vertical field of view `fovDegrees` and an aspect
+// ratio width / height, looking along `lookDirection` (any length). The sphere fits the
+// narrower of the vertical and horizontal fields of view with a margin, so a tall window
+// or a wide model still fits, and everything scales with the box. A box with no size or
+// no contents still gives a finite pose: a point gets a small sphere of its own, nothing
+// at all the unit sphere at the origin.
+CameraFraming frameBox(const BoundingBox& box, float fovDegrees, float aspectRatio,
+                       const glm::vec3& lookDirection);
+
+// Planes for a sphere of `radius` (> 0) whose centre lies `centreDepth` ahead of the eye
+// along the view: the near plane well before the sphere's nearest point, the far plane
+// beyond its farthest, and never more than a thousandfold apart, for depth precision.
+// With the eye inside the sphere the near plane keeps the ratio and cuts into it.
+ClipPlanes clipPlanesAround(float centreDepth, float radius);
+
+// (0, 0, -1) turned by Euler angles in degrees, as a transform with those angles sees it.
+glm::vec3 frontOfAngles(const glm::vec3& degrees);
+
+} // namespace ZarvoLight
