@@ -10,7 +10,7 @@ namespace ZarvoLight {
 // top row first). An image that could not be had is empty and says why.
 class RgbaImage {
 public:
-    // OpenGL 4.3 guarantees 2D textures of this many texels a side, and no more.
+    // The side OpenGL 4.3 guarantees a 2D texture can have; a larger one may not upload.
     static constexpr int maxSide = 16384;
     // 8192 x 8192, 256 MiB decoded: more than a model's texture needs. A header that
     // claims more is taken as corrupt rather than trusted with the memory.

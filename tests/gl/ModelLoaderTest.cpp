@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -422,32 +424,28 @@ TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(2), 0, 6), std::vector<glm::vec3>(all.begin(), all.begin() + 6));
 }
 
-// One triangle over the hierarchy's buffer, textured with an image in a data URI that
-// is only a PNG header claiming 10000 x 10000 pixels (33 bytes).
-const char* hugeImageFile = R"({
- "asset": {"version": "2.0"},
- "buffers": [{"uri": "hierarchy.bin", "byteLength": 288}],
- "bufferViews": [
-  {"buffer": 0, "byteOffset": 0, "byteLength": 108},
-  {"buffer": 0, "byteOffset": 108, "byteLength": 108},
-  {"buffer": 0, "byteOffset": 216, "byteLength": 72}],
- "accessors": [
-  {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
-  {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
-  {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC2"}],
- "images": [{"uri": "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAJxAAACcQCAYAAAC6TmIn"}],
- "textures": [{"source": 0}],
- "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
- "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "material": 0}]}],
- "nodes": [{"mesh": 0}],
- "scenes": [{"nodes": [0]}],
- "scene": 0
-})";
+// Debian's assimp-testmodels.
+const std::string testModels = "/usr/share/assimp/models/";
+
+std::string readText(const std::string& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TEST_F(ModelLoaderTest, AnEmbeddedImageThatCannotBeDecodedIsLoggedAndTheMeshStillLoads)
 {
-    scratch.write("hierarchy.bin", hierarchyBuffer());
-    const std::string file = scratch.write("huge.gltf", hugeImageFile);
+    // The textured box with its image replaced by a PNG header alone that claims
+    // 10000 x 10000 pixels (33 bytes).
+    std::string box = readText(testModels + "glTF2/BoxTextured-glTF-Embedded/BoxTextured.gltf");
+    const std::string imageUri = "data:image/png;base64,";
+    const std::size_t image = box.find(imageUri);
+    ASSERT_NE(image, std::string::npos);
+    const std::size_t begin = image + imageUri.size();
+    box.replace(begin, box.find('"', begin) - begin, "iVBORw0KGgoAAAANSUhEUgAAJxAAACcQCAYAAAC6TmIn");
+    const std::string file = scratch.write("huge.gltf", box);
     const auto target = emptyObject();
     const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
 
@@ -460,9 +458,6 @@ TEST_F(ModelLoaderTest, AnEmbeddedImageThatCannotBeDecodedIsLoggedAndTheMeshStil
                                                        " (png image of 33 bytes): its size 10000 x 10000 is beyond "
                                                        "the limits"});
 }
-
-// Debian's assimp-testmodels.
-const std::string testModels = "/usr/share/assimp/models/";
 
 std::vector<unsigned char> texels(const MaterialTexture& texture)
 {
