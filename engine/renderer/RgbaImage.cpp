@@ -3,8 +3,10 @@
 #include <stb/stb_image.h>
 
 #include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 #include <utility>
 
 namespace ZarvoLight {
@@ -27,12 +29,20 @@ std::string decoderFailure()
 
 } // namespace
 
+// A folder opens as a stream but cannot be read, so only a regular file is read; and
+// read with `read`, which reports a failed read in the stream state rather than by
+// throwing as the stream buffer does.
 RgbaImage RgbaImage::load(const std::string& path)
 {
+    std::error_code error;
+    const bool isFile = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t size = isFile ? std::filesystem::file_size(path, error) : 0;
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!isFile || error || !file)
         return failed("cannot be opened");
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return failed("cannot be read");
     return decode(bytes.data(), bytes.size());
 }
 
