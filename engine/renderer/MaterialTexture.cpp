@@ -1,32 +1,32 @@
 #include "renderer/MaterialTexture.h"
 
 #include "core/Log.h"
-
-#include <stb/stb_image.h>
+#include "renderer/RgbaImage.h"
 
 namespace ZarvoLight {
 
-MaterialTexture::MaterialTexture(const std::string& path, int type) : type(type), path(path)
+MaterialTexture::MaterialTexture(const std::string& path, int type)
+    : MaterialTexture(path, type, RgbaImage::load(path))
+{
+    if (!hasImage())
+        Log::getLogger()->error("Failed to load texture at path: {0}", path);
+}
+
+// Leaves texture 0 bound to GL_TEXTURE_2D on the active unit.
+MaterialTexture::MaterialTexture(const std::string& name, int type, const RgbaImage& image) : type(type), path(name)
 {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    // Four channels whatever the file holds; rows stay in file order (no flip).
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (!image.isEmpty()) {
+        width = image.getWidth();
+        height = image.getHeight();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    } else {
-        Log::getLogger()->error("Failed to load texture at path: {0}", path);
     }
-    stbi_image_free(pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

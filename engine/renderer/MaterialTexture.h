@@ -6,12 +6,19 @@
 
 namespace ZarvoLight {
 
-// A 2D image loaded from a file as 8-bit RGBA with mipmaps, repeating. No vertical
-// flip: texture coordinate v = 0 is the image's top row.
+class RgbaImage;
+
+// A 2D image as 8-bit RGBA with mipmaps, repeating. No vertical flip: texture
+// coordinate v = 0 is the image's top row. One that could not get its image exists
+// without one and samples black.
 class MaterialTexture {
 public:
-    // `type`: 0 diffuse, 1 specular.
+    // From an image file; logs "Failed to load texture at path: <path>" when it cannot
+    // be read. `type`: 0 diffuse, 1 specular.
     MaterialTexture(const std::string& path, int type);
+    // From pixels in memory, under a name that stands for the path (in caches and
+    // logs). An empty image gives a texture without one; the caller says why.
+    MaterialTexture(const std::string& name, int type, const RgbaImage& image);
     MaterialTexture(const MaterialTexture&) = delete;
     MaterialTexture& operator=(const MaterialTexture&) = delete;
     ~MaterialTexture();
@@ -22,11 +29,17 @@ public:
     int getType() const { return type; }
     const std::string& getPath() const { return path; }
     GLuint getId() const { return id; }
+    bool hasImage() const { return width > 0; }
+    // In texels; 0 without an image.
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
 
 private:
     int type;
     std::string path;
     GLuint id = 0;
+    int width = 0;
+    int height = 0;
 };
 
 } // namespace ZarvoLight

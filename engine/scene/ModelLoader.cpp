@@ -2,18 +2,24 @@
 
 #include "core/Log.h"
 #include "renderer/MaterialTexture.h"
+#include "scene/EmbeddedTexture.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/SceneObject.h"
+#include "scene/TextureLookup.h"
 
 #include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 namespace ZarvoLight {
 
@@ -29,6 +35,25 @@ constexpr int specularKind = 1;
 constexpr float materialAlpha = 32.0f;
 // What assimp's OBJ reader gives a material whose file names no diffuse colour (Kd).
 constexpr float objDefaultDiffuse = 0.6f;
+// The part of a load's progress that the import takes; building the meshes the rest.
+constexpr float importShare = 0.5f;
+
+// Passes assimp's progress on, as the import's share of the load. assimp reports -1
+// when it has no estimate.
+class ImportProgress : public Assimp::ProgressHandler {
+public:
+    explicit ImportProgress(std::function<void(float)> report) : report(std::move(report)) {}
+
+    bool Update(float fraction) override
+    {
+        if (fraction >= 0.0f)
+            report(importShare * std::min(fraction, 1.0f));
+        return true;
+    }
+
+private:
+    std::function<void(float)> report;
+};
 
 std::optional<glm::vec3> materialColor(const aiMaterial* material, const char* key, unsigned type, unsigned index)
 {
@@ -76,17 +101,21 @@ std::vector<glm::vec3> smoothNormals(const std::vector<glm::vec3>& positions, co
     return normals;
 }
 
-// A name written with Windows separators ("textures\wood.png") is tried with '/' when
-// it cannot be opened as written.
-std::string resolveTextureName(const std::string& directory, const std::string& name)
+bool isFile(const std::string& path)
 {
-    const std::string asWritten = directory + "/" + name;
-    if (name.find('\\') == std::string::npos || std::ifstream(asWritten))
-        return asWritten;
-    std::string slashed = name;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    const std::string withSlashes = directory + "/" + slashed;
-    return std::ifstream(withSlashes) ? withSlashes : asWritten;
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+void addOnce(std::vector<std::string>& list, const std::string& entry)
+{
+    if (std::find(list.begin(), list.end(), entry) == list.end())
+        list.push_back(entry);
+}
+
+float secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
 
 // assimp leaves its error text empty for some refusals; then the reason names the file.
@@ -114,20 +143,33 @@ std::shared_ptr<ModelLoader> ModelLoader::instance()
     return loader;
 }
 
-void ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, const std::string& modelPath)
+ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, const std::string& modelPath,
+                                 const Progress& progress)
 {
+    const auto start = std::chrono::steady_clock::now();
+    current = LoadState{};
+    current.progress = progress;
     Assimp::Importer importer;
+    // The importer owns its progress handler and deletes it.
+    if (progress)
+        importer.SetProgressHandler(new ImportProgress([this](float fraction) { reportProgress(fraction); }));
     const aiScene* scene = importer.ReadFile(modelPath, importFlags);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        Log::getLogger()->error("ERROR::ASSIMP:: {0}", importFailure(importer, scene, modelPath));
-        return;
+        current.info.failure = importFailure(importer, scene, modelPath);
+        Log::getLogger()->error("ERROR::ASSIMP:: {0}", current.info.failure);
+    } else {
+        current.info.imported = true;
+        path = modelPath;
+        processNode(*target, scene->mRootNode, scene);
+        current.info.materials = current.materialsUsed.size();
+        if (current.info.meshes == 0)
+            Log::getLogger()->warn("Model {0} has no mesh that can be drawn", modelPath);
+        reportProgress(1.0f);
     }
-    path = modelPath;
-    directory = modelPath.substr(0, modelPath.find_last_of('/'));
-    const std::size_t meshesBefore = target->getMeshCount();
-    processNode(*target, scene->mRootNode, scene);
-    if (target->getMeshCount() == meshesBefore)
-        Log::getLogger()->warn("Model {0} has no mesh that can be drawn", modelPath);
+    ModelInfo info = std::move(current.info);
+    info.seconds = secondsSince(start);
+    current = LoadState{};
+    return info;
 }
 
 void ModelLoader::processNode(SceneObject& target, const aiNode* node, const aiScene* scene)
@@ -140,6 +182,9 @@ void ModelLoader::processNode(SceneObject& target, const aiNode* node, const aiS
         const aiMesh* mesh = findMesh(node->mMeshes[i], scene);
         if (mesh)
             addMesh(target, *mesh, scene);
+        // Nodes may place a mesh more than once; the building share then ends early.
+        const float built = static_cast<float>(++current.meshesVisited) / static_cast<float>(scene->mNumMeshes);
+        reportProgress(importShare + (1.0f - importShare) * std::min(built, 1.0f));
     }
     for (unsigned i = 0; i < node->mNumChildren; ++i)
         processNode(target, node->mChildren[i], scene);
@@ -166,8 +211,13 @@ void ModelLoader::addMesh(SceneObject& target, const aiMesh& mesh, const aiScene
         Log::getLogger()->warn("Skipped mesh {0} of {1}: it has no triangles", mesh.mName.C_Str(), path);
         return;
     }
+    const std::size_t triangles = data.indices.size() / 3;
     auto result = std::make_shared<Mesh>(std::move(data));
-    result->setMaterial(loadMaterial(*scene->mMaterials[materialIndex], mesh.HasTextureCoords(0)));
+    result->setMaterial(loadMaterial(*scene->mMaterials[materialIndex], mesh.HasTextureCoords(0), *scene));
+    current.info.bounds.add(result->getBounds());
+    current.info.triangles += triangles;
+    ++current.info.meshes;
+    current.materialsUsed.insert(materialIndex);
     target.addMesh(std::move(result));
 }
 
@@ -208,14 +258,15 @@ MeshData ModelLoader::extractMeshData(const aiMesh& mesh) const
 // Reflection constants (0.2, 0.4, specular red) and shininess 32; the emissive colour
 // glows. Diffuse textures take the lower units, specular ones follow; a mesh without
 // texture coordinates is drawn untextured.
-std::shared_ptr<Material> ModelLoader::loadMaterial(const aiMaterial& imported, bool hasTexCoords)
+std::shared_ptr<Material> ModelLoader::loadMaterial(const aiMaterial& imported, bool hasTexCoords,
+                                                    const aiScene& scene)
 {
     std::vector<std::shared_ptr<MaterialTexture>> textures;
     bool textured = false;
     if (hasTexCoords) {
-        textures = loadMaterialTextures(&imported, aiTextureType_DIFFUSE, diffuseKind);
+        textures = loadMaterialTextures(&imported, aiTextureType_DIFFUSE, diffuseKind, scene);
         textured = !textures.empty();
-        for (auto& texture : loadMaterialTextures(&imported, aiTextureType_SPECULAR, specularKind))
+        for (auto& texture : loadMaterialTextures(&imported, aiTextureType_SPECULAR, specularKind, scene))
             textures.push_back(std::move(texture));
     }
     const glm::vec3 specular = materialColor(&imported, AI_MATKEY_COLOR_SPECULAR).value_or(glm::vec3(0.0f));
@@ -228,28 +279,91 @@ std::shared_ptr<Material> ModelLoader::loadMaterial(const aiMaterial& imported, 
 }
 
 std::vector<std::shared_ptr<MaterialTexture>> ModelLoader::loadMaterialTextures(const aiMaterial* material,
-                                                                                aiTextureType type, int kind)
+                                                                                aiTextureType type, int kind,
+                                                                                const aiScene& scene)
 {
     std::vector<std::shared_ptr<MaterialTexture>> textures;
     const unsigned count = aiGetMaterialTextureCount(material, type);
     for (unsigned i = 0; i < count; ++i) {
         aiString name;
         aiGetMaterialTexture(material, type, i, &name);
-        textures.push_back(findOrLoadTexture(resolveTextureName(directory, name.C_Str()), kind));
+        textures.push_back(textureNamed(name.C_Str(), kind, scene));
     }
     return textures;
+}
+
+std::shared_ptr<MaterialTexture> ModelLoader::textureNamed(const std::string& name, int kind, const aiScene& scene)
+{
+    const auto known = current.texturesByName.find(name);
+    if (known != current.texturesByName.end())
+        return known->second;
+    const auto [embedded, index] = scene.GetEmbeddedTextureAndIndex(name.c_str());
+    auto texture = embedded ? embeddedTexture(*embedded, index, name, kind) : fileTexture(name, kind);
+    current.texturesByName.emplace(name, texture);
+    if (texture->hasImage())
+        addOnce(current.info.texturesFound, texture->getPath());
+    else
+        addOnce(current.info.texturesMissing, name);
+    return texture;
+}
+
+// Cached under the model path and the texture's number in the file, however the
+// material names it.
+std::shared_ptr<MaterialTexture> ModelLoader::embeddedTexture(const aiTexture& embedded, int index,
+                                                              const std::string& name, int kind)
+{
+    const std::string key = path + "#*" + std::to_string(index);
+    if (auto cached = findLoaded(key))
+        return cached;
+    const RgbaImage image = decodeEmbeddedTexture(embedded);
+    const std::string stored = describeEmbeddedTexture(embedded);
+    if (image.isEmpty())
+        Log::getLogger()->error("Failed to load embedded texture {0} of {1} ({2}): {3}", name, path, stored,
+                                image.getFailure());
+    else
+        Log::getLogger()->info("Using embedded texture {0} of {1}: {2}, {3} x {4}", name, path, stored,
+                               image.getWidth(), image.getHeight());
+    auto texture = std::make_shared<MaterialTexture>(key, kind, image);
+    loadedTextures.push_back(texture);
+    return texture;
+}
+
+// A name found nowhere is loaded as written, which logs the failure.
+std::shared_ptr<MaterialTexture> ModelLoader::fileTexture(const std::string& name, int kind)
+{
+    const std::vector<std::string> candidates = textureCandidates(path, name);
+    const auto found = std::find_if(candidates.begin(), candidates.end(), isFile);
+    if (found == candidates.end() || found == candidates.begin())
+        return findOrLoadTexture(candidates.front(), kind);
+    Log::getLogger()->info("Using texture {0} for {1} named by {2}", *found, name, path);
+    return findOrLoadTexture(*found, kind);
 }
 
 // A cached texture keeps the kind of its first load.
 std::shared_ptr<MaterialTexture> ModelLoader::findOrLoadTexture(const std::string& fullPath, int kind)
 {
-    for (const auto& texture : loadedTextures) {
-        if (texture->getPath() == fullPath)
-            return texture;
-    }
+    if (auto cached = findLoaded(fullPath))
+        return cached;
     auto texture = std::make_shared<MaterialTexture>(fullPath, kind);
     loadedTextures.push_back(texture);
     return texture;
+}
+
+std::shared_ptr<MaterialTexture> ModelLoader::findLoaded(const std::string& texturePath) const
+{
+    for (const auto& texture : loadedTextures) {
+        if (texture->getPath() == texturePath)
+            return texture;
+    }
+    return nullptr;
+}
+
+void ModelLoader::reportProgress(float fraction)
+{
+    if (!current.progress || fraction <= current.progressReported)
+        return;
+    current.progressReported = fraction;
+    current.progress(fraction);
 }
 
 } // namespace ZarvoLight

@@ -21,11 +21,12 @@ run_in_asset_copy() {
   cd "$1/run" || fail "cannot enter $1/run"
 }
 
-# wait_for_window SECONDS: sets WINDOW to the demo window's id.
+# wait_for_window SECONDS [TITLE]: sets WINDOW to the id of the window whose title matches
+# TITLE, a regular expression (the demo's window by default).
 wait_for_window() {
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $1)) title=${2:-^ZarvoLight\$}
   while [ $SECONDS -lt $deadline ]; do
-    WINDOW=$(xdotool search --name '^ZarvoLight$' 2>/dev/null | head -n 1)
+    WINDOW=$(xdotool search --name "$title" 2>/dev/null | head -n 1)
     if [ -n "$WINDOW" ]; then
       xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
       return 0

@@ -15,7 +15,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,7 +231,9 @@ TEST_F(ModelLoaderTest, ReadsModelsAsOtherToolsWriteThem)
 
     EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{6, 3, 6}));
     ASSERT_EQ(target->getMeshCount(), 3u);
-    EXPECT_EQ(log.messages(), std::vector<std::string>{});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Using texture " + modelsFolder() +
+                                                       "/./textures/painted.png for .\\textures\\painted.png named by " +
+                                                       modelsFolder() + "/tool.obj"});
     const Mesh& quad = *target->getMesh(0);
     // Flipped to a top-left origin: v becomes 1 - v.
     EXPECT_EQ(uploadedAttribute<glm::vec2>(quad, 2, 4),
@@ -275,9 +282,9 @@ TEST_F(ModelLoaderTest, AModelWithoutADrawableMeshIsAWarningNamingIt)
     EXPECT_TRUE(log.contains("Model " + file + " has no mesh that can be drawn"));
 }
 
-// Without a slash the whole path is the folder: the names resolve below the model
-// file's own name, where no texture is.
-TEST_F(ModelLoaderTest, TextureNamesResolveBelowThePathUpToItsLastSlash)
+// Without a slash the whole path is the folder the names are written below, where no
+// texture is; the model's own folder, the working folder, has them.
+TEST_F(ModelLoaderTest, AModelInTheWorkingFolderFindsItsTexturesBesideIt)
 {
     const auto target = emptyObject();
     {
@@ -285,8 +292,32 @@ TEST_F(ModelLoaderTest, TextureNamesResolveBelowThePathUpToItsLastSlash)
         ModelLoader::instance()->loadModel(target, "model.obj");
     }
     ASSERT_GE(target->getMeshCount(), 1u);
-    EXPECT_EQ(target->getMesh(0)->getMaterial()->textures[0]->getPath(), "model.obj/shared.png");
-    EXPECT_TRUE(log.contains("Failed to load texture at path: model.obj/shared.png"));
+    const MaterialTexture& texture = *target->getMesh(0)->getMaterial()->textures[0];
+    EXPECT_EQ(texture.getPath(), "shared.png");
+    EXPECT_TRUE(texture.hasImage());
+    EXPECT_TRUE(log.contains("Using texture shared.png for shared.png named by model.obj"));
+}
+
+// The figures count what reached the target: two of the file's materials, and every
+// texture they name once.
+TEST_F(ModelLoaderTest, TellsWhatItLoadedAndWhichTexturesWereMissing)
+{
+    std::filesystem::remove(scratch.path() / "models" / "other.png");
+    const auto target = emptyObject();
+    const ModelInfo info = ModelLoader::instance()->loadModel(target, modelsFolder() + "/model.obj");
+
+    EXPECT_TRUE(info.imported);
+    EXPECT_EQ(info.failure, "");
+    EXPECT_EQ(info.bounds.min, glm::vec3(0.0f));
+    EXPECT_EQ(info.bounds.max, glm::vec3(1.0f));
+    EXPECT_EQ(info.meshes, 5u);
+    EXPECT_EQ(info.triangles, 6u);
+    EXPECT_EQ(info.materials, 2u);
+    const std::string folder = modelsFolder();
+    EXPECT_EQ(info.texturesFound, (std::vector<std::string>{folder + "/shared.png", folder + "/specular.png"}));
+    EXPECT_EQ(info.texturesMissing, std::vector<std::string>{"other.png"});
+    EXPECT_GT(info.seconds, 0.0f);
+    EXPECT_TRUE(log.contains("Failed to load texture at path: " + folder + "/other.png"));
 }
 
 std::string expectedImportError(const std::string& path)
@@ -313,11 +344,15 @@ TEST_F(ModelLoaderTest, UnreadableFileLogsTheImporterErrorAndLeavesTheTargetAlon
         const auto target = emptyObject();
         const auto box = std::make_shared<Mesh>(createBox(1, 1, 1));
         target->addMesh(box);
-        ModelLoader::instance()->loadModel(target, file);
+        const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
 
         EXPECT_EQ(target->getMeshCount(), 1u) << file;
         EXPECT_EQ(target->getMesh(0), box) << file;
         EXPECT_TRUE(log.contains(error)) << file;
+        EXPECT_FALSE(info.imported) << file;
+        EXPECT_EQ("ERROR::ASSIMP:: " + info.failure, error) << file;
+        EXPECT_EQ(info.meshes, 0u) << file;
+        EXPECT_TRUE(info.bounds.isEmpty()) << file;
     }
 }
 
@@ -387,6 +422,140 @@ TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(0), 0, 9), all);
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(1), 0, 3), std::vector<glm::vec3>(all.begin(), all.begin() + 3));
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(2), 0, 6), std::vector<glm::vec3>(all.begin(), all.begin() + 6));
+}
+
+// Debian's assimp-testmodels.
+const std::string testModels = "/usr/share/assimp/models/";
+
+std::string readText(const std::string& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(ModelLoaderTest, AnEmbeddedImageThatCannotBeDecodedIsLoggedAndTheMeshStillLoads)
+{
+    // The textured box with its image replaced by a PNG header alone that claims
+    // 10000 x 10000 pixels (33 bytes).
+    std::string box = readText(testModels + "glTF2/BoxTextured-glTF-Embedded/BoxTextured.gltf");
+    const std::string imageUri = "data:image/png;base64,";
+    const std::size_t image = box.find(imageUri);
+    ASSERT_NE(image, std::string::npos);
+    const std::size_t begin = image + imageUri.size();
+    box.replace(begin, box.find('"', begin) - begin, "iVBORw0KGgoAAAANSUhEUgAAJxAAACcQCAYAAAC6TmIn");
+    const std::string file = scratch.write("huge.gltf", box);
+    const auto target = emptyObject();
+    const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
+
+    ASSERT_EQ(target->getMeshCount(), 1u);
+    const auto& textures = target->getMesh(0)->getMaterial()->textures;
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_FALSE(textures[0]->hasImage());
+    EXPECT_EQ(info.texturesMissing, std::vector<std::string>{"*0"});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Failed to load embedded texture *0 of " + file +
+                                                       " (png image of 33 bytes): its size 10000 x 10000 is beyond "
+                                                       "the limits"});
+}
+
+std::vector<unsigned char> texels(const MaterialTexture& texture)
+{
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(texture.getWidth()) * texture.getHeight() * 4);
+    glBindTexture(GL_TEXTURE_2D, texture.getId());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return rgba;
+}
+
+// The binary file and the one with its image in a data URI carry the PNG that the
+// plain glTF keeps beside it.
+TEST_F(ModelLoaderTest, TexturesThatTravelInsideTheModelFileComeFromItsOwnData)
+{
+    const MaterialTexture reference(testModels + "glTF2/BoxTextured-glTF/CesiumLogoFlat.png", 0);
+    ASSERT_EQ(reference.getWidth(), 211);
+    std::vector<std::string> expectedLog;
+    for (const char* model :
+         {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", "glTF2/BoxTextured-glTF-Embedded/BoxTextured.gltf"}) {
+        const std::string file = testModels + model;
+        const auto target = emptyObject();
+        const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
+
+        ASSERT_EQ(target->getMeshCount(), 1u) << model;
+        const auto& textures = target->getMesh(0)->getMaterial()->textures;
+        ASSERT_EQ(textures.size(), 1u) << model;
+        EXPECT_EQ(textures[0]->getHeight(), 211) << model;
+        EXPECT_EQ(texels(*textures[0]), texels(reference)) << model;
+        EXPECT_EQ(info.texturesFound, std::vector<std::string>{file + "#*0"});
+        EXPECT_TRUE(info.texturesMissing.empty()) << model;
+        expectedLog.push_back("Using embedded texture *0 of " + file + ": png image of 2433 bytes, 211 x 211");
+    }
+    EXPECT_EQ(log.messages(), expectedLog);
+}
+
+TEST_F(ModelLoaderTest, AnEmbeddedTextureIsDecodedOncePerModelFile)
+{
+    const std::string file = testModels + "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb";
+    const auto first = emptyObject();
+    const auto second = emptyObject();
+    ModelLoader::instance()->loadModel(first, file);
+    const ModelInfo info = ModelLoader::instance()->loadModel(second, file);
+
+    ASSERT_EQ(first->getMeshCount(), 1u);
+    ASSERT_EQ(second->getMeshCount(), 1u);
+    EXPECT_EQ(second->getMesh(0)->getMaterial()->textures, first->getMesh(0)->getMaterial()->textures);
+    EXPECT_EQ(info.texturesFound, std::vector<std::string>{file + "#*0"});
+    EXPECT_EQ(log.messages().size(), 1u);
+}
+
+// The FBX file names its textures by absolute paths on the machine that wrote it, into
+// the collection's OBJ folder.
+TEST_F(ModelLoaderTest, TexturePathsFromAnotherMachineAreFoundByTheirTrailingParts)
+{
+    const std::string file = testModels + "FBX/spider.fbx";
+    const std::string wood = testModels + "OBJ/drkwood2.jpg";
+    const LogCapture problems(spdlog::level::warn);
+    const auto target = emptyObject();
+    const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
+
+    EXPECT_TRUE(log.contains("Using texture " + wood +
+                             " for D:\\projects\\assimp_int\\test\\models\\OBJ\\drkwood2.jpg named by " + file));
+    EXPECT_EQ(problems.messages(), std::vector<std::string>{});
+    EXPECT_TRUE(info.texturesMissing.empty());
+    ASSERT_NE(std::find(info.texturesFound.begin(), info.texturesFound.end(), wood), info.texturesFound.end());
+    const MaterialTexture reference(wood, 0);
+    bool drawnWithWood = false;
+    for (std::size_t i = 0; i < target->getMeshCount(); ++i) {
+        for (const auto& texture : target->getMesh(i)->getMaterial()->textures) {
+            if (texture->getPath() != wood)
+                continue;
+            drawnWithWood = true;
+            EXPECT_EQ(texels(*texture), texels(reference));
+        }
+    }
+    EXPECT_TRUE(drawnWithWood);
+}
+
+// The import reports the first half, building the meshes the second; 1 comes once the
+// model is in the target.
+TEST_F(ModelLoaderTest, ReportsProgressThatOnlyGrowsUpToTheWholeLoad)
+{
+    const auto target = emptyObject();
+    std::vector<float> fractions;
+    std::size_t meshesAtTheLastCall = 0;
+    const ModelInfo info = ModelLoader::instance()->loadModel(target, testModels + "FBX/spider.fbx", [&](float fraction) {
+        fractions.push_back(fraction);
+        meshesAtTheLastCall = target->getMeshCount();
+    });
+
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_EQ(std::adjacent_find(fractions.begin(), fractions.end(), std::greater_equal<float>()), fractions.end());
+    EXPECT_GT(fractions.front(), 0.0f);
+    EXPECT_TRUE(std::any_of(fractions.begin(), fractions.end(), [](float f) { return f <= 0.5f; }));
+    EXPECT_TRUE(std::any_of(fractions.begin(), fractions.end(), [](float f) { return f > 0.5f && f < 1.0f; }));
+    EXPECT_EQ(fractions.back(), 1.0f);
+    EXPECT_EQ(meshesAtTheLastCall, info.meshes);
+    EXPECT_EQ(info.meshes, 19u);
 }
 
 } // namespace

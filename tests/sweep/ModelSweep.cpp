@@ -71,9 +71,10 @@ int main(int argc, char** argv)
 
     ZarvoLight::ModelLoader::init();
     auto target = std::make_shared<ZarvoLight::SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
-    ZarvoLight::ModelLoader::instance()->loadModel(target, argv[1]);
+    const ZarvoLight::ModelInfo info = ZarvoLight::ModelLoader::instance()->loadModel(target, argv[1]);
     const std::size_t meshes = target->getMeshCount();
-    std::printf("meshes %zu, problems logged %d%s%s\n", meshes, problems->count, problems->count ? ": " : "",
+    std::printf("meshes %zu, textures %zu found %zu missing, problems logged %d%s%s\n", meshes,
+                info.texturesFound.size(), info.texturesMissing.size(), problems->count, problems->count ? ": " : "",
                 problems->first.c_str());
 
     // The meshes and textures go while their context still exists.
