@@ -1,0 +1,191 @@
+#include "LoadProgress.h"
+#include "Viewer.h"
+#include "ViewerCommandLine.h"
+#include "ViewerTitle.h"
+
+#include "events/EventHub.h"
+#include "events/FileDroppedEvent.h"
+#include "events/KeyEvent.h"
+#include "renderer/OrbitController.h"
+
+// Before anything that includes GLFW: it brings GLEW's GL header.
+#include "GlTest.h"
+#include "FakeInput.h"
+#include "GlmAssertions.h"
+#include "LogCapture.h"
+#include "ScratchDir.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <chrono>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ZarvoLight;
+using namespace ZarvoViewer;
+
+namespace {
+
+// One triangle, 2 units wide and 1 high, standing off the origin.
+const char* triangleObj = R"(v 10 5 0
+v 12 5 0
+v 11 6 0
+vn 0 0 1
+f 1//1 2//1 3//1
+)";
+
+// As the window does when files are dropped on it.
+void drop(const std::vector<std::string>& paths)
+{
+    FileDroppedEvent event(paths);
+    EventHub::publish(event);
+}
+
+class ViewerTest : public GlTest {
+protected:
+    ScratchDir scratch;
+    FakeInput input;
+};
+
+TEST_F(ViewerTest, ADroppedFileOpensAndIsFramed)
+{
+    Viewer viewer;
+    const std::string path = scratch.write("triangle.obj", triangleObj);
+    LogCapture log;
+    drop({path, scratch.write("second.obj", triangleObj)});
+
+    EXPECT_EQ(viewer.getShownPath(), path);
+    EXPECT_EQ(viewer.getFailure(), "");
+    EXPECT_EQ(viewer.getModelInfo().meshes, 1u);
+    EXPECT_EQ(viewer.getModelInfo().triangles, 1u);
+    EXPECT_TRUE(near(viewer.getModelInfo().bounds.size(), glm::vec3(2.0f, 1.0f, 0.0f), 1e-6f));
+    EXPECT_TRUE(log.contains("Opening " + path));
+    // The model stands centred on the origin, where the orbit turns.
+    viewer.getScene().render(0.0f);
+    EXPECT_TRUE(near(viewer.getScene().getModel()->getBounds().center(), glm::vec3(0.0f), 1e-5f));
+    EXPECT_TRUE(near(viewer.getScene().getOrbit()->target, glm::vec3(0.0f), 1e-5f));
+}
+
+// Whatever is dropped, the model shown stays and the reason is logged and kept for the GUI.
+TEST_F(ViewerTest, AFileThatCannotBeOpenedLeavesTheModelShownAndSaysWhy)
+{
+    Viewer viewer;
+    const std::string good = scratch.write("triangle.obj", triangleObj);
+    ASSERT_TRUE(viewer.open(good));
+    struct Case {
+        std::string path;
+        // Empty: the importer's own reason, whatever it says.
+        std::string reason;
+    };
+    const Case cases[] = {
+        {scratch.path("absent.obj"), "no such file"},
+        {scratch.path().string(), "not a regular file"},
+        {scratch.write("text.obj", "this is not a model\n"), ""},
+        {scratch.write("noise.glb", std::string("glTF\x02\0\0\0\xff\xff", 10)), ""},
+        {scratch.write("points.obj", "v 0 0 0\nv 1 0 0\np 1 2\n"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        drop({c.path});
+        EXPECT_EQ(viewer.getShownPath(), good);
+        EXPECT_EQ(viewer.getModelInfo().triangles, 1u);
+        ASSERT_NE(viewer.getFailure(), "");
+        EXPECT_TRUE(c.reason.empty() || viewer.getFailure() == c.reason) << viewer.getFailure();
+        EXPECT_TRUE(log.contains("Could not open " + c.path + ": " + viewer.getFailure()));
+    }
+    // The next file that opens clears the reason.
+    EXPECT_TRUE(viewer.open(good));
+    EXPECT_EQ(viewer.getFailure(), "");
+}
+
+TEST_F(ViewerTest, FFramesTheModelAgain)
+{
+    Viewer viewer;
+    ASSERT_TRUE(viewer.open(scratch.write("triangle.obj", triangleObj)));
+    viewer.getScene().render(0.0f);
+    const std::shared_ptr<OrbitController> orbit = viewer.getScene().getOrbit();
+    const float framed = orbit->distance;
+    orbit->target = glm::vec3(5.0f, 1.0f, 0.0f);
+    orbit->distance = framed * 7.0f;
+
+    KeyReleasedEvent f(GLFW_KEY_F);
+    EventHub::publish(f);
+    viewer.getScene().render(0.0f);
+    EXPECT_TRUE(near(orbit->target, glm::vec3(0.0f), 1e-5f));
+    EXPECT_NEAR(orbit->distance, framed, framed * 1e-4f);
+}
+
+// Every step of a load may report; a frame is drawn for the first at once and then at
+// most ten a second, each with the "Loading" window.
+TEST_F(ViewerTest, ALoadShowsItsProgressWithoutDrawingAFrameForEveryStep)
+{
+    LoadProgress progress("chair.obj");
+    progress(0.1f);
+    const ImGuiWindow* window = ImGui::FindWindowByName("Loading");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->LastFrameActive, ImGui::GetFrameCount());
+    for (const float fraction : {0.2f, 0.3f, 0.4f})
+        progress(fraction);
+    EXPECT_EQ(progress.getFramesDrawn(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    progress(0.5f);
+    EXPECT_EQ(progress.getFramesDrawn(), 2);
+}
+
+TEST(ViewerCommandLine, ReadsAModelAndAWindowSizeAndRefusesTheRest)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        ViewerCommandLine::Request request;
+        std::string modelPath;
+        int width, height;
+    };
+    using Request = ViewerCommandLine::Request;
+    const Case cases[] = {
+        {{}, Request::Run, "", 1280, 720},
+        {{"chair.obj"}, Request::Run, "chair.obj", 1280, 720},
+        {{"--window", "800x600", "/models/a b.glb"}, Request::Run, "/models/a b.glb", 800, 600},
+        {{"m.obj", "--window", "16384x1"}, Request::Run, "m.obj", 16384, 1},
+        {{"--help", "--bogus"}, Request::Help, "", 1280, 720},
+        {{"--window"}, Request::Refuse, "", 1280, 720},
+        {{"--window", "800"}, Request::Refuse, "", 1280, 720},
+        {{"--window", "0x600"}, Request::Refuse, "", 1280, 720},
+        {{"--window", "16385x600"}, Request::Refuse, "", 1280, 720},
+        {{"--window", "800x600x2"}, Request::Refuse, "", 1280, 720},
+        {{"--window", "+800x600"}, Request::Refuse, "", 1280, 720},
+        {{"--window", "800x 600"}, Request::Refuse, "", 1280, 720},
+        {{"-v"}, Request::Refuse, "", 1280, 720},
+        {{"a.obj", "b.obj"}, Request::Refuse, "", 1280, 720},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += " '" + argument + "'";
+        SCOPED_TRACE(line);
+        const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
+        EXPECT_EQ(parsed.request, c.request);
+        if (c.request == Request::Refuse) {
+            EXPECT_NE(parsed.error, "");
+            continue;
+        }
+        EXPECT_EQ(parsed.modelPath, c.modelPath);
+        EXPECT_EQ(parsed.settings.width, c.width);
+        EXPECT_EQ(parsed.settings.height, c.height);
+        EXPECT_TRUE(parsed.settings.resizable);
+        EXPECT_EQ(parsed.settings.title, "ZarvoLight viewer");
+    }
+}
+
+TEST(ViewerTitle, NamesTheFileShown)
+{
+    EXPECT_EQ(viewerTitle(""), "ZarvoLight viewer");
+    EXPECT_EQ(viewerTitle("/models/old chair.obj"), "ZarvoLight viewer \u2014 old chair.obj");
+    EXPECT_EQ(viewerTitle("box.glb"), "ZarvoLight viewer \u2014 box.glb");
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "scene/ModelInfo.h"
+
+#include <string>
+
+namespace ZarvoViewer {
+
+// The GUI window "Model": what the model shown holds (meshes, triangles, materials,
+// textures found and missing, load time, bounds in model units) and, after a file that
+// could not be opened, which one and why. Inside a GUI frame only.
+class ModelPanel {
+public:
+    static void draw(const std::string& shownPath, const ZarvoLight::ModelInfo& shown,
+                     const std::string& failedPath, const std::string& failure);
+
+private:
+    static void drawFigures(const std::string& shownPath, const ZarvoLight::ModelInfo& shown);
+    static void drawTextures(const ZarvoLight::ModelInfo& shown);
+};
+
+} // namespace ZarvoViewer

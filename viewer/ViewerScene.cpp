@@ -1,0 +1,144 @@
+#include "ViewerScene.h"
+
+#include "core/App.h"
+#include "effects/PostProcessing.h"
+#include "renderer/Camera.h"
+#include "renderer/OrbitController.h"
+#include "scene/Lights.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <utility>
+
+namespace ZarvoViewer {
+
+using namespace ZarvoLight;
+
+namespace {
+
+// Vertical field of view, degrees.
+constexpr float cameraFov = 40.0f;
+// The ground's side in model footprints (the larger of width and depth), and its
+// thickness as a share of its side.
+constexpr float groundPerFootprint = 4.0f;
+constexpr float groundThickness = 0.01f;
+// The sun stands this many model radii from the origin, up and to the front left, so
+// the side the camera first sees is lit and the shadow falls back and to the right.
+constexpr float sunDistancePerRadius = 4.0f;
+const glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.5f, 1.0f, 0.6f));
+// The box framed is the model's grown by this factor about its centre, which leaves room
+// round the model for the GUI's windows.
+constexpr float framingRoom = 1.35f;
+// Looking down a little from the front right, degrees (pitch, yaw, roll).
+const glm::vec3 viewAngles(-25.0f, 30.0f, 0.0f);
+
+// A unit box at the origin when there is nothing to show.
+BoundingBox unitBox()
+{
+    BoundingBox box;
+    box.add(glm::vec3(-0.5f));
+    box.add(glm::vec3(0.5f));
+    return box;
+}
+
+BoundingBox grown(const BoundingBox& box, float factor)
+{
+    const glm::vec3 half = box.size() * (0.5f * factor);
+    BoundingBox result;
+    result.add(box.center() - half);
+    result.add(box.center() + half);
+    return result;
+}
+
+std::shared_ptr<SceneObject> createObject()
+{
+    return std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+}
+
+} // namespace
+
+ViewerScene::ViewerScene()
+{
+    createCamera();
+    createGround();
+    createSun();
+    // Nothing in a viewer's light is bright enough to glow: skip the bloom's blur.
+    PostProcessing::bloom = false;
+    fitStageTo(unitBox());
+}
+
+void ViewerScene::createCamera()
+{
+    camera = createObject();
+    const Window& window = App::get().getWindow();
+    const float aspectRatio = static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight());
+    // The controller sets the clip planes from what it frames.
+    auto view = std::make_shared<Camera>(cameraFov, aspectRatio, 0.1f, 100.0f, camera->getTransform());
+    orbit = std::make_shared<OrbitController>();
+    orbit->angles = viewAngles;
+    view->setController(orbit);
+    camera->setCamera(std::move(view));
+    scene.add("camera", camera);
+}
+
+// A light grey box, scaled to the model by its transform.
+void ViewerScene::createGround()
+{
+    ground = createObject();
+    auto mesh = std::make_shared<Mesh>(createBox(1.0f, 1.0f, 1.0f));
+    mesh->setMaterial(std::make_shared<Material>(glm::vec3(0.3f, 0.8f, 0.1f), 16.0f, glm::vec3(0.7f)));
+    ground->addMesh(std::move(mesh));
+    scene.add("ground", ground);
+}
+
+void ViewerScene::createSun()
+{
+    sun = createObject();
+    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), -sunDirection));
+    scene.add("sun", sun);
+}
+
+void ViewerScene::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
+{
+    model = std::move(newModel);
+    // Centred on the origin, where the sun shines and the orbit starts.
+    model->getTransform()->setPosition(-bounds.center());
+    scene.add("model", model);
+    fitStageTo(model->getBounds());
+    frame();
+}
+
+void ViewerScene::fitStageTo(const BoundingBox& bounds)
+{
+    // A model with no extent (all its points in one) gets the stage of the unit box.
+    if (!(bounds.radius() > 0.0f)) {
+        fitStageTo(unitBox());
+        return;
+    }
+    const glm::vec3 size = bounds.size();
+    const float side = groundPerFootprint * std::max({size.x, size.z, bounds.radius()});
+    const float thickness = groundThickness * side;
+    // Its top face at the model's lowest point.
+    const glm::vec3 centre = bounds.center();
+    ground->getTransform()->setPosition({centre.x, bounds.min.y - 0.5f * thickness, centre.z});
+    ground->getTransform()->setScale({side, thickness, side});
+    sun->getTransform()->setPosition(sunDirection * sunDistancePerRadius * bounds.radius());
+}
+
+void ViewerScene::frame()
+{
+    camera->getCamera()->frame(grown(model ? model->getBounds() : unitBox(), framingRoom));
+}
+
+void ViewerScene::render(float deltaTime)
+{
+    renderer.render(scene, deltaTime);
+}
+
+} // namespace ZarvoViewer
