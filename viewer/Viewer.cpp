@@ -101,12 +101,11 @@ void Viewer::onUpdate(FrameTime frameTime)
 void Viewer::onGuiRender()
 {
     ModelPanel::draw(shownPath, shown, failedPath, failure);
-    // Along the bottom, folded at first so that it hides nothing of the model.
+    // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y * 0.7f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 20.0f, io.DisplaySize.y * 0.3f - 10.0f),
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.55f, 10.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.45f - 10.0f, io.DisplaySize.y * 0.25f),
                              ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     LogWindow::draw("Log");
 }
 

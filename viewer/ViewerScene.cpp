@@ -26,7 +26,7 @@ namespace {
 constexpr float cameraFov = 40.0f;
 // The ground's side in model footprints (the larger of width and depth), and its
 // thickness as a share of its side.
-constexpr float groundPerFootprint = 4.0f;
+constexpr float groundPerFootprint = 3.0f;
 constexpr float groundThickness = 0.01f;
 // The sun stands this many model radii from the origin, up and to the front left, so
 // the side the camera first sees is lit and the shadow falls back and to the right.
