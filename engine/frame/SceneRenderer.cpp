@@ -7,8 +7,11 @@
 #include "renderer/Camera.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Lights.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
 #include "scene/Transform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,7 +62,13 @@ BoundingBox boundsOf(const SceneRegistry& objects)
     return bounds;
 }
 
+constexpr const char* litProgram = "DefaultShader";
+
 } // namespace
+
+SceneRenderer::SceneRenderer() : litVariants(litProgram)
+{
+}
 
 const std::array<SceneRenderer::Pass, 7>& SceneRenderer::passes()
 {
@@ -125,18 +134,80 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 {
     PostProcessing::getSceneFrameBuffer()->bind();
-    ShaderLibrary::use("DefaultShader");
-    ShadowMapping::bindShadowMap();
-    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
-    sendLights(scene);
+    ShaderLibrary::use(litProgram);
+    sendFrameUniforms(scene);
     // The camera first: every object drawn after it uses this frame's view.
     viewThroughCamera(scene, deltaTime);
+    collectDraws(scene);
+    drawInOrder(scene);
+    for (const auto& [name, object] : scene.objects)
+        if (object != scene.camera)
+            object->advancePath(deltaTime);
+}
+
+void SceneRenderer::collectDraws(const Scene& scene)
+{
+    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
+    const int pointLights = static_cast<int>(scene.pointLights.size());
+    const int spotLights = static_cast<int>(scene.spotLights.size());
+    draws.clear();
+    std::uint32_t order = 0;
     for (const auto& [name, object] : scene.objects) {
         if (object == scene.camera)
             continue;
-        object->draw();
-        object->advancePath(deltaTime);
+        const glm::mat4 model = object->getTransform()->computeModelMatrix();
+        for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
+            const Mesh& mesh = *object->getMesh(i);
+            const BoundingBox bounds = mesh.getBounds().transformed(model);
+            const float distance = glm::distance(eye, bounds.center());
+            const unsigned features = mesh.getMaterial() ? mesh.getMaterial()->features() : 0u;
+            const ShaderVariants::Variant& variant = litVariants.get({features, pointLights, spotLights});
+            draws.push_back({distance, order++, object.get(), &mesh, &variant});
+        }
     }
+    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+}
+
+// Programs keep their uniforms: an object's transform is sent again only when the
+// program or the object changes from one mesh to the next.
+void SceneRenderer::drawInOrder(const Scene& scene)
+{
+    preparedThisFrame.clear();
+    const ShaderVariants::Variant* current = nullptr;
+    const SceneObject* transformSent = nullptr;
+    for (const Draw& draw : draws) {
+        if (draw.variant != current) {
+            useVariant(scene, *draw.variant);
+            current = draw.variant;
+            transformSent = nullptr;
+        }
+        if (draw.object != transformSent) {
+            draw.object->getTransform()->applyToShader();
+            transformSent = draw.object;
+        }
+        draw.mesh->draw();
+    }
+}
+
+// A variant that could not be built leaves the general program to draw its meshes.
+void SceneRenderer::useVariant(const Scene& scene, const ShaderVariants::Variant& variant)
+{
+    ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(litProgram));
+    if (std::find(preparedThisFrame.begin(), preparedThisFrame.end(), &variant) != preparedThisFrame.end())
+        return;
+    preparedThisFrame.push_back(&variant);
+    sendFrameUniforms(scene);
+    if (scene.camera && scene.camera->getCamera())
+        scene.camera->getCamera()->applyToShader();
+}
+
+void SceneRenderer::sendFrameUniforms(const Scene& scene)
+{
+    ShadowMapping::bindShadowMap();
+    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
+    sendLights(scene);
 }
 
 void SceneRenderer::viewThroughCamera(Scene& scene, float deltaTime)

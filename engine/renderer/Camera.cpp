@@ -71,11 +71,16 @@ void Camera::update(float deltaTime)
     move(deltaTime);
     look();
     buildMatrices();
+    applyToShader();
+    share();
+}
+
+void Camera::applyToShader() const
+{
     const auto shader = ShaderLibrary::activeShader();
     shader->setMat4("u_ProjectionMatrix", projection);
     shader->setMat4("u_ViewMatrix", view);
     shader->setVec3("u_CameraPos", transform->position);
-    share();
 }
 
 // Each key on its own: opposite keys cancel, diagonals add up.

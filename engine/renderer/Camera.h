@@ -29,6 +29,9 @@ public:
     // deltaTime in seconds. Reads the transform's front and up as its last
     // applyToShader left them.
     void update(float deltaTime);
+    // Sends the view and projection of the last update, and the position, to the active
+    // shader without moving: for each further program drawn from the same view.
+    void applyToShader() const;
 
     // World units per second.
     float movementSpeed = 8.0f;
