@@ -73,6 +73,10 @@ void Material::applyToShader() const
             shader->setInt(samplerName(type, ++specularCount), static_cast<int>(unit));
         textures[unit]->bind(static_cast<unsigned>(unit));
     }
+    // Without a specular map the highlights follow the first texture; the sampler is set
+    // all the same, or it would read whatever an earlier material left it pointing at.
+    if (specularCount == 1)
+        shader->setInt(samplerName(specularType, 2), 0);
 }
 
 unsigned Material::features() const

@@ -38,7 +38,8 @@ public:
     // shader. Then texture i is bound to texture unit i and announced by type: the
     // n-th diffuse texture as "material.textureDiffuse_<n + 1>", the n-th specular one
     // as "material.textureSpecular_<n + 1>" (the first of each is _2). A texture of
-    // another type is bound but not announced. Leaves texture unit n - 1 active. The
+    // another type is bound but not announced; without a specular texture,
+    // "material.textureSpecular_2" reads unit 0. Leaves texture unit n - 1 active. The
     // colour and the emission also go out decoded to linear, as "material.linearColor"
     // and "material.linearEmission", so that no fragment decodes a constant.
     void applyToShader() const;
