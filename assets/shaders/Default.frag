@@ -14,7 +14,8 @@
 // counts are read from uniforms at run time. The scene renderer builds variants with
 // VARIANT defined, the features a material uses defined (TEXTURED, SPECULAR_MAP,
 // REFLECTIVE, REFRACTIVE, EMISSIVE) and POINT_LIGHT_COUNT and SPOT_LIGHT_COUNT set, so
-// that each runs straight-line code for what it draws and nothing else.
+// that each runs straight-line code for what it draws and nothing else; and one with
+// DEPTH_ONLY for the depth pre-pass that lets each pixel be shaded once.
 
 const int MAX_POINT_LIGHTS = 8;
 const int MAX_SPOT_LIGHTS = 8;
@@ -331,6 +332,12 @@ vec3 skyEffects(vec3 color, Surface surface)
     return mix(color, toLinear(texture(u_Skybox, mirrored).rgb), mirroredShare);
 }
 
+#ifdef DEPTH_ONLY
+// The depth pre-pass: the depth test does the work, and no colour is written.
+void main()
+{
+}
+#else
 void main()
 {
     Surface surface = describeSurface();
@@ -350,3 +357,4 @@ void main()
     bool blooms = dot(color, controls.bloomThreshold) > 1.0;
     BrightColor = blooms ? FragColor : vec4(0.0, 0.0, 0.0, 1.0);
 }
+#endif

@@ -11,6 +11,8 @@
 #include "scene/Mesh.h"
 #include "scene/Transform.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -139,7 +141,8 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     // The camera first: every object drawn after it uses this frame's view.
     viewThroughCamera(scene, deltaTime);
     collectDraws(scene);
-    drawInOrder(scene);
+    drawDepths(scene);
+    drawShaded(scene);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)
             object->advancePath(deltaTime);
@@ -147,48 +150,59 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 
 void SceneRenderer::collectDraws(const Scene& scene)
 {
-    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
     const int pointLights = static_cast<int>(scene.pointLights.size());
     const int spotLights = static_cast<int>(scene.spotLights.size());
     draws.clear();
-    std::uint32_t order = 0;
     for (const auto& [name, object] : scene.objects) {
         if (object == scene.camera)
             continue;
-        const glm::mat4 model = object->getTransform()->computeModelMatrix();
         for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
             const Mesh& mesh = *object->getMesh(i);
-            const BoundingBox bounds = mesh.getBounds().transformed(model);
-            const float distance = glm::distance(eye, bounds.center());
             const unsigned features = mesh.getMaterial() ? mesh.getMaterial()->features() : 0u;
-            const ShaderVariants::Variant& variant = litVariants.get({features, pointLights, spotLights});
-            draws.push_back({distance, order++, object.get(), &mesh, &variant});
+            draws.push_back({object.get(), &mesh, &litVariants.get({features, pointLights, spotLights})});
         }
     }
-    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
-    });
+}
+
+// Less-than in the scene's order: where two surfaces tie in depth, the first keeps it.
+void SceneRenderer::drawDepths(const Scene& scene)
+{
+    preparedThisFrame.clear();
+    currentVariant = nullptr;
+    const ShaderVariants::Variant& depthOnly = litVariants.depthOnly();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const Draw& draw : draws)
+        drawMesh(scene, draw, depthOnly);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// Only the surface whose depth was laid down passes. Where two surfaces tie, both
+// pass and the last drawn shows, so the scene's order is walked backwards for the
+// first to show, as it did when each pixel was drawn over.
+void SceneRenderer::drawShaded(const Scene& scene)
+{
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw)
+        drawMesh(scene, *draw, *draw->variant);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 // Programs keep their uniforms: an object's transform is sent again only when the
 // program or the object changes from one mesh to the next.
-void SceneRenderer::drawInOrder(const Scene& scene)
+void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant)
 {
-    preparedThisFrame.clear();
-    const ShaderVariants::Variant* current = nullptr;
-    const SceneObject* transformSent = nullptr;
-    for (const Draw& draw : draws) {
-        if (draw.variant != current) {
-            useVariant(scene, *draw.variant);
-            current = draw.variant;
-            transformSent = nullptr;
-        }
-        if (draw.object != transformSent) {
-            draw.object->getTransform()->applyToShader();
-            transformSent = draw.object;
-        }
-        draw.mesh->draw();
+    if (&variant != currentVariant) {
+        useVariant(scene, variant);
+        currentVariant = &variant;
+        transformSent = nullptr;
     }
+    if (draw.object != transformSent) {
+        draw.object->getTransform()->applyToShader();
+        transformSent = draw.object;
+    }
+    draw.mesh->draw();
 }
 
 // A variant that could not be built leaves the general program to draw its meshes.

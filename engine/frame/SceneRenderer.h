@@ -5,7 +5,6 @@
 #include "frame/ShaderVariants.h"
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,9 +16,10 @@ namespace ZarvoLight {
 // an application never names one. Each object is drawn in both drawing passes and its
 // path follower advances in each; the camera reads its controls once a frame.
 //
-// The lit pass draws each mesh with the variant of "DefaultShader" made for its
-// material's features and the scene's light counts (see ShaderVariants), nearest
-// first, so that what is hidden fails the depth test before it is shaded.
+// The lit pass first lays down the depth of every mesh with a program that shades
+// nothing, then draws each mesh with the variant of "DefaultShader" made for its
+// material's features and the scene's light counts (see ShaderVariants), where only
+// the nearest surface passes the depth test: each pixel is shaded once.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -40,9 +40,10 @@ public:
     bool showShadowMap = false;
 
     void renderShadows(Scene& scene, float deltaTime);
-    // Binds (and clears) the scene frame buffer, then draws every mesh lit, nearest
-    // first. "DefaultShader" itself is sent the frame's lights and view too, so that
-    // what an application draws with it afterwards is lit alike.
+    // Binds (and clears) the scene frame buffer, then lays down every mesh's depth and
+    // draws every mesh lit. "DefaultShader" itself is sent the frame's lights and view
+    // too, so that what an application draws with it afterwards is lit alike. Leaves
+    // the depth test as it found it: less, with depth and colour writes on.
     void renderObjects(Scene& scene, float deltaTime);
     void drawSky(Scene& scene, float deltaTime);
     void computeParticles(Scene& scene, float deltaTime);
@@ -62,12 +63,8 @@ public:
     const ShaderVariants& variants() const { return litVariants; }
 
 private:
-    // One mesh of the lit pass. Meshes are drawn by rising `distance` (from the camera
-    // to the centre of their bounds, world units), then by `order`, their place in the
-    // scene, so that equal distances keep one order from frame to frame.
+    // One mesh of the lit pass, in the scene's order.
     struct Draw {
-        float distance;
-        std::uint32_t order;
         SceneObject* object;
         const Mesh* mesh;
         const ShaderVariants::Variant* variant;
@@ -82,13 +79,19 @@ private:
     void sendFrameUniforms(const Scene& scene);
     void sendLights(const Scene& scene);
     void collectDraws(const Scene& scene);
-    void drawInOrder(const Scene& scene);
+    void drawDepths(const Scene& scene);
+    void drawShaded(const Scene& scene);
+    // Draws `draw`'s mesh, first selecting its program and sending its object's
+    // transform when they differ from the previous draw's.
+    void drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant);
     void useVariant(const Scene& scene, const ShaderVariants::Variant& variant);
 
     ShaderVariants litVariants;
     // Kept between frames so that the pass allocates nothing once they have grown.
     std::vector<Draw> draws;
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
+    const ShaderVariants::Variant* currentVariant = nullptr;
+    const SceneObject* transformSent = nullptr;
 };
 
 } // namespace ZarvoLight

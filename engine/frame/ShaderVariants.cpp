@@ -23,6 +23,9 @@ constexpr FeatureDefine featureDefines[] = {
     {refractive, "REFRACTIVE"}, {emissive, "EMISSIVE"},
 };
 
+// Beyond every packed Key.
+constexpr std::uint32_t depthOnlyKey = 1u << 31;
+
 } // namespace
 
 ShaderVariants::ShaderVariants(std::string baseName) : baseName(std::move(baseName))
@@ -33,7 +36,13 @@ const ShaderVariants::Variant& ShaderVariants::get(Key key)
 {
     key = clamped(key);
     const auto found = variants.find(packed(key));
-    return found != variants.end() ? found->second : build(key);
+    return found != variants.end() ? found->second : build(packed(key), nameOf(key), definesOf(key));
+}
+
+const ShaderVariants::Variant& ShaderVariants::depthOnly()
+{
+    const auto found = variants.find(depthOnlyKey);
+    return found != variants.end() ? found->second : build(depthOnlyKey, baseName + "[depth only]", "#define DEPTH_ONLY\n");
 }
 
 std::string ShaderVariants::nameOf(Key key) const
@@ -72,14 +81,15 @@ std::uint32_t ShaderVariants::packed(Key key)
            static_cast<std::uint32_t>(key.spotLights) << 16;
 }
 
-const ShaderVariants::Variant& ShaderVariants::build(Key key)
+const ShaderVariants::Variant& ShaderVariants::build(std::uint32_t packedKey, const std::string& name,
+                                                     const std::string& defines)
 {
     const auto start = std::chrono::steady_clock::now();
-    Variant variant{nameOf(key), ShaderLibrary::loadVariant(nameOf(key), baseName, {definesOf(key)})};
+    Variant variant{name, ShaderLibrary::loadVariant(name, baseName, {defines})};
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     secondsBuilding += took.count();
     Log::getLogger()->info("Built shader program {0} in {1:.1f} ms", variant.name, took.count() * 1000.0);
-    return variants.emplace(packed(key), std::move(variant)).first->second;
+    return variants.emplace(packedKey, std::move(variant)).first->second;
 }
 
 } // namespace ZarvoLight

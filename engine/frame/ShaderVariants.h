@@ -36,6 +36,9 @@ public:
 
     // The variant for `key`, built (and logged) the first time. Allocates nothing once built.
     const Variant& get(Key key);
+    // "<base>[depth only]": the same vertex stage, and a fragment stage that writes
+    // nothing, for a depth pre-pass whose depths the variants match exactly.
+    const Variant& depthOnly();
 
     // "<base>[<points>P<spots>S]" followed by the features' define names, such as
     // "DefaultShader[1P0S TEXTURED REFLECTIVE]".
@@ -43,7 +46,8 @@ public:
     // The defines a variant is compiled with, one "#define" line each.
     static std::string definesOf(Key key);
 
-    // How many variants were built, and the seconds their builds took together.
+    // How many variants were built (the depth-only one among them), and the seconds their
+    // builds took together.
     std::size_t size() const { return variants.size(); }
     double buildSeconds() const { return secondsBuilding; }
 
@@ -52,7 +56,7 @@ private:
 
     static Key clamped(Key key);
     static std::uint32_t packed(Key key);
-    const Variant& build(Key key);
+    const Variant& build(std::uint32_t packedKey, const std::string& name, const std::string& defines);
 
     std::string baseName;
     std::map<std::uint32_t, Variant> variants;

@@ -17,6 +17,7 @@
 #include "ScratchDir.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <map>
 #include <string>
@@ -245,12 +246,13 @@ TEST_F(ShaderVariantsTest, EachFeatureSetAndLightCountIsBuiltOnce)
 
     EXPECT_EQ(builtVariants(log), (std::vector<std::string>{
                                       "DefaultShader[0P0S]",
+                                      "DefaultShader[depth only]",
                                       "DefaultShader[0P0S REFLECTIVE]",
                                       "DefaultShader[1P0S]",
                                       "DefaultShader[1P1S]",
                                       "DefaultShader[1P1S REFRACTIVE EMISSIVE]",
                                   }));
-    EXPECT_EQ(renderer.variants().size(), 5u);
+    EXPECT_EQ(renderer.variants().size(), 6u);
 }
 
 TEST_F(ShaderVariantsTest, LightCountsBeyondTheProgramsArraysShareTheLargestVariant)
@@ -278,40 +280,37 @@ TEST_F(ShaderVariantsTest, ReloadingRebuildsEveryVariant)
     EXPECT_GT(*std::max_element(reloaded.begin(), reloaded.end()), 0.0f);
 }
 
-// A mesh hidden behind a nearer one is drawn after it and so shades nothing, whichever
-// of the two the scene lists first.
-TEST_F(ShaderVariantsTest, NearerMeshesAreDrawnFirst)
+// Two boxes of one size at one place tie in depth everywhere: the one the scene lists
+// first shows, as when each mesh was drawn over the ones before it. The depth test is
+// left as the other passes expect it.
+TEST_F(ShaderVariantsTest, WhereSurfacesTieTheFirstInTheSceneShows)
 {
     scene.objects.clear();
     scene.add("camera", scene.camera);
-    // Counted over the lit pass alone.
-    const auto samplesPassed = [&] {
-        renderer.renderShadows(scene, 0.0f);
-        SmallViewport viewport(size, size);
-        GLuint query = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_SAMPLES_PASSED, query);
-        renderer.renderObjects(scene, 0.0f);
-        glEndQuery(GL_SAMPLES_PASSED);
-        PostProcessing::getSceneFrameBuffer()->unbind();
-        GLuint samples = 0;
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
-        glDeleteQueries(1, &query);
-        return samples;
+    const auto colored = [](glm::vec3 color) {
+        auto material = std::make_shared<Material>(glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, glm::vec3(0.0f));
+        material->emission = color;
+        return boxAt({0.0f, 2.0f, 0.0f}, glm::vec3(2.0f), material);
     };
-    const auto nearBox = [] { return boxAt({0.0f, 2.0f, 3.0f}, glm::vec3(2.0f), plainMaterial()); };
-    const auto farBox = [] { return boxAt({0.0f, 2.0f, -4.0f}, glm::vec3(1.0f), plainMaterial()); };
-    scene.add("a", nearBox());
-    const GLuint nearOnly = samplesPassed();
-    ASSERT_GT(nearOnly, 0u);
-    for (const bool nearFirst : {true, false}) {
-        SCOPED_TRACE(nearFirst ? "near box named a" : "near box named b");
-        scene.objects.erase("a");
-        scene.objects.erase("b");
-        scene.add(nearFirst ? "a" : "b", nearBox());
-        scene.add(nearFirst ? "b" : "a", farBox());
-        EXPECT_EQ(samplesPassed(), nearOnly);
-    }
+    scene.add("red", colored({1.0f, 0.0f, 0.0f}));
+    scene.add("green", colored({0.0f, 1.0f, 0.0f}));
+    const bool redFirst = scene.objects.begin()->first == "red" ||
+                          (scene.objects.begin()->first == "camera" && std::next(scene.objects.begin())->first == "red");
+
+    const std::vector<float> pixels = renderWithVariants();
+    const std::size_t centre = (size / 2 * size + size / 2) * 4;
+    EXPECT_GT(pixels[centre + (redFirst ? 0 : 1)], 0.5f);
+    EXPECT_EQ(pixels[centre + (redFirst ? 1 : 0)], 0.0f);
+
+    GLint depthFunc = 0;
+    GLboolean depthWrites = GL_FALSE;
+    GLboolean colorWrites[4] = {};
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorWrites);
+    EXPECT_EQ(depthFunc, GL_LESS);
+    EXPECT_EQ(depthWrites, GL_TRUE);
+    EXPECT_EQ(std::count(colorWrites, colorWrites + 4, GL_TRUE), 4);
 }
 
 } // namespace
