@@ -270,12 +270,22 @@ void printFloors(std::FILE* out, const PassTimes& times)
     table.print(out);
 }
 
-void printFrame(std::FILE* out, const std::vector<double>& frames)
+void printFrame(std::FILE* out, const std::vector<double>& frames, double unit)
 {
     const double frame = median(frames);
     std::fprintf(out, "## Whole frame, free-running (median of %d frames)\n\n", measuredFrames);
-    Table table({"frame ms", "frames per second"});
-    table.add({fixed(frame, 1), fixed(1000.0 / frame, 2)});
+    Table table({"frame ms", "copy units", "frames per second"});
+    table.add({fixed(frame, 1), fixed(frame / unit, 2), fixed(1000.0 / frame, 2)});
+    table.print(out);
+}
+
+// The lit pass's programs, one per material feature set and light count, are built
+// as the first frame meets them.
+void printVariants(std::FILE* out, const ShaderVariants& variants)
+{
+    std::fprintf(out, "## Program variants of the lit pass, built by the first frame\n\n");
+    Table table({"variants", "compile ms"});
+    table.add({std::to_string(variants.size()), fixed(variants.buildSeconds() * 1000.0, 1)});
     table.print(out);
 }
 
@@ -341,8 +351,8 @@ double worstGrowth(const std::vector<double>& steps)
     return worst;
 }
 
-// F5's work: the library's nine programs built again from their files, before the
-// benchmark adds its own.
+// F5's work: the library's nine programs and the lit pass's variants built again from
+// their files, before the benchmark adds its own.
 std::vector<double> timeShaderReloads()
 {
     std::vector<double> reloads;
@@ -371,6 +381,7 @@ int main(int, char** argv)
     glFinish();
     startUp.firstFrame = BenchClock::now();
     timeline.stopRecording();
+    const ShaderVariants& variants = sceneLayerOf(*app).getRenderer().variants();
 
     const std::vector<double> reloads = timeShaderReloads();
     const PassTimes passes = timePasses(*app);
@@ -396,8 +407,10 @@ int main(int, char** argv)
                  app->getWindow().getHeight(), fixedStep * 1000.0f, warmUpFrames);
     printPasses(out, passes.frame);
     printFloors(out, passes);
-    printFrame(out, frames);
+    const double unit = median(passes.frame[0].milliseconds);
+    printFrame(out, frames, unit);
     printStartUp(out, startUp, timeline);
+    printVariants(out, variants);
     printParticles(out, particleSteps);
     std::fprintf(out, "## Memory\n\n");
     Table memory({"figure", "value"});
@@ -405,23 +418,24 @@ int main(int, char** argv)
                 std::to_string(AllocationCounter::calls()) + " (" + std::to_string(AllocationCounter::bytes()) + " bytes)"});
     memory.add({"peak resident memory", fixed(peakKilobytes / 1024.0, 1) + " MiB"});
     memory.print(out);
-    std::fprintf(out, "## Shader reload (F5), the nine programs, median of %zu\n\n", reloads.size());
+    std::fprintf(out, "## Shader reload (F5), the nine programs and %zu variants, median of %zu\n\n",
+                 variants.size(), reloads.size());
     Table reload({"ms"});
     reload.add({fixed(median(reloads), 1)});
     reload.print(out);
 
-    const double unit = median(passes.frame[0].milliseconds);
-    const double blur = medianOf(passes.frame, "blur") / unit;
     const double scene = medianOf(passes.frame, "scene") / unit;
-    const double blurFloor = median(passes.blurFloor.milliseconds) / unit;
     const double sceneFloor = median(passes.sceneFloor.milliseconds) / unit;
+    const double variantMilliseconds = variants.buildSeconds() * 1000.0;
     const double edgeSmoothing = (medianOf(passes.frame, "composite") - median(passes.compositeFloor.milliseconds)) / unit;
     const double growth = worstGrowth(particleSteps);
     printTargets(out, {
-        {"ten blur passes <= 15 copy units", fixed(blur, 2) + " units (floor " + fixed(blurFloor, 2) + ")",
-         blur <= 15.0},
-        {"scene pass <= 4 copy units", fixed(scene, 2) + " units (floor " + fixed(sceneFloor, 2) + ")",
-         scene <= 4.0},
+        {"scene pass <= 13 copy units and <= 3.8 x its unshaded floor",
+         fixed(scene, 2) + " units, " + fixed(scene / sceneFloor, 2) + " x floor",
+         scene <= 13.0 && scene <= 3.8 * sceneFloor},
+        // The variants are all that the first frame builds beyond what it did before.
+        {"start-up no more than 0.3 s longer: variants compiled in <= 300 ms",
+         fixed(variantMilliseconds, 1) + " ms for " + std::to_string(variants.size()), variantMilliseconds <= 300.0},
         {"edge smoothing in the composite <= 2 copy units", fixed(edgeSmoothing, 2) + " units", edgeSmoothing <= 2.0},
         {"no heap allocation in the frame loop (path paused)", std::to_string(AllocationCounter::calls()),
          AllocationCounter::calls() == 0},

@@ -7,7 +7,15 @@
 // Written for Mesa's llvmpipe, the renderer of machines without a GPU: it runs both
 // sides of every branch for its group of pixels, and every loop at least once, so work
 // is saved only by not writing it twice (one colour decode, one sky lookup, one loop
-// over all lights) or by moving it to the vertex stage.
+// over all lights), by moving it to the vertex stage or to the CPU, or by compiling
+// only what a material uses.
+//
+// Built as is, this is the general program: a material's features and the light
+// counts are read from uniforms at run time. The scene renderer builds variants with
+// VARIANT defined, the features a material uses defined (TEXTURED, SPECULAR_MAP,
+// REFLECTIVE, REFRACTIVE, EMISSIVE) and POINT_LIGHT_COUNT and SPOT_LIGHT_COUNT set, so
+// that each runs straight-line code for what it draws and nothing else; and one with
+// DEPTH_ONLY for the depth pre-pass that lets each pixel be shaded once.
 
 const int MAX_POINT_LIGHTS = 8;
 const int MAX_SPOT_LIGHTS = 8;
@@ -35,6 +43,9 @@ struct Material {
     bool hasTexture;
     sampler2D textureDiffuse_2;
     sampler2D textureSpecular_2;
+    // `color` and `emission` decoded to linear once per draw, for the variants.
+    vec3 linearColor;
+    vec3 linearEmission;
 };
 
 struct DirLight {
@@ -71,8 +82,9 @@ in VertexData {
     vec3 worldPosition;
     vec3 normal;
     vec2 texCoord;
-    vec4 lightSpacePosition;
-    // Depth slope of the surface's plane across the shadow map; see Default.vert.
+    // Texel coordinates and depth in the shadow map, and the surface's depth slope per
+    // texel; see Default.vert.
+    vec3 shadowTexel;
     vec2 shadowSlope;
 } fragmentIn;
 
@@ -158,22 +170,21 @@ float gatheredShadow(vec2 corner, vec2 mapSize, vec3 receiver, vec2 slope, vec2 
 // lit, as is anything beyond the far plane.
 float shadow(Surface surface)
 {
-    vec3 p = fragmentIn.lightSpacePosition.xyz / fragmentIn.lightSpacePosition.w * 0.5 + 0.5;
     // The map looks from the light's position at the origin.
     float facing = dot(surface.normal, safeNormalize(dirL.position));
     float turnedAway = 1.0 - smoothstep(0.0, SHADOW_TERMINATOR, facing);
 
     // Texel centres sit at whole numbers in `texel`; the square spans base - 1 .. base + 2.
     vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
-    vec3 receiver = vec3(p.xy * mapSize - 0.5, p.z);
-    vec2 slope = fragmentIn.shadowSlope / mapSize;
+    vec3 receiver = fragmentIn.shadowTexel;
+    vec2 slope = fragmentIn.shadowSlope;
     vec2 base = floor(receiver.xy);
     vec2 f = receiver.xy - base;
     float covered = gatheredShadow(base, mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
                   + gatheredShadow(base + vec2(2.0, 0.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
                   + gatheredShadow(base + vec2(0.0, 2.0), mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
                   + gatheredShadow(base + vec2(2.0, 2.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0, f.y));
-    float fromCasters = p.z > 1.0 ? 0.0 : covered / 9.0;
+    float fromCasters = receiver.z > 1.0 ? 0.0 : covered / 9.0;
     return max(fromCasters, turnedAway);
 }
 
@@ -183,6 +194,36 @@ vec3 sunLight(Surface surface)
     return lit * (1.0 - shadow(surface));
 }
 
+vec3 pointLight(PointLight light, Surface surface)
+{
+    vec3 offset = light.position - surface.position;
+    vec3 lit = blinnPhong(light.color, safeNormalize(offset), surface);
+    return lit * attenuation(light.attenuation, length(offset));
+}
+
+vec3 spotLight(SpotLight light, Surface surface)
+{
+    vec3 offset = light.position - surface.position;
+    vec3 toLight = safeNormalize(offset);
+    float cosine = dot(-toLight, safeNormalize(light.direction));
+    float inside = clamp((cosine - light.outerAngle) / max(light.innerAngle - light.outerAngle, 1e-4), 0.0, 1.0);
+    vec3 lit = blinnPhong(light.color, toLight, surface);
+    return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, inside);
+}
+
+#ifdef VARIANT
+// The counts are constants: the loops unroll into straight-line code, one light after
+// another, and a count of 0 leaves no code at all.
+vec3 localLights(Surface surface)
+{
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < POINT_LIGHT_COUNT; ++i)
+        sum += pointLight(pointL[i], surface);
+    for (int i = 0; i < SPOT_LIGHT_COUNT; ++i)
+        sum += spotLight(spotL[i], surface);
+    return sum;
+}
+#else
 // Point lights, then spot lights, in one loop: a spot light is a point light seen
 // through a cone, and one loop body is all that runs when there are no spot lights.
 vec3 localLights(Surface surface)
@@ -208,17 +249,39 @@ vec3 localLights(Surface surface)
     }
     return sum;
 }
+#endif
 
 // As MTL files mean it: the diffuse texture times the diffuse colour, so a white colour
-// shows the texture unchanged and any other tints it.
-vec3 albedo()
+// shows the texture unchanged and any other tints it. Without a specular map of its own
+// a material's highlights follow its first texture's red channel (the specular sampler
+// then reads unit 0), which for our materials is the diffuse texel already read.
+#ifdef VARIANT
+void describeMaterial(inout Surface surface)
+{
+#ifdef TEXTURED
+    vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
+    surface.albedo = toLinear(texel * material.color);
+#ifdef SPECULAR_MAP
+    surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
+#else
+    surface.specularMask = texel.r;
+#endif
+#else
+    surface.albedo = material.linearColor;
+    surface.specularMask = 1.0;
+#endif
+}
+#else
+void describeMaterial(inout Surface surface)
 {
     vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
-    return toLinear(material.hasTexture ? texel * material.color : material.color);
+    surface.albedo = toLinear(material.hasTexture ? texel * material.color : material.color);
+    surface.specularMask = 1.0;
+    if (material.hasTexture)
+        surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
 }
+#endif
 
-// Without a specular map of its own a material's specular sampler reads its first
-// texture (unit 0), so highlights then follow the diffuse brightness.
 Surface describeSurface()
 {
     Surface surface;
@@ -226,23 +289,39 @@ Surface describeSurface()
     vec3 normal = safeNormalize(fragmentIn.normal);
     surface.normal = gl_FrontFacing ? normal : -normal;
     surface.toEye = safeNormalize(u_CameraPos - surface.position);
-    surface.albedo = albedo();
-    surface.specularMask = 1.0;
-    if (material.hasTexture)
-        surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
+    describeMaterial(surface);
     return surface;
 }
 
+// The sky effect flags, 0 or 1: constants in a variant, so that what it does not use
+// folds away.
+#ifdef VARIANT
+#ifdef REFRACTIVE
+const float refractiveFlag = 1.0;
+#else
+const float refractiveFlag = 0.0;
+#endif
+#ifdef REFLECTIVE
+const float reflectiveFlag = 1.0;
+#else
+const float reflectiveFlag = 0.0;
+#endif
+#else
+#define refractiveFlag material.isRefractive
+#define reflectiveFlag material.isReflective
+#endif
+
 // A material mirrors the sky, shows it through itself, both, or neither (the flags are
 // 0 or 1). With both, the mirrored share grows from the ice's head-on reflectance to all
-// at grazing angles (Schlick's approximation of Fresnel's equations). Both lookups run
-// for every material all the same; one that is not used reads one fixed direction,
-// whose texels then stay in the cache.
+// at grazing angles (Schlick's approximation of Fresnel's equations). In the general
+// program both lookups run for every material all the same; one that is not used reads
+// one fixed direction, whose texels then stay in the cache. A variant compiles only the
+// lookups its material uses.
 vec3 skyEffects(vec3 color, Surface surface)
 {
     vec3 incident = -surface.toEye;
-    float refractive = clamp(material.isRefractive, 0.0, 1.0);
-    float reflective = clamp(material.isReflective, 0.0, 1.0);
+    float refractive = clamp(refractiveFlag, 0.0, 1.0);
+    float reflective = clamp(reflectiveFlag, 0.0, 1.0);
     vec3 unused = vec3(1.0, 0.0, 0.0);
     vec3 through = refractive > 0.0 ? refract(incident, surface.normal, REFRACTION_RATIO) : unused;
     vec3 mirrored = reflective > 0.0 ? reflect(incident, surface.normal) : unused;
@@ -253,16 +332,29 @@ vec3 skyEffects(vec3 color, Surface surface)
     return mix(color, toLinear(texture(u_Skybox, mirrored).rgb), mirroredShare);
 }
 
+#ifdef DEPTH_ONLY
+// The depth pre-pass: the depth test does the work, and no colour is written.
+void main()
+{
+}
+#else
 void main()
 {
     Surface surface = describeSurface();
     vec3 color = material.reflectionConstants.x * AMBIENT_LIGHT * surface.albedo;
     color += sunLight(surface);
     color += localLights(surface);
+#if !defined(VARIANT) || defined(REFLECTIVE) || defined(REFRACTIVE)
     color = skyEffects(color, surface);
+#endif
+#ifndef VARIANT
     color += toLinear(max(material.emission, vec3(0.0)));
+#elif defined(EMISSIVE)
+    color += material.linearEmission;
+#endif
 
     FragColor = vec4(color, 1.0);
     bool blooms = dot(color, controls.bloomThreshold) > 1.0;
     BrightColor = blooms ? FragColor : vec4(0.0, 0.0, 0.0, 1.0);
 }
+#endif

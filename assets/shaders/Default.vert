@@ -10,17 +10,28 @@ uniform mat4 u_ModelMatrix;
 uniform mat3 u_NormalMatrix;
 uniform mat4 u_ViewMatrix;
 uniform mat4 u_ProjectionMatrix;
-// The sun's projection x view, as used to render the shadow map.
+// The sun's projection x view, as used to render the shadow map. The projection is
+// orthographic (w stays 1), so positions in the map interpolate linearly across a
+// triangle and are computed here rather than per pixel.
 uniform mat4 u_LightViewProjectionMatrix;
+layout(binding = 7) uniform sampler2D u_DepthMap;
+
+// The depth pre-pass draws with this stage too (DEPTH_ONLY), and the lit pass then
+// shades only where its depth equals the pre-pass's: gl_Position must come out of the
+// same expression on the same inputs in every variant. (Declaring it invariant would
+// promise that on every driver, but rounds depths differently from the single program
+// these replaced, which turns more coplanar ties the other way.)
 
 out VertexData {
     vec3 worldPosition;
     vec3 normal;
     vec2 texCoord;
-    vec4 lightSpacePosition;
+    // Where the vertex falls in the shadow map: x and y in texels (texel centres at whole
+    // numbers), z the map's depth (0 to 1 from the light's near to far plane).
+    vec3 shadowTexel;
     // How the depth of the surface's plane through this vertex changes across the shadow
-    // map, in light clip space (depth per unit of x and of y). The shadow lookup compares
-    // each texel with the surface's own depth there, not at the pixel.
+    // map, in map depth per texel of x and of y. The shadow lookup compares each texel
+    // with the surface's own depth there, not at the pixel.
     vec2 shadowSlope;
 } vertexOut;
 
@@ -49,7 +60,9 @@ void main()
     vertexOut.worldPosition = world.xyz;
     vertexOut.normal = u_NormalMatrix * a_Normal;
     vertexOut.texCoord = a_TexCoord;
-    vertexOut.lightSpacePosition = u_LightViewProjectionMatrix * world;
-    vertexOut.shadowSlope = shadowSlope(vertexOut.normal);
+    vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
+    vec3 inMap = (u_LightViewProjectionMatrix * world).xyz * 0.5 + 0.5;
+    vertexOut.shadowTexel = vec3(inMap.xy * mapSize - 0.5, inMap.z);
+    vertexOut.shadowSlope = shadowSlope(vertexOut.normal) / mapSize;
     gl_Position = u_ProjectionMatrix * u_ViewMatrix * world;
 }

@@ -8,8 +8,13 @@
 #include "renderer/Camera.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Lights.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
 #include "scene/Transform.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,7 +65,13 @@ BoundingBox boundsOf(const SceneRegistry& objects)
     return bounds;
 }
 
+constexpr const char* litProgram = "DefaultShader";
+
 } // namespace
+
+SceneRenderer::SceneRenderer() : litVariants(litProgram)
+{
+}
 
 const std::array<SceneRenderer::Pass, 7>& SceneRenderer::passes()
 {
@@ -126,18 +137,92 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 {
     PostProcessing::getSceneFrameBuffer()->bind();
-    ShaderLibrary::use("DefaultShader");
-    ShadowMapping::bindShadowMap();
-    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
-    sendLights(scene);
+    ShaderLibrary::use(litProgram);
+    sendFrameUniforms(scene);
     // The camera first: every object drawn after it uses this frame's view.
     viewThroughCamera(scene, deltaTime);
+    collectDraws(scene);
+    drawDepths(scene);
+    drawShaded(scene);
+    for (const auto& [name, object] : scene.objects)
+        if (object != scene.camera)
+            object->advancePath(deltaTime);
+}
+
+void SceneRenderer::collectDraws(const Scene& scene)
+{
+    const int pointLights = static_cast<int>(scene.pointLights.size());
+    const int spotLights = static_cast<int>(scene.spotLights.size());
+    draws.clear();
     for (const auto& [name, object] : scene.objects) {
         if (object == scene.camera)
             continue;
-        object->draw();
-        object->advancePath(deltaTime);
+        for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
+            const Mesh& mesh = *object->getMesh(i);
+            const unsigned features = mesh.getMaterial() ? mesh.getMaterial()->features() : 0u;
+            draws.push_back({object.get(), &mesh, &litVariants.get({features, pointLights, spotLights})});
+        }
     }
+}
+
+// Less-than in the scene's order: where two surfaces tie in depth, the first keeps it.
+void SceneRenderer::drawDepths(const Scene& scene)
+{
+    preparedThisFrame.clear();
+    currentVariant = nullptr;
+    const ShaderVariants::Variant& depthOnly = litVariants.depthOnly();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const Draw& draw : draws)
+        drawMesh(scene, draw, depthOnly);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// Only the surface whose depth was laid down passes. Where two surfaces tie, both
+// pass and the last drawn shows, so the scene's order is walked backwards for the
+// first to show, as it did when each pixel was drawn over.
+void SceneRenderer::drawShaded(const Scene& scene)
+{
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw)
+        drawMesh(scene, *draw, *draw->variant);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+// Programs keep their uniforms: an object's transform is sent again only when the
+// program or the object changes from one mesh to the next.
+void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant)
+{
+    if (&variant != currentVariant) {
+        useVariant(scene, variant);
+        currentVariant = &variant;
+        transformSent = nullptr;
+    }
+    if (draw.object != transformSent) {
+        draw.object->getTransform()->applyToShader();
+        transformSent = draw.object;
+    }
+    draw.mesh->draw();
+}
+
+// A variant that could not be built leaves the general program to draw its meshes.
+void SceneRenderer::useVariant(const Scene& scene, const ShaderVariants::Variant& variant)
+{
+    ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(litProgram));
+    if (std::find(preparedThisFrame.begin(), preparedThisFrame.end(), &variant) != preparedThisFrame.end())
+        return;
+    preparedThisFrame.push_back(&variant);
+    sendFrameUniforms(scene);
+    if (scene.camera && scene.camera->getCamera())
+        scene.camera->getCamera()->applyToShader();
+}
+
+void SceneRenderer::sendFrameUniforms(const Scene& scene)
+{
+    ShadowMapping::bindShadowMap();
+    ShaderLibrary::activeShader()->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
+    sendLights(scene);
 }
 
 // The camera takes the window's shape every frame, so that a resized window shows the

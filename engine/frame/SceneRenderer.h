@@ -2,9 +2,11 @@
 
 #include "effects/ShadowVolume.h"
 #include "frame/Scene.h"
+#include "frame/ShaderVariants.h"
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace ZarvoLight {
 
@@ -13,8 +15,15 @@ namespace ZarvoLight {
 // and the composite. Every uniform of the engine's programs is set here or by what it draws, so
 // an application never names one. Each object is drawn in both drawing passes and its
 // path follower advances in each; the camera reads its controls once a frame.
+//
+// The lit pass first lays down the depth of every mesh with a program that shades
+// nothing, then draws each mesh with the variant of "DefaultShader" made for its
+// material's features and the scene's light counts (see ShaderVariants), where only
+// the nearest surface passes the depth test: each pixel is shaded once.
 class SceneRenderer {
 public:
+    SceneRenderer();
+
     // One pass of the frame; `run` takes the scene and the frame's time step in seconds.
     struct Pass {
         const char* name;
@@ -31,7 +40,10 @@ public:
     bool showShadowMap = false;
 
     void renderShadows(Scene& scene, float deltaTime);
-    // Binds (and clears) the scene frame buffer, then draws every object lit.
+    // Binds (and clears) the scene frame buffer, then lays down every mesh's depth and
+    // draws every mesh lit. "DefaultShader" itself is sent the frame's lights and view
+    // too, so that what an application draws with it afterwards is lit alike. Leaves
+    // the depth test as it found it: less, with depth and colour writes on.
     void renderObjects(Scene& scene, float deltaTime);
     void drawSky(Scene& scene, float deltaTime);
     void computeParticles(Scene& scene, float deltaTime);
@@ -47,12 +59,39 @@ public:
     // when it has one, else fitted to the bounds of every object.
     static ShadowVolume shadowVolume(const Scene& scene);
 
+    // The lit pass's program variants built so far.
+    const ShaderVariants& variants() const { return litVariants; }
+
 private:
+    // One mesh of the lit pass, in the scene's order.
+    struct Draw {
+        SceneObject* object;
+        const Mesh* mesh;
+        const ShaderVariants::Variant* variant;
+    };
+
     // World units: a sun nearer the origin than this stands this far above it.
     static constexpr float minimumSunDistance = 1e-3f;
 
     void viewThroughCamera(Scene& scene, float deltaTime);
+    // What every program of the lit pass needs once a frame: shadow map, bloom
+    // threshold, lights and sky.
+    void sendFrameUniforms(const Scene& scene);
     void sendLights(const Scene& scene);
+    void collectDraws(const Scene& scene);
+    void drawDepths(const Scene& scene);
+    void drawShaded(const Scene& scene);
+    // Draws `draw`'s mesh, first selecting its program and sending its object's
+    // transform when they differ from the previous draw's.
+    void drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant);
+    void useVariant(const Scene& scene, const ShaderVariants::Variant& variant);
+
+    ShaderVariants litVariants;
+    // Kept between frames so that the pass allocates nothing once they have grown.
+    std::vector<Draw> draws;
+    std::vector<const ShaderVariants::Variant*> preparedThisFrame;
+    const ShaderVariants::Variant* currentVariant = nullptr;
+    const SceneObject* transformSent = nullptr;
 };
 
 } // namespace ZarvoLight

@@ -83,11 +83,16 @@ void Camera::update(float deltaTime)
         look();
     }
     buildMatrices();
+    applyToShader();
+    share();
+}
+
+void Camera::applyToShader() const
+{
     const auto shader = ShaderLibrary::activeShader();
     shader->setMat4("u_ProjectionMatrix", projection);
     shader->setMat4("u_ViewMatrix", view);
     shader->setVec3("u_CameraPos", transform->position);
-    share();
 }
 
 void Camera::setAspectRatio(float ratio)

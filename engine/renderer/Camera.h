@@ -39,6 +39,9 @@ public:
     // its last applyToShader left them; with one, the view is built from the pose the
     // controller gave in this update.
     void update(float deltaTime);
+    // Sends the view and projection of the last update, and the position, to the active
+    // shader without moving: for each further program drawn from the same view.
+    void applyToShader() const;
 
     // Width / height. Cheap enough for every frame; a ratio that is not a positive
     // number (a minimised window's framebuffer is 0 x 0) keeps the last one.

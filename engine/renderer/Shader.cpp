@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -103,6 +104,20 @@ private:
     bool hasType = false;
 };
 
+// The defines go after the "#version" line, which must come first; the "#line" after
+// them keeps the driver's messages on the file's own line numbers.
+std::string withDefines(const std::string& source, const ShaderDefines& defines)
+{
+    const std::size_t version = source.find("#version");
+    const std::size_t afterVersion = version == std::string::npos ? version : source.find('\n', version);
+    if (defines.lines.empty() || afterVersion == std::string::npos)
+        return source;
+    const std::size_t nextLine = afterVersion + 1;
+    const auto versionLines = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(nextLine), '\n');
+    return source.substr(0, nextLine) + defines.lines + "#line " + std::to_string(versionLines + 1) + "\n" +
+           source.substr(nextLine);
+}
+
 } // namespace
 
 Shader::Shader(const std::string& vertexPath, const std::string& fragmentPath)
@@ -124,6 +139,16 @@ Shader::Shader(const std::string& vertexPath, const std::string& geometryPath,
     const std::string fragmentSource = readSourceFile(fragmentPath);
     compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
     compileStage(GL_GEOMETRY_SHADER, geometrySource, geometryPath);
+    compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
+    link();
+}
+
+Shader::Shader(const std::string& vertexPath, const std::string& fragmentPath, const ShaderDefines& defines)
+    : programId(glCreateProgram())
+{
+    const std::string vertexSource = withDefines(readSourceFile(vertexPath), defines);
+    const std::string fragmentSource = withDefines(readSourceFile(fragmentPath), defines);
+    compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
     compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
     link();
 }

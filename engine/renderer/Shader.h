@@ -22,6 +22,12 @@ private:
     const char* text;
 };
 
+// Lines placed after each stage's "#version" line, such as "#define REFLECTIVE\n": they
+// build variants of one program from the same files.
+struct ShaderDefines {
+    std::string lines;
+};
+
 // One GL program object, built from GLSL files: two stage files (vertex, fragment),
 // three (vertex, geometry, fragment), one compute file, or one combined file whose
 // "#type" marker lines separate a vertex and a fragment stage.
@@ -38,6 +44,7 @@ public:
         : Shader(std::string(vertexPath), std::string(fragmentPath)) {}
     Shader(const std::string& vertexPath, const std::string& geometryPath,
            const std::string& fragmentPath);
+    Shader(const std::string& vertexPath, const std::string& fragmentPath, const ShaderDefines& defines);
     // `compute` selects the compute form; the library passes true.
     Shader(const std::string& computePath, bool compute);
     explicit Shader(const std::string& combinedPath);

@@ -43,6 +43,13 @@ ShaderFiles ShaderFiles::combined(const std::string& combinedPath)
     return ShaderFiles(Form::combined, {combinedPath});
 }
 
+ShaderFiles ShaderFiles::withDefines(const ShaderDefines& lines) const
+{
+    ShaderFiles variant(form, paths);
+    variant.defines = lines;
+    return variant;
+}
+
 // The times are taken before the files are read, so a write during the build shows as
 // a change next time.
 std::shared_ptr<Shader> ShaderFiles::build()
@@ -63,7 +70,7 @@ std::shared_ptr<Shader> ShaderFiles::buildProgram() const
     }
     if (paths.size() == 3)
         return std::make_shared<Shader>(paths[0].string(), paths[1].string(), paths[2].string());
-    return std::make_shared<Shader>(paths[0].string(), paths[1].string());
+    return std::make_shared<Shader>(paths[0].string(), paths[1].string(), defines);
 }
 
 bool ShaderFiles::changedOnDisk() const

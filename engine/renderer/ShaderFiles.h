@@ -20,6 +20,10 @@ public:
     static ShaderFiles compute(const std::string& computePath);
     static ShaderFiles combined(const std::string& combinedPath);
 
+    // The same files, built with `defines` after each stage's "#version" line (two stage
+    // files only; the other forms ignore them).
+    ShaderFiles withDefines(const ShaderDefines& defines) const;
+
     // Builds a new program from the files as they are now and notes their write times.
     std::shared_ptr<Shader> build();
     // Whether any file was written (or removed) since the last build. Allocates nothing.
@@ -37,6 +41,7 @@ private:
     Form form;
     std::vector<std::filesystem::path> paths;
     std::vector<std::filesystem::file_time_type> builtFrom;
+    ShaderDefines defines;
 };
 
 } // namespace ZarvoLight

@@ -109,6 +109,18 @@ std::shared_ptr<Shader> ShaderLibrary::load(const std::string& name, const std::
     return loadFrom(name, ShaderFiles::combined(combinedPath));
 }
 
+std::shared_ptr<Shader> ShaderLibrary::loadVariant(const std::string& name, const std::string& baseName,
+                                                   const ShaderDefines& defines)
+{
+    const auto base = sources.find(baseName);
+    if (base == sources.end()) {
+        Log::getLogger()->error("Cannot build variant {0}: shader program {1} was not built from files", name,
+                                baseName);
+        return nullptr;
+    }
+    return loadFrom(name, base->second.withDefines(defines));
+}
+
 // An unknown name leaves the active program as it was rather than emptying the slot
 // that every pass sets its uniforms through.
 void ShaderLibrary::use(std::string_view name)

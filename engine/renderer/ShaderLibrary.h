@@ -24,6 +24,11 @@ public:
     static std::shared_ptr<Shader> load(const std::string& name, const std::string& vertexPath,
                                         const std::string& fragmentPath);
     static std::shared_ptr<Shader> load(const std::string& name, const std::string& combinedPath);
+    // Builds the program of `baseName`'s two stage files with `defines` placed after each
+    // stage's "#version" line and stores it under `name`, where reloading rebuilds it like
+    // any other. Empty, with an error logged, when `baseName` was not built from two files.
+    static std::shared_ptr<Shader> loadVariant(const std::string& name, const std::string& baseName,
+                                               const ShaderDefines& defines);
     // Makes the named program active and current. Looks the name up without copying it.
     static void use(std::string_view name);
     static std::shared_ptr<Shader> activeShader();

@@ -13,6 +13,13 @@ namespace {
 
 constexpr int diffuseType = 0;
 constexpr int specularType = 1;
+// Authored colours and images are display-encoded; lighting works on linear values.
+constexpr float gamma = 2.2f;
+
+glm::vec3 toLinear(const glm::vec3& encoded)
+{
+    return glm::pow(glm::max(encoded, glm::vec3(0.0f)), glm::vec3(gamma));
+}
 
 // "material.textureDiffuse_<number>" or "material.textureSpecular_<number>", built the
 // first time a material uses that number and kept, so that applying a material
@@ -45,6 +52,8 @@ void Material::applyToShader() const
     shader->setVec3("material.reflectionConstants", reflectionConstants);
     shader->setVec3("material.color", color);
     shader->setVec3("material.emission", emission);
+    shader->setVec3("material.linearColor", toLinear(color));
+    shader->setVec3("material.linearEmission", toLinear(emission));
     shader->setFloat("material.alpha", alpha);
     shader->setFloat("material.isRefractive", isRefractive ? 1.0f : 0.0f);
     shader->setFloat("material.isReflective", isReflective ? 1.0f : 0.0f);
@@ -64,6 +73,25 @@ void Material::applyToShader() const
             shader->setInt(samplerName(type, ++specularCount), static_cast<int>(unit));
         textures[unit]->bind(static_cast<unsigned>(unit));
     }
+    // Without a specular map the highlights follow the first texture; the sampler is set
+    // all the same, or it would read whatever an earlier material left it pointing at.
+    if (specularCount == 1)
+        shader->setInt(samplerName(specularType, 2), 0);
+}
+
+unsigned Material::features() const
+{
+    unsigned bits = textures.empty() ? 0u : textured;
+    for (const auto& texture : textures)
+        if (texture->getType() == specularType)
+            bits |= specularMap;
+    if (isReflective)
+        bits |= reflective;
+    if (isRefractive)
+        bits |= refractive;
+    if (glm::any(glm::greaterThan(emission, glm::vec3(0.0f))))
+        bits |= emissive;
+    return bits;
 }
 
 } // namespace ZarvoLight

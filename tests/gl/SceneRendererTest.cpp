@@ -20,6 +20,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -46,13 +48,14 @@ void renderWithSnowStopped(SceneRenderer& renderer, Scene& scene)
 }
 
 // The frame as an application had to write it before the engine drew scenes: every
-// pass called in order and every light sent by its uniform name.
-void renderByHand(Scene& scene)
+// pass called in order, every light sent by its uniform name, every object drawn in the
+// scene's own order with `program`.
+void renderByHand(Scene& scene, const char* program)
 {
     const glm::vec3 sunPosition = scene.sun->getTransform()->position;
     ShadowMapping::renderDepthMap(0.0f, sunPosition, scene.objects);
     PostProcessing::getSceneFrameBuffer()->bind();
-    ShaderLibrary::use("DefaultShader");
+    ShaderLibrary::use(program);
     ShadowMapping::bindShadowMap();
     const std::shared_ptr<Shader> shader = ShaderLibrary::activeShader();
     shader->setVec3("controls.bloomThreshold", PostProcessing::bloomThreshold);
@@ -85,19 +88,48 @@ int largestDifference(const Image& a, const Image& b)
     return largest;
 }
 
+// The share of pixels whose largest channel difference exceeds `tolerance`.
+double shareDiffering(const Image& a, const Image& b, int tolerance)
+{
+    std::size_t differing = 0;
+    for (std::size_t pixel = 0; pixel + 3 < a.rgba.size(); pixel += 4) {
+        int largest = 0;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            largest = std::max(largest, std::abs(int(a.rgba[pixel + channel]) - int(b.rgba[pixel + channel])));
+        differing += largest > tolerance ? 1 : 0;
+    }
+    return double(differing) / double(a.rgba.size() / 4);
+}
+
 using SceneRendererTest = GlTest;
 
-TEST_F(SceneRendererTest, DrawsTheDemoFrameAsTheHandWrittenPassesDid)
+// The lit pass draws with a program per material and light count, nearest mesh first.
+// The picture must stay what the single general program drew in the scene's own
+// order, a copy of which is kept beside this test: shading and shadows within 2/255
+// (interpolating shadow map positions rather than world positions, and decoding
+// constant colours on the CPU, round differently), and larger differences only where
+// two surfaces tie in depth and the new order lets the other one win.
+TEST_F(SceneRendererTest, DrawsTheDemoFrameAsThePreviousGeneralProgramDid)
 {
     SceneLayer layer;
     layer.onAttach();
     Scene& scene = layer.getFrameScene();
     scene.camera->getPathFollower()->pause();
+    ShaderLibrary::load("PreviousDefaultShader", "tests/gl/shaders/PreviousDefault.vert",
+                        "tests/gl/shaders/PreviousDefault.frag");
 
-    renderByHand(scene);
-    const Image byHand = readScreen();
+    renderByHand(scene, "PreviousDefaultShader");
+    const Image before = readScreen();
     renderWithSnowStopped(layer.getRenderer(), scene);
-    EXPECT_EQ(largestDifference(byHand, readScreen()), 0);
+    const Image after = readScreen();
+    const double tied = shareDiffering(before, after, 2);
+    std::printf("Pixels differing by more than 2/255: %.4f %%; largest difference %d/255\n", tied * 100.0,
+                largestDifference(before, after));
+    EXPECT_LE(tied, 0.0005);
+    if (tied > 0.0005 || std::getenv("ZARVO_KEEP_PICTURES")) {
+        writeActual("demo-frame-previous-program", before);
+        writeActual("demo-frame", after);
+    }
 }
 
 std::shared_ptr<SceneObject> objectAt(glm::vec3 position, glm::vec3 rotation = glm::vec3(0.0f))

@@ -46,6 +46,11 @@ void writePng(const std::string& path, const Image& image)
     stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
 }
 
+void writeActual(const std::string& name, const Image& image)
+{
+    writePng((actualDir / (name + ".png")).string(), image);
+}
+
 SmallViewport::SmallViewport(int width, int height)
 {
     ZarvoLight::RenderHub::setViewport(0, 0, width, height);

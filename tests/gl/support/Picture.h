@@ -27,6 +27,9 @@ Image readPng(const std::string& path);
 // Writes an 8-bit RGBA PNG, creating its folder.
 void writePng(const std::string& path, const Image& image);
 
+// Writes <build>/golden-actual/<name>.png, where a failing comparison leaves its pictures.
+void writeActual(const std::string& name, const Image& image);
+
 // The lower-left `width` x `height` pixels of the frame buffer bound for reading.
 Image readImage(int width, int height);
 

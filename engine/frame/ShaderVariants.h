@@ -1,0 +1,66 @@
+#pragma once
+
+#include "renderer/Shader.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ZarvoLight {
+
+// The lit program's variants: one per set of material features (MaterialFeature bits)
+// and per count of point and spot lights, each compiled from the base program's files
+// with those as defines, so that a fragment runs only the code its material and the
+// scene's lights need. A variant is built the first time it is asked for and kept for
+// the cache's life; it is registered in the ShaderLibrary under its name, so reloading
+// the library (F5, or a changed file) rebuilds it with the rest.
+class ShaderVariants {
+public:
+    struct Key {
+        unsigned features = 0;
+        // Clamped to the program's arrays (8 of each).
+        int pointLights = 0;
+        int spotLights = 0;
+    };
+
+    struct Variant {
+        // The library's name for it; see `nameOf`.
+        std::string name;
+        std::shared_ptr<Shader> shader;
+    };
+
+    // Variants of the library's program `baseName`, which must have been built from a
+    // vertex and a fragment file.
+    explicit ShaderVariants(std::string baseName);
+
+    // The variant for `key`, built (and logged) the first time. Allocates nothing once built.
+    const Variant& get(Key key);
+    // "<base>[depth only]": the same vertex stage, and a fragment stage that writes
+    // nothing, for a depth pre-pass whose depths the variants match exactly.
+    const Variant& depthOnly();
+
+    // "<base>[<points>P<spots>S]" followed by the features' define names, such as
+    // "DefaultShader[1P0S TEXTURED REFLECTIVE]".
+    std::string nameOf(Key key) const;
+    // The defines a variant is compiled with, one "#define" line each.
+    static std::string definesOf(Key key);
+
+    // How many variants were built (the depth-only one among them), and the seconds their
+    // builds took together.
+    std::size_t size() const { return variants.size(); }
+    double buildSeconds() const { return secondsBuilding; }
+
+private:
+    static constexpr int maxLights = 8;
+
+    static Key clamped(Key key);
+    static std::uint32_t packed(Key key);
+    const Variant& build(std::uint32_t packedKey, const std::string& name, const std::string& defines);
+
+    std::string baseName;
+    std::map<std::uint32_t, Variant> variants;
+    double secondsBuilding = 0.0;
+};
+
+} // namespace ZarvoLight

@@ -1,0 +1,268 @@
+#version 430 core
+
+// Blinn-Phong lighting of the scene from one directional light (the sun, with shadows),
+// point lights and spot lights, plus sky reflection and refraction. Colours are linear
+// and unclamped (HDR): post-processing tone maps and encodes them for the display.
+//
+// Written for Mesa's llvmpipe, the renderer of machines without a GPU: it runs both
+// sides of every branch for its group of pixels, and every loop at least once, so work
+// is saved only by not writing it twice (one colour decode, one sky lookup, one loop
+// over all lights) or by moving it to the vertex stage.
+
+const int MAX_POINT_LIGHTS = 8;
+const int MAX_SPOT_LIGHTS = 8;
+// Images and authored colours are display-encoded; lighting works on linear values.
+const float GAMMA = 2.2;
+// Sky-coloured light that reaches surfaces the lights do not: shadowed snow stays blue.
+const vec3 AMBIENT_LIGHT = vec3(0.55, 0.65, 0.9);
+// Air to ice.
+const float REFRACTION_RATIO = 1.0 / 1.31;
+// The share of light that ice mirrors head on: ((1.31 - 1) / (1.31 + 1))^2.
+const float ICE_REFLECTANCE = 0.018;
+
+struct Material {
+    // Ambient, diffuse and specular factors.
+    vec3 reflectionConstants;
+    // Diffuse colour: multiplies the diffuse texture when there is one.
+    vec3 color;
+    // Light given off by the surface itself (MTL Ke), display-encoded like the colour.
+    vec3 emission;
+    // Shininess exponent.
+    float alpha;
+    // 0 or 1: whether the surface shows the sky seen through it or mirrored by it.
+    float isRefractive;
+    float isReflective;
+    bool hasTexture;
+    sampler2D textureDiffuse_2;
+    sampler2D textureSpecular_2;
+};
+
+struct DirLight {
+    vec3 color;
+    // The way the light travels, world space.
+    vec3 direction;
+    // Where the shadow map is rendered from, looking at the world origin.
+    vec3 position;
+};
+
+struct PointLight {
+    vec3 color;
+    vec3 position;
+    // Constant, linear and quadratic terms: 1 / (c + l d + q d^2) at distance d.
+    vec3 attenuation;
+};
+
+struct SpotLight {
+    vec3 color;
+    vec3 position;
+    vec3 attenuation;
+    vec3 direction;
+    // Cosines of the cone half-angles: full light inside, none outside.
+    float innerAngle;
+    float outerAngle;
+};
+
+struct Controls {
+    // A colour blooms when its dot product with this exceeds 1.
+    vec3 bloomThreshold;
+};
+
+in VertexData {
+    vec3 worldPosition;
+    vec3 normal;
+    vec2 texCoord;
+    vec4 lightSpacePosition;
+    // Depth slope of the surface's plane across the shadow map; see Default.vert.
+    vec2 shadowSlope;
+} fragmentIn;
+
+uniform Material material;
+uniform DirLight dirL;
+uniform PointLight pointL[MAX_POINT_LIGHTS];
+uniform SpotLight spotL[MAX_SPOT_LIGHTS];
+uniform int NR_POINT_LIGHTS;
+uniform int NR_SPOT_LIGHTS;
+uniform Controls controls;
+uniform vec3 u_CameraPos;
+layout(binding = 5) uniform samplerCube u_Skybox;
+layout(binding = 7) uniform sampler2D u_DepthMap;
+
+layout(location = 0) out vec4 FragColor;
+layout(location = 1) out vec4 BrightColor;
+
+struct Surface {
+    vec3 position;
+    vec3 normal;
+    vec3 toEye;
+    vec3 albedo;
+    // Scales the specular factor; 1 without textures.
+    float specularMask;
+};
+
+// Zero instead of NaN for a zero vector (unset uniforms, degenerate normals).
+vec3 safeNormalize(vec3 v)
+{
+    return v * inversesqrt(max(dot(v, v), 1e-30));
+}
+
+vec3 toLinear(vec3 encoded)
+{
+    return pow(encoded, vec3(GAMMA));
+}
+
+vec3 blinnPhong(vec3 lightColor, vec3 toLight, Surface surface)
+{
+    float diffuse = max(dot(surface.normal, toLight), 0.0);
+    vec3 halfway = safeNormalize(toLight + surface.toEye);
+    float shine = pow(max(dot(surface.normal, halfway), 0.0), max(material.alpha, 1.0));
+    float specular = diffuse > 0.0 ? shine : 0.0;
+    vec3 k = material.reflectionConstants;
+    return lightColor * (k.y * diffuse * surface.albedo + k.z * specular * surface.specularMask);
+}
+
+float attenuation(vec3 terms, float distanceToLight)
+{
+    float d = distanceToLight;
+    return 1.0 / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
+}
+
+// The depth offset against rounding in the depth map and the curvature of round
+// receivers, in map depth units (the light's near to far range is 0 to 1): 0.03 world units.
+const float SHADOW_BIAS = 0.0006;
+// Surfaces turned this little towards the shadow's light (cosine) or less fade into their
+// own shadow, so that the terminator is soft and a surface never compares with its own
+// back side.
+const float SHADOW_TERMINATOR = 0.1;
+
+// How much of the 2 x 2 texels that a gather at texel corner `corner` returns lies
+// nearer the light than the receiver, each texel weighted by its column and row weight.
+// Each texel is compared with the receiver's own depth at that texel's centre (its
+// plane through `receiver`, rising by `slope` per texel), so a sloping surface never
+// finds itself in front of itself, and no offset has to lift it off its casters.
+// Gather order: x (column 0, row 1), y (column 1, row 1), z (column 1, row 0), w (column 0, row 0).
+float gatheredShadow(vec2 corner, vec2 mapSize, vec3 receiver, vec2 slope, vec2 columns, vec2 rows)
+{
+    vec4 depths = textureGather(u_DepthMap, corner / mapSize);
+    vec4 dx = vec4(corner.x - 1.0, corner.x, corner.x, corner.x - 1.0) - receiver.x;
+    vec4 dy = vec4(corner.y, corner.y, corner.y - 1.0, corner.y - 1.0) - receiver.y;
+    vec4 reference = receiver.z - SHADOW_BIAS + slope.x * dx + slope.y * dy;
+    vec4 shadowed = vec4(greaterThan(reference, depths));
+    vec4 weights = vec4(columns.x * rows.y, columns.y * rows.y, columns.y * rows.x, columns.x * rows.x);
+    return dot(shadowed, weights);
+}
+
+// 1 in full shadow, 0 in full light. The edge is softened by the share of a 3 x 3 texel
+// square around the sample that is shadowed, its border texels weighted by how much of
+// them the square covers, so edges stay smooth instead of stepping texel by texel.
+// Texels beyond the map read the depth texture's border (the far plane) and so are
+// lit, as is anything beyond the far plane.
+float shadow(Surface surface)
+{
+    vec3 p = fragmentIn.lightSpacePosition.xyz / fragmentIn.lightSpacePosition.w * 0.5 + 0.5;
+    // The map looks from the light's position at the origin.
+    float facing = dot(surface.normal, safeNormalize(dirL.position));
+    float turnedAway = 1.0 - smoothstep(0.0, SHADOW_TERMINATOR, facing);
+
+    // Texel centres sit at whole numbers in `texel`; the square spans base - 1 .. base + 2.
+    vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
+    vec3 receiver = vec3(p.xy * mapSize - 0.5, p.z);
+    vec2 slope = fragmentIn.shadowSlope / mapSize;
+    vec2 base = floor(receiver.xy);
+    vec2 f = receiver.xy - base;
+    float covered = gatheredShadow(base, mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
+                  + gatheredShadow(base + vec2(2.0, 0.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
+                  + gatheredShadow(base + vec2(0.0, 2.0), mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
+                  + gatheredShadow(base + vec2(2.0, 2.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0, f.y));
+    float fromCasters = p.z > 1.0 ? 0.0 : covered / 9.0;
+    return max(fromCasters, turnedAway);
+}
+
+vec3 sunLight(Surface surface)
+{
+    vec3 lit = blinnPhong(dirL.color, safeNormalize(-dirL.direction), surface);
+    return lit * (1.0 - shadow(surface));
+}
+
+// Point lights, then spot lights, in one loop: a spot light is a point light seen
+// through a cone, and one loop body is all that runs when there are no spot lights.
+vec3 localLights(Surface surface)
+{
+    int pointCount = min(NR_POINT_LIGHTS, MAX_POINT_LIGHTS);
+    int lightCount = pointCount + min(NR_SPOT_LIGHTS, MAX_SPOT_LIGHTS);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < lightCount; ++i) {
+        bool spot = i >= pointCount;
+        PointLight point = pointL[min(i, MAX_POINT_LIGHTS - 1)];
+        SpotLight cone = spotL[clamp(i - pointCount, 0, MAX_SPOT_LIGHTS - 1)];
+        vec3 color = spot ? cone.color : point.color;
+        vec3 offset = (spot ? cone.position : point.position) - surface.position;
+        vec3 terms = spot ? cone.attenuation : point.attenuation;
+
+        vec3 toLight = safeNormalize(offset);
+        float cosine = dot(-toLight, safeNormalize(cone.direction));
+        float inside = clamp((cosine - cone.outerAngle) / max(cone.innerAngle - cone.outerAngle, 1e-4),
+                             0.0, 1.0);
+        float share = spot ? smoothstep(0.0, 1.0, inside) : 1.0;
+        vec3 lit = blinnPhong(color, toLight, surface);
+        sum += lit * attenuation(terms, length(offset)) * share;
+    }
+    return sum;
+}
+
+// As MTL files mean it: the diffuse texture times the diffuse colour, so a white colour
+// shows the texture unchanged and any other tints it.
+vec3 albedo()
+{
+    vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
+    return toLinear(material.hasTexture ? texel * material.color : material.color);
+}
+
+// Without a specular map of its own a material's specular sampler reads its first
+// texture (unit 0), so highlights then follow the diffuse brightness.
+Surface describeSurface()
+{
+    Surface surface;
+    surface.position = fragmentIn.worldPosition;
+    vec3 normal = safeNormalize(fragmentIn.normal);
+    surface.normal = gl_FrontFacing ? normal : -normal;
+    surface.toEye = safeNormalize(u_CameraPos - surface.position);
+    surface.albedo = albedo();
+    surface.specularMask = 1.0;
+    if (material.hasTexture)
+        surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
+    return surface;
+}
+
+// A material mirrors the sky, shows it through itself, both, or neither (the flags are
+// 0 or 1). With both, the mirrored share grows from the ice's head-on reflectance to all
+// at grazing angles (Schlick's approximation of Fresnel's equations). Both lookups run
+// for every material all the same; one that is not used reads one fixed direction,
+// whose texels then stay in the cache.
+vec3 skyEffects(vec3 color, Surface surface)
+{
+    vec3 incident = -surface.toEye;
+    float refractive = clamp(material.isRefractive, 0.0, 1.0);
+    float reflective = clamp(material.isReflective, 0.0, 1.0);
+    vec3 unused = vec3(1.0, 0.0, 0.0);
+    vec3 through = refractive > 0.0 ? refract(incident, surface.normal, REFRACTION_RATIO) : unused;
+    vec3 mirrored = reflective > 0.0 ? reflect(incident, surface.normal) : unused;
+    float cosine = max(dot(surface.normal, surface.toEye), 0.0);
+    float fresnel = ICE_REFLECTANCE + (1.0 - ICE_REFLECTANCE) * pow(1.0 - cosine, 5.0);
+    float mirroredShare = reflective * (refractive > 0.0 ? fresnel : 1.0);
+    color = mix(color, toLinear(texture(u_Skybox, through).rgb), refractive);
+    return mix(color, toLinear(texture(u_Skybox, mirrored).rgb), mirroredShare);
+}
+
+void main()
+{
+    Surface surface = describeSurface();
+    vec3 color = material.reflectionConstants.x * AMBIENT_LIGHT * surface.albedo;
+    color += sunLight(surface);
+    color += localLights(surface);
+    color = skyEffects(color, surface);
+    color += toLinear(max(material.emission, vec3(0.0)));
+
+    FragColor = vec4(color, 1.0);
+    bool blooms = dot(color, controls.bloomThreshold) > 1.0;
+    BrightColor = blooms ? FragColor : vec4(0.0, 0.0, 0.0, 1.0);
+}
