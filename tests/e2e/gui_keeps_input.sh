@@ -95,6 +95,10 @@ xdotool keydown w
 frames 2
 xdotool keyup w
 key 1
+# While the filter is being edited ImGui hovers no other item, and the control panel is
+# laid out before the Log window ends the edit: a click on a header would be lost. A
+# click on the panel's empty space ends the edit first, as a person's would.
+click_at 300 500                      # the control panel's empty space
 click_at 100 126                      # open "Shader"
 drag 150 199 250 199                  # the "Exposure" slider
 screenshot "$out/dragged.png"
