@@ -10,7 +10,7 @@ export MESA_DEBUG=1
 demo=$1
 out=$2/demo_controls
 . "$(dirname "$0")/lib.bash"
-run_in_asset_copy "$out"
+run_in_asset_copy "$out" "$demo"
 log=$out/console.log
 
 # The control panel opens at (20, 20) with the "Path Generator" header on its third row.

@@ -11,28 +11,23 @@ export MESA_DEBUG=1
 demo=$1
 out=$2/gui_keeps_input
 . "$(dirname "$0")/lib.bash"
-run_in_asset_copy "$out"
+run_in_asset_copy "$out" "$demo"
 log=$out/console.log
 
 count() { grep -cF -- "$1" "$log"; }
 
-# wait_for_count TEXT N: waits until the log holds N lines with TEXT.
-wait_for_count() {
-  local deadline=$((SECONDS + 60))
-  until [ "$(count "$1")" -ge "$2" ]; do
-    [ $SECONDS -lt $deadline ] || fail "no line '$1' number $2 within 60 s"
-    sleep 0.2
-  done
-}
-
 # frames N: lets N frames pass. F2 logs at the end of the frame whose input it was in,
-# so each toggle marks one frame; culling only changes which faces are drawn.
+# so each toggle marks one frame; culling only changes which faces are drawn. A loaded
+# machine takes up to 15 s a frame: one that takes two minutes means the demo hangs.
 frames() {
   for _ in $(seq "$1"); do
-    local seen
+    local seen deadline=$((SECONDS + 120))
     seen=$(count "Changed culling mode")
     key F2
-    wait_for_count "Changed culling mode" $((seen + 1))
+    until [ "$(count "Changed culling mode")" -gt "$seen" ]; do
+      [ $SECONDS -lt $deadline ] || fail "a frame took over 120 s"
+      sleep 0.2
+    done
   done
 }
 
@@ -53,14 +48,20 @@ click_at() {
   frames 2
 }
 
-# capture: clicks "Capture" and prints the pose it logged ("position: x y z / rotation:
-# pitch yaw roll").
+# capture: clicks "Capture" and sets CAPTURED to the pose it logged ("position: x y z /
+# rotation: pitch yaw roll"). Not run in a subshell, so that a missing capture fails the
+# test rather than comparing two empty poses. The button acts in the frame that sees
+# the release, the one after the click's own.
 capture() {
   local seen
   seen=$(count "Captured object with key point")
   xdotool mousemove 55 106 click 1
-  wait_for_count "Captured object with key point" $((seen + 1))
-  grep -F "Captured object with key point" "$log" | tail -n 1 | sed 's/.*with position: /position: /'
+  for _ in 1 2 3 4 5; do
+    [ "$(count "Captured object with key point")" -gt "$seen" ] && break
+    frames 1
+  done
+  [ "$(count "Captured object with key point")" -gt "$seen" ] || fail "no capture within 5 frames of the click"
+  CAPTURED=$(grep -F "Captured object with key point" "$log" | tail -n 1 | sed 's/.*with position: /position: /')
 }
 
 rotation() { echo "$1" | sed 's/.*rotation: //'; }
@@ -69,6 +70,9 @@ position_lines() { grep -cE 'ZARVO_LIGHT: -?[0-9.e+-]+, -?[0-9.e+-]+, -?[0-9.e+-
 
 start_demo "$demo" "$log"
 wait_for_window 90
+# The clicks below rely on the windows' first places: a demo that took its assets
+# elsewhere would also take the window layout an earlier run left there.
+wait_for_line "$log" "Using assets in $(pwd -P)" 90
 wait_for_line "$log" "Initialized path generator" 90
 # The path plays from the first frame; 2 stops it, so that only input moves the camera.
 deadline=$((SECONDS + 90))
@@ -80,7 +84,8 @@ key 2
 key Tab
 frames 1
 click_at 100 82                       # open "Path Generator"
-before=$(capture)
+capture
+before=$CAPTURED
 paused=$(position_lines)
 
 # Dragging inside its text moves the Log window along.
@@ -90,11 +95,16 @@ xdotool keydown w
 frames 2
 xdotool keyup w
 key 1
+# While the filter is being edited ImGui hovers no other item, and the control panel is
+# laid out before the Log window ends the edit: a click on a header would be lost. A
+# click on the panel's empty space ends the edit first, as a person's would.
+click_at 300 500                      # the control panel's empty space
 click_at 100 126                      # open "Shader"
 drag 150 199 250 199                  # the "Exposure" slider
 screenshot "$out/dragged.png"
 
-after=$(capture)
+capture
+after=$CAPTURED
 [ "$after" = "$before" ] || fail "the GUI moved the camera: '$before' became '$after'"
 [ "$(position_lines)" -eq "$paused" ] || fail "1 typed into the filter played the camera path"
 
@@ -103,11 +113,13 @@ key Tab
 # path left, so that the drag below turns from what is on screen.
 drag 960 400 960 400
 key Tab
-base=$(capture)
+capture
+base=$CAPTURED
 key Tab
 drag 960 400 990 388                  # 30 pixels right, 12 up
 key Tab
-turned=$(capture)
+capture
+turned=$CAPTURED
 # Right lowers the yaw, up raises the pitch, a sixth of a degree per pixel.
 read -r pitch yaw roll <<<"$(rotation "$base")"
 read -r pitch2 yaw2 roll2 <<<"$(rotation "$turned")"

@@ -11,13 +11,30 @@ start_demo() {
   DEMO_PID=$!
 }
 
-# run_in_asset_copy OUT: makes OUT afresh and moves into OUT/run, beside a copy of the
-# asset tree, so that what the demo writes (the camera path) leaves the repository's
-# own assets alone. The tree links the committed folders in: the copy follows the links.
+# demo_asset_root DEMO: prints the folder whose assets/ the demo takes when started
+# elsewhere: the nearest one above its executable that holds the generated model.
+demo_asset_root() {
+  local folder
+  folder=$(dirname "$(readlink -f "$1")")
+  until [ -f "$folder/assets/scenes/winterWonderland.obj" ]; do
+    [ "$folder" != / ] || fail "no assets folder above $1"
+    folder=$(dirname "$folder")
+  done
+  echo "$folder"
+}
+
+# run_in_asset_copy OUT DEMO: makes OUT afresh and moves into OUT/run, beside a copy of
+# the asset tree DEMO uses, so that what the demo writes (the camera path, ImGui's
+# imgui.ini with the windows' places) stays in OUT: the committed assets are left alone
+# and every run starts from the demo's own window layout. The copy must hold the
+# generated model, or the demo would take the tree beside its executable instead. That
+# tree links the committed folders in: the copy follows the links.
 run_in_asset_copy() {
+  local root
+  root=$(demo_asset_root "$2") || exit 1
   rm -rf "$1"
   mkdir -p "$1/run"
-  cp -rL assets "$1/run/assets"
+  cp -rL "$root/assets" "$1/run/assets"
   cd "$1/run" || fail "cannot enter $1/run"
 }
 

@@ -9,7 +9,7 @@ export MESA_DEBUG=1
 demo=$1
 out=$2/window_option
 . "$(dirname "$0")/lib.bash"
-run_in_asset_copy "$out"
+run_in_asset_copy "$out" "$demo"
 log=$out/console.log
 
 "$demo" --help >"$out/help.out" 2>"$out/help.err"
