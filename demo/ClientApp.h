@@ -11,7 +11,7 @@ class ClientApp : public ZarvoLight::App {
 public:
     // `assetRoot` is the folder the asset paths resolve against (the working
     // directory); empty when no asset tree was found.
-    ClientApp(const std::filesystem::path& assetRoot, const ZarvoLight::AppSettings& settings);
+    explicit ClientApp(const std::filesystem::path& assetRoot, const ZarvoLight::AppSettings& settings = {});
 };
 
 } // namespace ZarvoDemo
