@@ -13,7 +13,8 @@
 // Built as is, this is the general program: a material's features and the light
 // counts are read from uniforms at run time. The scene renderer builds variants with
 // VARIANT defined, the features a material uses defined (TEXTURED, SPECULAR_MAP,
-// REFLECTIVE, REFRACTIVE, EMISSIVE) and POINT_LIGHT_COUNT and SPOT_LIGHT_COUNT set, so
+// REFLECTIVE, REFRACTIVE, EMISSIVE), POINT_LIGHT_COUNT and SPOT_LIGHT_COUNT set, and
+// SHININESS set when the material's shininess is a whole number from 1 to 1023, so
 // that each runs straight-line code for what it draws and nothing else; and one with
 // DEPTH_ONLY for the depth pre-pass that lets each pixel be shaded once.
 
@@ -122,11 +123,32 @@ vec3 toLinear(vec3 encoded)
     return pow(encoded, vec3(GAMMA));
 }
 
+#ifdef SHININESS
+// The material's shininess is a whole number here, known when compiling: the power is
+// raised by squaring, the loop unrolls and the exponent's unset bits fold away, which
+// leaves a few multiplications where pow takes a logarithm and an exponential.
+float shininessPower(float base)
+{
+    float power = 1.0;
+    for (int bit = 0; bit < 10; ++bit) {
+        if ((SHININESS & (1 << bit)) != 0)
+            power *= base;
+        base *= base;
+    }
+    return power;
+}
+#else
+float shininessPower(float base)
+{
+    return pow(base, max(material.alpha, 1.0));
+}
+#endif
+
 vec3 blinnPhong(vec3 lightColor, vec3 toLight, Surface surface)
 {
     float diffuse = max(dot(surface.normal, toLight), 0.0);
     vec3 halfway = safeNormalize(toLight + surface.toEye);
-    float shine = pow(max(dot(surface.normal, halfway), 0.0), max(material.alpha, 1.0));
+    float shine = shininessPower(max(dot(surface.normal, halfway), 0.0));
     float specular = diffuse > 0.0 ? shine : 0.0;
     vec3 k = material.reflectionConstants;
     return lightColor * (k.y * diffuse * surface.albedo + k.z * specular * surface.specularMask);

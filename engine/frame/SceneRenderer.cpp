@@ -159,8 +159,10 @@ void SceneRenderer::collectDraws(const Scene& scene)
             continue;
         for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
             const Mesh& mesh = *object->getMesh(i);
-            const unsigned features = mesh.getMaterial() ? mesh.getMaterial()->features() : 0u;
-            draws.push_back({object.get(), &mesh, &litVariants.get({features, pointLights, spotLights})});
+            const Material* material = mesh.getMaterial().get();
+            const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights,
+                                          material ? ShaderVariants::shininessOf(material->alpha) : 0};
+            draws.push_back({object.get(), &mesh, &litVariants.get(key)});
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace ZarvoLight {
@@ -23,8 +24,11 @@ constexpr FeatureDefine featureDefines[] = {
     {refractive, "REFRACTIVE"}, {emissive, "EMISSIVE"},
 };
 
+// The largest exponent the program raises by squaring: its 10 bits.
+constexpr int largestShininess = 1023;
+
 // Beyond every packed Key.
-constexpr std::uint32_t depthOnlyKey = 1u << 31;
+constexpr std::uint64_t depthOnlyKey = std::uint64_t{1} << 63;
 
 } // namespace
 
@@ -49,6 +53,8 @@ std::string ShaderVariants::nameOf(Key key) const
 {
     key = clamped(key);
     std::string name = baseName + "[" + std::to_string(key.pointLights) + "P" + std::to_string(key.spotLights) + "S";
+    if (key.shininess > 0)
+        name += " Ns" + std::to_string(key.shininess);
     for (const FeatureDefine& feature : featureDefines)
         if (key.features & feature.bit)
             name += std::string(" ") + feature.name;
@@ -61,6 +67,8 @@ std::string ShaderVariants::definesOf(Key key)
     std::string lines = "#define VARIANT\n";
     lines += "#define POINT_LIGHT_COUNT " + std::to_string(key.pointLights) + "\n";
     lines += "#define SPOT_LIGHT_COUNT " + std::to_string(key.spotLights) + "\n";
+    if (key.shininess > 0)
+        lines += "#define SHININESS " + std::to_string(key.shininess) + "\n";
     for (const FeatureDefine& feature : featureDefines)
         if (key.features & feature.bit)
             lines += std::string("#define ") + feature.name + "\n";
@@ -72,16 +80,26 @@ ShaderVariants::Key ShaderVariants::clamped(Key key)
     unsigned known = 0;
     for (const FeatureDefine& feature : featureDefines)
         known |= feature.bit;
-    return {key.features & known, std::clamp(key.pointLights, 0, maxLights), std::clamp(key.spotLights, 0, maxLights)};
+    const int shininess = key.shininess >= 1 && key.shininess <= largestShininess ? key.shininess : 0;
+    return {key.features & known, std::clamp(key.pointLights, 0, maxLights), std::clamp(key.spotLights, 0, maxLights),
+            shininess};
 }
 
-std::uint32_t ShaderVariants::packed(Key key)
+int ShaderVariants::shininessOf(float alpha)
 {
-    return static_cast<std::uint32_t>(key.features) | static_cast<std::uint32_t>(key.pointLights) << 8 |
-           static_cast<std::uint32_t>(key.spotLights) << 16;
+    const float exponent = std::max(alpha, 1.0f);
+    if (!(exponent <= static_cast<float>(largestShininess)) || exponent != std::floor(exponent))
+        return 0;
+    return static_cast<int>(exponent);
 }
 
-const ShaderVariants::Variant& ShaderVariants::build(std::uint32_t packedKey, const std::string& name,
+std::uint64_t ShaderVariants::packed(Key key)
+{
+    return std::uint64_t{key.features} | std::uint64_t(key.pointLights) << 8 | std::uint64_t(key.spotLights) << 16 |
+           std::uint64_t(key.shininess) << 24;
+}
+
+const ShaderVariants::Variant& ShaderVariants::build(std::uint64_t packedKey, const std::string& name,
                                                      const std::string& defines)
 {
     const auto start = std::chrono::steady_clock::now();

@@ -9,8 +9,9 @@
 
 namespace ZarvoLight {
 
-// The lit program's variants: one per set of material features (MaterialFeature bits)
-// and per count of point and spot lights, each compiled from the base program's files
+// The lit program's variants: one per set of material features (MaterialFeature bits),
+// per whole shininess and per count of point and spot lights, each compiled from the
+// base program's files
 // with those as defines, so that a fragment runs only the code its material and the
 // scene's lights need. A variant is built the first time it is asked for and kept for
 // the cache's life; it is registered in the ShaderLibrary under its name, so reloading
@@ -22,6 +23,9 @@ public:
         // Clamped to the program's arrays (8 of each).
         int pointLights = 0;
         int spotLights = 0;
+        // The shininess exponent compiled in (see `shininessOf`), or 0 for the
+        // material's "material.alpha" read at run time.
+        int shininess = 0;
     };
 
     struct Variant {
@@ -40,8 +44,13 @@ public:
     // nothing, for a depth pre-pass whose depths the variants match exactly.
     const Variant& depthOnly();
 
-    // "<base>[<points>P<spots>S]" followed by the features' define names, such as
-    // "DefaultShader[1P0S TEXTURED REFLECTIVE]".
+    // The shininess a variant compiles in for a material whose exponent is `alpha`: a
+    // whole number from 1 to 1023 as it is (below 1 counts as 1, as in the program), 0
+    // for any other, which the program then reads from its uniform.
+    static int shininessOf(float alpha);
+
+    // "<base>[<points>P<spots>S]" followed by the shininess compiled in and the
+    // features' define names, such as "DefaultShader[1P0S Ns32 TEXTURED REFLECTIVE]".
     std::string nameOf(Key key) const;
     // The defines a variant is compiled with, one "#define" line each.
     static std::string definesOf(Key key);
@@ -55,11 +64,11 @@ private:
     static constexpr int maxLights = 8;
 
     static Key clamped(Key key);
-    static std::uint32_t packed(Key key);
-    const Variant& build(std::uint32_t packedKey, const std::string& name, const std::string& defines);
+    static std::uint64_t packed(Key key);
+    const Variant& build(std::uint64_t packedKey, const std::string& name, const std::string& defines);
 
     std::string baseName;
-    std::map<std::uint32_t, Variant> variants;
+    std::map<std::uint64_t, Variant> variants;
     double secondsBuilding = 0.0;
 };
 

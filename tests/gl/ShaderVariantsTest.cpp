@@ -194,6 +194,8 @@ TEST_F(ShaderVariantsTest, EveryVariantDrawsWhatTheGeneralProgramDraws)
         {"reflective and refractive",
          [](Material& m, ShaderVariantsTest&) { m.isReflective = m.isRefractive = true; }},
         {"emissive, blooming", [](Material& m, ShaderVariantsTest&) { m.emission = glm::vec3(2.0f, 1.5f, 0.2f); }},
+        {"shininess 5, an odd exponent", [](Material& m, ShaderVariantsTest&) { m.alpha = 5.0f; }},
+        {"shininess 7.5, read at run time", [](Material& m, ShaderVariantsTest&) { m.alpha = 7.5f; }},
     };
     struct Lights {
         int points;
@@ -245,12 +247,12 @@ TEST_F(ShaderVariantsTest, EachFeatureSetAndLightCountIsBuiltOnce)
     frame();
 
     EXPECT_EQ(builtVariants(log), (std::vector<std::string>{
-                                      "DefaultShader[0P0S]",
+                                      "DefaultShader[0P0S Ns24]",
                                       "DefaultShader[depth only]",
-                                      "DefaultShader[0P0S REFLECTIVE]",
-                                      "DefaultShader[1P0S]",
-                                      "DefaultShader[1P1S]",
-                                      "DefaultShader[1P1S REFRACTIVE EMISSIVE]",
+                                      "DefaultShader[0P0S Ns24 REFLECTIVE]",
+                                      "DefaultShader[1P0S Ns24]",
+                                      "DefaultShader[1P1S Ns24]",
+                                      "DefaultShader[1P1S Ns24 REFRACTIVE EMISSIVE]",
                                   }));
     EXPECT_EQ(renderer.variants().size(), 6u);
 }
@@ -263,12 +265,26 @@ TEST_F(ShaderVariantsTest, LightCountsBeyondTheProgramsArraysShareTheLargestVari
     EXPECT_EQ(variants.size(), 1u);
 }
 
+// Only a whole exponent the program can raise by squaring is compiled in; any other is
+// left to the uniform, as the general program reads it.
+TEST(ShaderVariantsShininess, OnlyAWholeShininessIsCompiledIn)
+{
+    const std::pair<float, int> cases[] = {
+        {32.0f, 32}, {1.0f, 1}, {0.0f, 1}, {-4.0f, 1}, {1023.0f, 1023}, {1024.0f, 0}, {7.5f, 0}, {NAN, 0},
+    };
+    for (const auto& [alpha, compiled] : cases)
+        EXPECT_EQ(ShaderVariants::shininessOf(alpha), compiled) << alpha;
+    ShaderVariants variants("DefaultShader");
+    EXPECT_EQ(variants.nameOf({emissive, 1, 0, 32}), "DefaultShader[1P0S Ns32 EMISSIVE]");
+    EXPECT_EQ(ShaderVariants::definesOf({0, 1, 0, 2000}).find("SHININESS"), std::string::npos);
+}
+
 // F5 and a changed file rebuild every program of the library, the variants with them.
 TEST_F(ShaderVariantsTest, ReloadingRebuildsEveryVariant)
 {
     box->getMesh(0)->getMaterial()->isReflective = true;
     renderWithVariants();
-    const char* names[] = {"DefaultShader[0P0S]", "DefaultShader[0P0S REFLECTIVE]"};
+    const char* names[] = {"DefaultShader[0P0S Ns24]", "DefaultShader[0P0S Ns24 REFLECTIVE]"};
     std::map<std::string, GLuint> before;
     for (const char* name : names)
         before[name] = ShaderLibrary::get(name)->getProgramId();
