@@ -21,11 +21,14 @@ public:
     // the least ten blur passes can cost, whatever their shader reads.
     void runUnderBlurState() const;
 
+    // Whether its program built: without it every figure in copy units is meaningless.
+    bool isReady() const { return shader.isLinked(); }
+
 private:
     void draw() const;
 
     ZarvoLight::FrameBuffer source{true, 1};
     ZarvoLight::FrameBuffer target{true, 1};
     ZarvoLight::ScreenQuadBuffer quad;
-    ZarvoLight::Shader shader{"bench/shaders/CopyPass.vert", "bench/shaders/CopyPass.frag"};
+    ZarvoLight::Shader shader{ZARVO_BENCH_SHADERS "/CopyPass.vert", ZARVO_BENCH_SHADERS "/CopyPass.frag"};
 };

@@ -32,6 +32,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -135,7 +136,9 @@ struct PassTimes {
 };
 
 // The unit and the floors are measured once per frame, between the frames' passes.
-PassTimes timePasses(App& app)
+// Nothing when the benchmark's own programs do not build: the figures would be
+// relative to a copy that draws nothing.
+std::optional<PassTimes> timePasses(App& app)
 {
     PassTimes times{{{"RGBA16F copy (the unit)", {}}, {"frame clear", {}}}};
     for (const SceneRenderer::Pass& pass : SceneRenderer::passes())
@@ -143,8 +146,10 @@ PassTimes timePasses(App& app)
     times.frame.push_back({"swap (with input)", {}});
 
     const CopyPass copy;
-    ShaderLibrary::load(unshadedSceneShader, "bench/shaders/UnshadedScene.vert",
-                        "bench/shaders/UnshadedScene.frag");
+    const auto unshaded = ShaderLibrary::load(unshadedSceneShader, ZARVO_BENCH_SHADERS "/UnshadedScene.vert",
+                                              ZARVO_BENCH_SHADERS "/UnshadedScene.frag");
+    if (!copy.isReady() || !unshaded->isLinked())
+        return std::nullopt;
     const std::shared_ptr<Shader> unsmoothed = compositeWithoutEdgeSmoothing();
     for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
         const double unit = timeFinished([&] { copy.run(); });
@@ -384,7 +389,12 @@ int main(int, char** argv)
     const ShaderVariants& variants = sceneLayerOf(*app).getRenderer().variants();
 
     const std::vector<double> reloads = timeShaderReloads();
-    const PassTimes passes = timePasses(*app);
+    const std::optional<PassTimes> timedPasses = timePasses(*app);
+    if (!timedPasses) {
+        std::fprintf(stderr, "The benchmark's programs in %s did not build; see the log above.\n", ZARVO_BENCH_SHADERS);
+        return 1;
+    }
+    const PassTimes& passes = *timedPasses;
     const std::vector<double> frames = timeFreeRunningFrames(*app);
 
     sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
