@@ -1,39 +1,20 @@
 #include "CommandLine.h"
 
-#include "window/Window.h"
+#include "window/WindowSizeArgument.h"
 
-#include <charconv>
 #include <utility>
 
 namespace ZarvoDemo {
 
 namespace {
 
-const std::string sideRange = "each side from 1 to " + std::to_string(ZarvoLight::Window::maxSize);
-
 const std::string usage = "Usage: ZarvoDemo [--window WIDTHxHEIGHT] [--help]\n"
                           "\n"
                           "Shows the winter scene in a 1920 x 1080 window of fixed size.\n"
                           "\n"
                           "  --window WIDTHxHEIGHT  open a resizable window of that many pixels instead,\n"
-                          "                         " + sideRange + ", for example 1280x720\n"
+                          "                         " + ZarvoLight::windowSideRange() + ", for example 1280x720\n"
                           "  --help                 print this text and exit\n";
-
-// One side of a size: the whole text is a decimal number in range (no sign, no spaces).
-bool parseSide(const char* first, const char* last, int& side)
-{
-    const auto [end, error] = std::from_chars(first, last, side);
-    return error == std::errc() && end == last && side >= 1 && side <= ZarvoLight::Window::maxSize;
-}
-
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* begin = text.data();
-    return parseSide(begin, begin + x, width) && parseSide(begin + x + 1, begin + text.size(), height);
-}
 
 CommandLine refused(std::string error)
 {
@@ -61,8 +42,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
         if (i + 1 == arguments.size())
             return refused("--window needs a size, for example 1280x720");
         const std::string& size = arguments[++i];
-        if (!parseSize(size, commandLine.settings.width, commandLine.settings.height))
-            return refused("'" + size + "' is not a window size: WIDTHxHEIGHT, " + sideRange);
+        if (!ZarvoLight::readWindowSize(size, commandLine.settings))
+            return refused("'" + size + "' is not a window size: WIDTHxHEIGHT, " +
+                           ZarvoLight::windowSideRange());
         commandLine.settings.resizable = true;
     }
     return commandLine;

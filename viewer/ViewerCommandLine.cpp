@@ -2,9 +2,7 @@
 
 #include "ViewerTitle.h"
 
-#include "window/Window.h"
-
-#include <cstdio>
+#include "window/WindowSizeArgument.h"
 
 namespace ZarvoViewer {
 
@@ -22,23 +20,6 @@ const char* const usage =
     "Mouse: left drag orbits, right or middle drag pans, the wheel dollies.\n"
     "Keys: F frames the model, Tab shows or hides the GUI, F12 saves a screenshot\n"
     "in the working folder, Escape quits.\n";
-
-// "WIDTHxHEIGHT", each side a whole number within the window's limits and nothing else.
-bool readSize(const std::string& text, int& width, int& height)
-{
-    char x = 0;
-    char rest = 0;
-    int w = 0;
-    int h = 0;
-    if (text.find_first_not_of("0123456789x") != std::string::npos ||
-        std::sscanf(text.c_str(), "%9d%c%9d%c", &w, &x, &h, &rest) != 3 || x != 'x')
-        return false;
-    if (w < 1 || h < 1 || w > ZarvoLight::Window::maxSize || h > ZarvoLight::Window::maxSize)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
 
 ViewerCommandLine refusal(std::string error)
 {
@@ -68,9 +49,9 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
         if (argument == "--window") {
             if (i + 1 == arguments.size())
                 return refusal("--window needs a size, for example 1280x720");
-            if (!readSize(arguments[++i], line.settings.width, line.settings.height))
-                return refusal("'" + arguments[i] + "' is not a window size (WIDTHxHEIGHT, each side from 1 to " +
-                               std::to_string(ZarvoLight::Window::maxSize) + ")");
+            if (!ZarvoLight::readWindowSize(arguments[++i], line.settings))
+                return refusal("'" + arguments[i] + "' is not a window size (WIDTHxHEIGHT, " +
+                               ZarvoLight::windowSideRange() + ")");
         } else if (argument.empty() || argument[0] == '-') {
             return refusal("unknown option '" + argument + "'");
         } else if (!line.modelPath.empty()) {
