@@ -3,6 +3,9 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A test that fails leaves no demo behind to take the next test's window and keys.
+trap 'kill "${DEMO_PID:-}" 2>/dev/null || true' EXIT
+
 # start_demo DEMO LOG [ARGUMENT...]: starts the demo in the background; sets DEMO_PID.
 start_demo() {
   local demo=$1 log=$2
@@ -38,12 +41,12 @@ run_in_asset_copy() {
   cd "$1/run" || fail "cannot enter $1/run"
 }
 
-# wait_for_window SECONDS [TITLE]: sets WINDOW to the id of the window whose title matches
-# TITLE, a regular expression (the demo's window by default).
+# wait_for_window SECONDS [TITLE]: sets WINDOW to the id of the window of DEMO_PID whose
+# title matches TITLE, a regular expression (the demo's window by default).
 wait_for_window() {
   local deadline=$((SECONDS + $1)) title=${2:-^ZarvoLight\$}
   while [ $SECONDS -lt $deadline ]; do
-    WINDOW=$(xdotool search --name "$title" 2>/dev/null | head -n 1)
+    WINDOW=$(xdotool search --all --pid "$DEMO_PID" --name "$title" 2>/dev/null | head -n 1)
     if [ -n "$WINDOW" ]; then
       xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
       return 0

@@ -14,8 +14,8 @@ rm -rf "$out"
 mkdir -p "$out/elsewhere"
 # Outside the repository, so that no folder above it holds an asset tree.
 alone=$(mktemp -d)
-trap 'rm -rf "$alone"' EXIT
 . "$(dirname "$0")/lib.bash"
+trap 'kill "${DEMO_PID:-}" 2>/dev/null; rm -rf "$alone"' EXIT
 # The working directory is the tests' root in the build tree; tests/ links the sources.
 repository=$(cd -P tests/.. && pwd)
 build=$(cd "$(dirname "$demo")/.." && pwd -P)
