@@ -6,6 +6,8 @@
 #include "effects/ShadowMapping.h"
 #include "effects/Skybox.h"
 #include "renderer/Camera.h"
+#include "renderer/MeshBuffer.h"
+#include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
@@ -168,15 +170,22 @@ void SceneRenderer::collectDraws(const Scene& scene)
 }
 
 // Less-than in the scene's order: where two surfaces tie in depth, the first keeps it.
+// Only positions count here, so neither materials nor lights are sent.
 void SceneRenderer::drawDepths(const Scene& scene)
 {
     preparedThisFrame.clear();
-    currentVariant = nullptr;
     const ShaderVariants::Variant& depthOnly = litVariants.depthOnly();
+    ShaderLibrary::use(depthOnly.shader ? std::string_view(depthOnly.name) : std::string_view(litProgram));
+    if (scene.camera && scene.camera->getCamera())
+        scene.camera->getCamera()->applyToShader();
+    transformSent = nullptr;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const Draw& draw : draws)
-        drawMesh(scene, draw, depthOnly);
+    for (const Draw& draw : draws) {
+        place(*draw.object);
+        RenderHub::drawElements(draw.mesh->getBuffer());
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    currentVariant = nullptr;
 }
 
 // Only the surface whose depth was laid down passes. Where two surfaces tie, both
@@ -192,8 +201,6 @@ void SceneRenderer::drawShaded(const Scene& scene)
     glDepthFunc(GL_LESS);
 }
 
-// Programs keep their uniforms: an object's transform is sent again only when the
-// program or the object changes from one mesh to the next.
 void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant)
 {
     if (&variant != currentVariant) {
@@ -201,11 +208,18 @@ void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderV
         currentVariant = &variant;
         transformSent = nullptr;
     }
-    if (draw.object != transformSent) {
-        draw.object->getTransform()->applyToShader();
-        transformSent = draw.object;
-    }
+    place(*draw.object);
     draw.mesh->draw();
+}
+
+// Programs keep their uniforms: an object's transform is sent again only when the
+// object changes from one mesh to the next, or the program does (which forgets it).
+void SceneRenderer::place(const SceneObject& object)
+{
+    if (&object == transformSent)
+        return;
+    object.getTransform()->applyToShader();
+    transformSent = &object;
 }
 
 // A variant that could not be built leaves the general program to draw its meshes.

@@ -85,6 +85,8 @@ private:
     // transform when they differ from the previous draw's.
     void drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant);
     void useVariant(const Scene& scene, const ShaderVariants::Variant& variant);
+    // Sends the object's transform to the program in use, unless it was the last sent.
+    void place(const SceneObject& object);
 
     ShaderVariants litVariants;
     // Kept between frames so that the pass allocates nothing once they have grown.
