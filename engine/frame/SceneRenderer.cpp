@@ -69,6 +69,12 @@ BoundingBox boundsOf(const SceneRegistry& objects)
 
 constexpr const char* litProgram = "DefaultShader";
 
+// A variant that could not be built leaves the general program to draw its meshes.
+void useProgramOf(const ShaderVariants::Variant& variant)
+{
+    ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(litProgram));
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer() : litVariants(litProgram)
@@ -174,8 +180,7 @@ void SceneRenderer::collectDraws(const Scene& scene)
 void SceneRenderer::drawDepths(const Scene& scene)
 {
     preparedThisFrame.clear();
-    const ShaderVariants::Variant& depthOnly = litVariants.depthOnly();
-    ShaderLibrary::use(depthOnly.shader ? std::string_view(depthOnly.name) : std::string_view(litProgram));
+    useProgramOf(litVariants.depthOnly());
     if (scene.camera && scene.camera->getCamera())
         scene.camera->getCamera()->applyToShader();
     transformSent = nullptr;
@@ -222,10 +227,9 @@ void SceneRenderer::place(const SceneObject& object)
     transformSent = &object;
 }
 
-// A variant that could not be built leaves the general program to draw its meshes.
 void SceneRenderer::useVariant(const Scene& scene, const ShaderVariants::Variant& variant)
 {
-    ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(litProgram));
+    useProgramOf(variant);
     if (std::find(preparedThisFrame.begin(), preparedThisFrame.end(), &variant) != preparedThisFrame.end())
         return;
     preparedThisFrame.push_back(&variant);

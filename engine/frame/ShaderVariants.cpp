@@ -88,6 +88,7 @@ ShaderVariants::Key ShaderVariants::clamped(Key key)
 int ShaderVariants::shininessOf(float alpha)
 {
     const float exponent = std::max(alpha, 1.0f);
+    // Written so that a NaN, which fails every comparison, is refused too.
     if (!(exponent <= static_cast<float>(largestShininess)) || exponent != std::floor(exponent))
         return 0;
     return static_cast<int>(exponent);
