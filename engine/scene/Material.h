@@ -22,8 +22,41 @@ enum MaterialFeature : unsigned {
     emissive = 1u << 4,
 };
 
+// How a material is shaded: the Phong model of MTL files and the engine's own
+// materials, or the metallic-roughness model of glTF (and of what assimp maps to it).
+enum class ShadingModel { phong, metallicRoughness };
+
+// How a surface's alpha is taken, as glTF defines it: ignored, a cut-out at
+// `alphaCutoff`, or blended over what lies behind (drawn after the opaque meshes).
+enum class AlphaMode { opaque, mask, blend };
+
+// The metallic-roughness model's parameters; used when the material's shading is
+// ShadingModel::metallicRoughness. Factors are linear. A map left empty counts as
+// white (base colour, metallic-roughness, occlusion, emission) or flat (normal), so
+// its factor alone applies; only a map that holds an image is set here.
+struct PbrParameters {
+    // Multiplied by the base colour map (display-encoded) and the vertex colour.
+    glm::vec4 baseColorFactor{1.0f};
+    // Multiplied by the metallic-roughness map's blue (metal) and green (roughness).
+    float metallicFactor = 1.0f;
+    float roughnessFactor = 1.0f;
+    // Multiplied by the emissive map (display-encoded) and by `emissiveStrength`.
+    glm::vec3 emissiveFactor{0.0f};
+    float emissiveStrength = 1.0f;
+    // The normal map's x and y are scaled by it; in tangent space (mesh tangents).
+    float normalScale = 1.0f;
+    // How much of the occlusion map's red applies: 0 none, 1 all.
+    float occlusionStrength = 1.0f;
+    std::shared_ptr<MaterialTexture> baseColorMap;
+    std::shared_ptr<MaterialTexture> metallicRoughnessMap;
+    std::shared_ptr<MaterialTexture> normalMap;
+    std::shared_ptr<MaterialTexture> occlusionMap;
+    std::shared_ptr<MaterialTexture> emissiveMap;
+};
+
 // Surface parameters of the Phong model and an ordered list of textures, sent to the
-// active shader under the "material." names.
+// active shader under the "material." names; or, for a physically based material,
+// the metallic-roughness parameters in `pbr`.
 class Material {
 public:
     // reflectionConstants: ambient, diffuse and specular reflection constants; alpha:
@@ -58,6 +91,14 @@ public:
     float alpha;
     bool isRefractive = false;
     bool isReflective = false;
+
+    ShadingModel shading = ShadingModel::phong;
+    PbrParameters pbr;
+    AlphaMode alphaMode = AlphaMode::opaque;
+    // Fragments whose alpha is below it are discarded in AlphaMode::mask.
+    float alphaCutoff = 0.5f;
+    // Drawn from both sides, the back faces lit with their normal turned to the viewer.
+    bool doubleSided = false;
 };
 
 } // namespace ZarvoLight
