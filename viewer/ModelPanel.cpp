@@ -38,9 +38,11 @@ void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, cons
 void ModelPanel::drawFigures(const std::string& shownPath, const ModelInfo& shown)
 {
     ImGui::TextUnformatted(shownPath.c_str());
-    ImGui::Text("Meshes     %zu", shown.meshes);
+    ImGui::Text("Nodes      %zu", shown.nodes);
+    ImGui::Text("Meshes     %zu, drawn %zu times", shown.meshes, shown.instances);
     ImGui::Text("Triangles  %zu", shown.triangles);
-    ImGui::Text("Materials  %zu", shown.materials);
+    ImGui::Text("Materials  %zu: %zu Phong, %zu metallic-roughness", shown.materials, shown.phongMaterials,
+                shown.metallicRoughnessMaterials);
     ImGui::Text("Loaded in  %.3f s", shown.seconds);
     ImGui::TextUnformatted("Bounds (model units)");
     vectorLine("min", shown.bounds.min);

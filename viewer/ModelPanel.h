@@ -6,8 +6,9 @@
 
 namespace ZarvoViewer {
 
-// The GUI window "Model": what the model shown holds (meshes, triangles, materials,
-// textures found and missing, load time, bounds in model units) and, after a file that
+// The GUI window "Model": what the model shown holds (nodes, meshes and the places they
+// are drawn, triangles, materials by shading model, textures found and missing, load
+// time, bounds in model units) and, after a file that
 // could not be opened, which one and why. Inside a GUI frame only.
 class ModelPanel {
 public:

@@ -170,7 +170,7 @@ void SceneRenderer::collectDraws(const Scene& scene)
             const Material* material = mesh.getMaterial().get();
             const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights,
                                           material ? ShaderVariants::shininessOf(material->alpha) : 0};
-            draws.push_back({object.get(), &mesh, &litVariants.get(key)});
+            draws.push_back({object.get(), i, &mesh, &litVariants.get(key)});
         }
     }
 }
@@ -186,10 +186,11 @@ void SceneRenderer::drawDepths(const Scene& scene)
     transformSent = nullptr;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const Draw& draw : draws) {
-        place(*draw.object);
+        place(draw);
         RenderHub::drawElements(draw.mesh->getBuffer());
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CCW);
     currentVariant = nullptr;
 }
 
@@ -202,6 +203,7 @@ void SceneRenderer::drawShaded(const Scene& scene)
     glDepthMask(GL_FALSE);
     for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw)
         drawMesh(scene, *draw, *draw->variant);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -213,18 +215,20 @@ void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderV
         currentVariant = &variant;
         transformSent = nullptr;
     }
-    place(*draw.object);
+    place(draw);
     draw.mesh->draw();
 }
 
-// Programs keep their uniforms: an object's transform is sent again only when the
-// object changes from one mesh to the next, or the program does (which forgets it).
-void SceneRenderer::place(const SceneObject& object)
+// Programs keep their uniforms: a transform is sent again only when the object or the
+// placement changes from one mesh to the next, or the program does (which forgets it).
+void SceneRenderer::place(const Draw& draw)
 {
-    if (&object == transformSent)
+    const glm::mat4& placement = draw.object->getPlacement(draw.entry);
+    if (draw.object == transformSent && placement == placementSent)
         return;
-    object.getTransform()->applyToShader();
-    transformSent = &object;
+    draw.object->applyPlacement(draw.entry);
+    transformSent = draw.object;
+    placementSent = placement;
 }
 
 void SceneRenderer::useVariant(const Scene& scene, const ShaderVariants::Variant& variant)

@@ -66,6 +66,8 @@ private:
     // One mesh of the lit pass, in the scene's order.
     struct Draw {
         SceneObject* object;
+        // The mesh's entry in its object, whose placement it is drawn at.
+        std::size_t entry;
         const Mesh* mesh;
         const ShaderVariants::Variant* variant;
     };
@@ -85,8 +87,9 @@ private:
     // transform when they differ from the previous draw's.
     void drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant);
     void useVariant(const Scene& scene, const ShaderVariants::Variant& variant);
-    // Sends the object's transform to the program in use, unless it was the last sent.
-    void place(const SceneObject& object);
+    // Sends the draw's transform at its placement to the program in use, unless it was
+    // the last sent; sets the front face for it (see SceneObject::applyPlacement).
+    void place(const Draw& draw);
 
     ShaderVariants litVariants;
     // Kept between frames so that the pass allocates nothing once they have grown.
@@ -94,6 +97,7 @@ private:
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;
     const SceneObject* transformSent = nullptr;
+    glm::mat4 placementSent{1.0f};
 };
 
 } // namespace ZarvoLight

@@ -15,16 +15,26 @@ struct ModelInfo {
     // logged after "ERROR::ASSIMP:: ", and the figures below are empty.
     bool imported = false;
     std::string failure;
-    // Of the added meshes' vertices, in model units: the file's own coordinates, as the
-    // meshes hold them. Empty when no mesh was added.
+    // Of the added meshes at their placements, in model units (the space of the
+    // target's transform): the box about each placed mesh's box. Empty when no mesh
+    // was added.
     BoundingBox bounds;
+    // The file's nodes, and the meshes placed at them: a mesh that several nodes use
+    // is uploaded once (`meshes`) and drawn at each (`instances`).
+    std::size_t nodes = 0;
     std::size_t meshes = 0;
+    std::size_t instances = 0;
+    // Drawn, counting every instance.
     std::size_t triangles = 0;
-    // The file's materials that the added meshes use.
+    // The file's materials that the added meshes use, and how many of them are shaded
+    // with each model.
     std::size_t materials = 0;
+    std::size_t phongMaterials = 0;
+    std::size_t metallicRoughnessMaterials = 0;
     // Every texture the materials name, once. A found one is listed as loaded: its file
     // path, or the model path, '#' and "*N" for the file's own texture number N. A
-    // missing one is listed by the name the file gives.
+    // missing one is listed by the name the file gives; its material shows its own
+    // colour in its place.
     std::vector<std::string> texturesFound;
     std::vector<std::string> texturesMissing;
     // The whole call, textures included.

@@ -4,7 +4,10 @@
 #include "renderer/Camera.h"
 #include "scene/Lights.h"
 #include "scene/Mesh.h"
+#include "scene/SceneGraph.h"
 #include "scene/Transform.h"
+
+#include <GL/glew.h>
 
 #include <utility>
 
@@ -17,14 +20,29 @@ SceneObject::SceneObject(const glm::vec3& position, const glm::vec3& rotation, c
 
 void SceneObject::addMesh(std::shared_ptr<Mesh> mesh)
 {
-    meshes.push_back(std::move(mesh));
+    addMesh(std::move(mesh), glm::mat4(1.0f));
+}
+
+void SceneObject::addMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& placement)
+{
+    meshes.push_back({std::move(mesh), placement});
 }
 
 std::shared_ptr<Mesh> SceneObject::getMesh(std::size_t index) const
 {
     if (index >= meshes.size())
         return nullptr;
-    return meshes[index];
+    return meshes[index].mesh;
+}
+
+void SceneObject::setPlacement(std::size_t index, const glm::mat4& placement)
+{
+    meshes[index].placement = placement;
+}
+
+void SceneObject::setSceneGraph(std::shared_ptr<SceneGraph> graph)
+{
+    sceneGraph = std::move(graph);
 }
 
 void SceneObject::setCamera(std::shared_ptr<Camera> newCamera)
@@ -57,16 +75,35 @@ void SceneObject::update(float deltaTime)
     transform->applyToShader();
     if (camera)
         camera->update(deltaTime);
-    for (const auto& mesh : meshes)
-        mesh->draw();
+    drawMeshes();
     advancePath(deltaTime);
 }
 
 void SceneObject::draw()
 {
     transform->applyToShader();
-    for (const auto& mesh : meshes)
-        mesh->draw();
+    drawMeshes();
+}
+
+void SceneObject::applyPlacement(std::size_t index) const
+{
+    const bool mirrored = transform->applyToShader(meshes[index].placement);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+}
+
+// The transform's own matrices were sent with the identity placement, but they may
+// mirror, so the first entry sends its own in any case.
+void SceneObject::drawMeshes() const
+{
+    const glm::mat4* sent = nullptr;
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        if (!sent || meshes[i].placement != *sent) {
+            applyPlacement(i);
+            sent = &meshes[i].placement;
+        }
+        meshes[i].mesh->draw();
+    }
+    glFrontFace(GL_CCW);
 }
 
 void SceneObject::advancePath(float deltaTime)
@@ -77,10 +114,11 @@ void SceneObject::advancePath(float deltaTime)
 
 BoundingBox SceneObject::getBounds() const
 {
-    BoundingBox local;
-    for (const auto& mesh : meshes)
-        local.add(mesh->getBounds());
-    return local.transformed(transform->computeModelMatrix());
+    const glm::mat4 model = transform->computeModelMatrix();
+    BoundingBox world;
+    for (const MeshEntry& entry : meshes)
+        world.add(entry.mesh->getBounds().transformed(model * entry.placement));
+    return world;
 }
 
 } // namespace ZarvoLight

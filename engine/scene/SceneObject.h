@@ -14,6 +14,7 @@ namespace ZarvoLight {
 class Camera;
 class Mesh;
 class PathFollower;
+class SceneGraph;
 class Transform;
 struct DirectionalLight;
 struct PointLight;
@@ -22,6 +23,11 @@ struct SpotLight;
 // One entry of a scene: a transform, meshes drawn in order, and optional attachments.
 // The transform is shared with an attached camera and path follower, which move the
 // object by writing to it. Lights are only carried; the frame code reads them.
+//
+// Each entry of the mesh list has a placement, a matrix from the mesh's own space into
+// the object's model space (a loaded model's node transform): the mesh is drawn with
+// the transform's model matrix times its placement. One Mesh may be listed several
+// times, once for each place it is drawn.
 class SceneObject {
 public:
     // rotation: Euler angles in degrees (pitch, yaw, roll).
@@ -29,10 +35,21 @@ public:
 
     const std::shared_ptr<Transform>& getTransform() const { return transform; }
 
+    // At the identity placement.
     void addMesh(std::shared_ptr<Mesh> mesh);
+    void addMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& placement);
     // Empty when there is no mesh at that index (always for an object without meshes).
     std::shared_ptr<Mesh> getMesh(std::size_t index) const;
+    // Of the entry at an index below getMeshCount.
+    const glm::mat4& getPlacement(std::size_t index) const { return meshes[index].placement; }
+    void setPlacement(std::size_t index, const glm::mat4& placement);
+    // Entries, counting a mesh once for each place it is drawn.
     std::size_t getMeshCount() const { return meshes.size(); }
+
+    // The node hierarchy of the models loaded into it, when there is one; it places
+    // their meshes.
+    void setSceneGraph(std::shared_ptr<SceneGraph> graph);
+    const std::shared_ptr<SceneGraph>& getSceneGraph() const { return sceneGraph; }
 
     void setCamera(std::shared_ptr<Camera> newCamera);
     std::shared_ptr<Camera> getCamera() const { return camera; }
@@ -51,15 +68,32 @@ public:
     void update(float deltaTime);
     // The drawing part of `update` alone: sends the transform, draws every mesh.
     void draw();
+    // Sends "u_ModelMatrix" (the model matrix times the entry's placement) and
+    // "u_NormalMatrix" (its inverse transpose) to the active shader, and makes the
+    // winding that stays counter-clockwise on screen the front one: clockwise
+    // (glFrontFace) when the two mirror, so that culling keeps the outward faces. The
+    // caller restores GL_CCW when its pass ends.
+    void applyPlacement(std::size_t index) const;
     // The follower's part of `update` alone. deltaTime in seconds.
     void advancePath(float deltaTime);
 
-    // Of its meshes, in world units at the transform's current pose; empty without meshes.
+    // Of its meshes at their placements, in world units at the transform's current
+    // pose; empty without meshes.
     BoundingBox getBounds() const;
 
 private:
     std::shared_ptr<Transform> transform;
-    std::vector<std::shared_ptr<Mesh>> meshes;
+    struct MeshEntry {
+        std::shared_ptr<Mesh> mesh;
+        glm::mat4 placement;
+    };
+
+    // Sends each entry's placement where it differs from the previous one's, and
+    // draws it; leaves the front face counter-clockwise.
+    void drawMeshes() const;
+
+    std::vector<MeshEntry> meshes;
+    std::shared_ptr<SceneGraph> sceneGraph;
     std::shared_ptr<Camera> camera;
     std::shared_ptr<DirectionalLight> directionalLight;
     std::shared_ptr<PointLight> pointLight;

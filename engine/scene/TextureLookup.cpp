@@ -46,9 +46,13 @@ void addFound(std::vector<std::string>& candidates, const fs::path& candidate)
     addCandidate(candidates, candidate.lexically_normal().string());
 }
 
-} // namespace
+// Some exporters pad names with blanks that no file name has.
+std::string withoutTrailingBlanks(const std::string& name)
+{
+    return name.substr(0, name.find_last_not_of(" \t") + 1);
+}
 
-std::vector<std::string> textureCandidates(const std::string& modelPath, const std::string& name)
+std::vector<std::string> candidatesAsWritten(const std::string& modelPath, const std::string& name)
 {
     const std::string directory = modelPath.substr(0, modelPath.find_last_of('/'));
     std::vector<std::string> candidates{directory + "/" + name};
@@ -71,6 +75,19 @@ std::vector<std::string> textureCandidates(const std::string& modelPath, const s
             addFound(candidates, base / suffix);
         }
     }
+    return candidates;
+}
+
+} // namespace
+
+std::vector<std::string> textureCandidates(const std::string& modelPath, const std::string& name)
+{
+    std::vector<std::string> candidates = candidatesAsWritten(modelPath, name);
+    const std::string trimmed = withoutTrailingBlanks(name);
+    if (trimmed == name || trimmed.empty())
+        return candidates;
+    for (const std::string& candidate : candidatesAsWritten(modelPath, trimmed))
+        addCandidate(candidates, candidate);
     return candidates;
 }
 

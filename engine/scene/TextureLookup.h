@@ -12,6 +12,7 @@ namespace ZarvoLight {
 // 3. its file name in the model's folder;
 // 4. its last folders (up to three) with the file name, against the model's folder
 //    and then each of the three folders above it.
+// A name that ends in spaces or tabs is then tried without them, in the same order.
 // A name written on another machine ("D:\art\models\OBJ\wood.jpg") is so found beside
 // a model that travelled with its textures ("models/FBX/spider.fbx" finds
 // "models/OBJ/wood.jpg").

@@ -61,10 +61,17 @@ void Transform::rotate(const glm::vec3& delta, float amount)
 
 void Transform::applyToShader()
 {
+    applyToShader(glm::mat4(1.0f));
+}
+
+bool Transform::applyToShader(const glm::mat4& placement)
+{
     updateDerived();
+    const glm::mat4 placed = modelMatrix * placement;
     const auto shader = ShaderLibrary::activeShader();
-    shader->setMat4("u_ModelMatrix", modelMatrix);
-    shader->setMat3("u_NormalMatrix", glm::transpose(glm::mat3(glm::inverse(modelMatrix))));
+    shader->setMat4("u_ModelMatrix", placed);
+    shader->setMat3("u_NormalMatrix", glm::transpose(glm::mat3(glm::inverse(placed))));
+    return glm::determinant(glm::mat3(placed)) < 0.0f;
 }
 
 void Transform::updateDerived()

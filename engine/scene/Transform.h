@@ -36,6 +36,10 @@ public:
     // "u_NormalMatrix" (the inverse transpose, right under non-uniform scale) on the
     // active shader.
     void applyToShader();
+    // The same with the model matrix times `placement` (a mesh's place in the model).
+    // Returns whether that product mirrors (a negative determinant), which turns the
+    // winding of every face it draws.
+    bool applyToShader(const glm::mat4& placement);
     // T * R * S of the current pose, after the parent's last model matrix; the derived
     // fields are left as they are.
     glm::mat4 computeModelMatrix() const;

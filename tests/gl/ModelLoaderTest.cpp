@@ -4,6 +4,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
 #include "scene/ModelLoader.h"
+#include "scene/SceneGraph.h"
 #include "scene/SceneObject.h"
 
 #include "GlTest.h"
@@ -11,6 +12,7 @@
 #include "ScratchDir.h"
 
 #include <assimp/Importer.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -136,7 +138,8 @@ std::vector<Value> uploadedAttribute(const Mesh& mesh, GLuint location, std::siz
 }
 
 // A mesh without texture coordinates is drawn untextured in its material's colour; one
-// without normals keeps its texture and gets normals from its face.
+// without normals keeps its texture and gets normals from its face. The line is split
+// off and skipped, with one line.
 TEST_F(ModelLoaderTest, DrawsMeshesWithoutNormalsOrTextureCoordinatesAndReadsTrianglesOnly)
 {
     const auto target = emptyObject();
@@ -151,7 +154,8 @@ TEST_F(ModelLoaderTest, DrawsMeshesWithoutNormalsOrTextureCoordinatesAndReadsTri
     EXPECT_EQ(uploadedAttribute<glm::vec2>(*target->getMesh(1), 2, 3), std::vector<glm::vec2>(3, glm::vec2(0.0f)));
     EXPECT_EQ(target->getMesh(2)->getMaterial()->textures.size(), 2u);
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(2), 1, 3), std::vector<glm::vec3>(3, glm::vec3(0, 0, 1)));
-    EXPECT_EQ(log.messages(), std::vector<std::string>{});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Skipped 1 of the meshes of " + model +
+                                                       ": points and lines are not drawn"});
 }
 
 // Diffuse textures come first whatever order the file lists them in; a file named
@@ -408,12 +412,14 @@ std::string hierarchyBuffer()
     return bytes;
 }
 
-TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
+// The vertices stay as the file stores them; each mesh is placed at its node's
+// transform accumulated from the root.
+TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndPlacesEachMeshAtItsNode)
 {
     scratch.write("hierarchy.bin", hierarchyBuffer());
     const auto file = scratch.write("hierarchy.gltf", hierarchyFile);
     const auto target = emptyObject();
-    ModelLoader::instance()->loadModel(target, file);
+    const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
 
     // Breadth first would give 9, 6, 3; the file's mesh order 3, 6, 9.
     EXPECT_EQ(indexCounts(*target), (std::vector<GLsizei>{9, 3, 6}));
@@ -422,6 +428,26 @@ TEST_F(ModelLoaderTest, WalksNodesDepthFirstAndIgnoresTheirTransformations)
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(0), 0, 9), all);
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(1), 0, 3), std::vector<glm::vec3>(all.begin(), all.begin() + 3));
     EXPECT_EQ(uploadedAttribute<glm::vec3>(*target->getMesh(2), 0, 6), std::vector<glm::vec3>(all.begin(), all.begin() + 6));
+
+    const glm::mat4 a = glm::translate(glm::mat4(1.0f), glm::vec3(100, 0, 0));
+    EXPECT_EQ(target->getPlacement(0), a);
+    EXPECT_EQ(target->getPlacement(1), glm::translate(a, glm::vec3(0, 50, 0)));
+    // A quarter turn about y takes x to -z.
+    EXPECT_LT(glm::length(target->getPlacement(2)[0] - glm::vec4(0, 0, -1, 0)), 1e-6f);
+    // The file's scene root holds the two top nodes.
+    const SceneGraph& graph = *target->getSceneGraph();
+    std::vector<std::string> names;
+    for (const auto& node : graph.getNodes())
+        names.push_back(node.name);
+    EXPECT_EQ(names[1], "A");
+    EXPECT_EQ(names[2], "A1");
+    EXPECT_EQ(names[3], "B");
+    EXPECT_EQ(info.nodes, 4u);
+    EXPECT_EQ(info.instances, 3u);
+    // Mesh 2 (z from 0 to 2) at A and mesh 0 at A1 (y from 50 to 51); B turns mesh 1
+    // (z up to 1) to x from 0 to 1.
+    EXPECT_LT(glm::length(info.bounds.min - glm::vec3(0, 0, -1)), 1e-5f);
+    EXPECT_LT(glm::length(info.bounds.max - glm::vec3(101, 51, 2)), 1e-5f);
 }
 
 // Debian's assimp-testmodels.
@@ -449,10 +475,11 @@ TEST_F(ModelLoaderTest, AnEmbeddedImageThatCannotBeDecodedIsLoggedAndTheMeshStil
     const auto target = emptyObject();
     const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
 
+    // Not attached: the material's own colour shows.
     ASSERT_EQ(target->getMeshCount(), 1u);
-    const auto& textures = target->getMesh(0)->getMaterial()->textures;
-    ASSERT_EQ(textures.size(), 1u);
-    EXPECT_FALSE(textures[0]->hasImage());
+    const Material& material = *target->getMesh(0)->getMaterial();
+    EXPECT_FALSE(material.pbr.baseColorMap);
+    EXPECT_TRUE(material.textures.empty());
     EXPECT_EQ(info.texturesMissing, std::vector<std::string>{"*0"});
     EXPECT_EQ(log.messages(), std::vector<std::string>{"Failed to load embedded texture *0 of " + file +
                                                        " (png image of 33 bytes): its size 10000 x 10000 is beyond "
@@ -482,10 +509,10 @@ TEST_F(ModelLoaderTest, TexturesThatTravelInsideTheModelFileComeFromItsOwnData)
         const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
 
         ASSERT_EQ(target->getMeshCount(), 1u) << model;
-        const auto& textures = target->getMesh(0)->getMaterial()->textures;
-        ASSERT_EQ(textures.size(), 1u) << model;
-        EXPECT_EQ(textures[0]->getHeight(), 211) << model;
-        EXPECT_EQ(texels(*textures[0]), texels(reference)) << model;
+        const auto& baseColor = target->getMesh(0)->getMaterial()->pbr.baseColorMap;
+        ASSERT_TRUE(baseColor) << model;
+        EXPECT_EQ(baseColor->getHeight(), 211) << model;
+        EXPECT_EQ(texels(*baseColor), texels(reference)) << model;
         EXPECT_EQ(info.texturesFound, std::vector<std::string>{file + "#*0"});
         EXPECT_TRUE(info.texturesMissing.empty()) << model;
         expectedLog.push_back("Using embedded texture *0 of " + file + ": png image of 2433 bytes, 211 x 211");
@@ -503,7 +530,7 @@ TEST_F(ModelLoaderTest, AnEmbeddedTextureIsDecodedOncePerModelFile)
 
     ASSERT_EQ(first->getMeshCount(), 1u);
     ASSERT_EQ(second->getMeshCount(), 1u);
-    EXPECT_EQ(second->getMesh(0)->getMaterial()->textures, first->getMesh(0)->getMaterial()->textures);
+    EXPECT_EQ(second->getMesh(0)->getMaterial()->pbr.baseColorMap, first->getMesh(0)->getMaterial()->pbr.baseColorMap);
     EXPECT_EQ(info.texturesFound, std::vector<std::string>{file + "#*0"});
     EXPECT_EQ(log.messages().size(), 1u);
 }

@@ -33,6 +33,14 @@ TEST(TextureLookup, TriesTheNameAsWrittenThenItsTrailingPartsNearTheModel)
          {"models/../maps/wood.png", "models/wood.png", "models/maps/wood.png", "../maps/wood.png",
           "../../maps/wood.png"}},
         {"models/m.obj", "", {"models/"}},
+        // Blanks after the name: tried as written, then trimmed, each list in its order.
+        {"models/sofa.obj", "Plain001.jpg\t\t", {"models/Plain001.jpg\t\t", "models/Plain001.jpg"}},
+        {"models/m.obj",
+         "textures/wood.png \t",
+         {"models/textures/wood.png \t", "models/wood.png \t", "textures/wood.png \t", "../textures/wood.png \t",
+          "../../textures/wood.png \t", "models/textures/wood.png", "models/wood.png", "textures/wood.png",
+          "../textures/wood.png", "../../textures/wood.png"}},
+        {"models/m.obj", " \t", {"models/ \t"}},
         // Written on another machine: at most three trailing folders, from the model's
         // folder and up to three above it, each place once.
         {"models/FBX/spider.fbx",

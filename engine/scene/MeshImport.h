@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scene/MeshData.h"
+
+#include <string>
+
+struct aiMesh;
+
+namespace ZarvoLight {
+
+// How to read one imported mesh.
+struct MeshImportOptions {
+    // Its material has a normal map: tangents are taken from the file, or generated
+    // from the texture coordinates when the file has none.
+    bool tangents = false;
+    // The file's vertex colours are display-encoded (as most formats store them) and
+    // are decoded to linear; glTF's are linear already.
+    bool displayEncodedColors = false;
+};
+
+// The geometry of one mesh that assimp imported with ModelLoader's flags, as the engine
+// draws it: the first three indices of every face (a face of fewer, a point or a line,
+// is left out, as is one naming a vertex the mesh lacks, logged naming `modelPath`),
+// smooth normals computed from the faces when the mesh has none, texture coordinates
+// of set 0 (zero without), the vertex colours of set 0, and tangents as `options` ask.
+// A tangent's w makes cross(normal, tangent) * w the bitangent as glTF takes it: up
+// the image, towards decreasing v of the texture coordinates as the engine holds them.
+MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const MeshImportOptions& options);
+
+} // namespace ZarvoLight

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ZarvoLight {
+
+class SceneObject;
+
+// A model's node hierarchy as a flat array sorted parents first, so that every node's
+// world matrix follows from its parent's in one loop, and the meshes placed at its
+// nodes. Matrices are in the model space of the SceneObject that draws the meshes: a
+// root node's world matrix is its local one. Re-posing nodes (setLocal) and then
+// `update` and `placeMeshes` moves the meshes.
+class SceneGraph {
+public:
+    static constexpr int noParent = -1;
+
+    struct Node {
+        std::string name;
+        // The index of a node earlier in the array, or noParent for a root.
+        int parent = noParent;
+        // Relative to the parent (column-major, as glm).
+        glm::mat4 local{1.0f};
+    };
+
+    // A mesh placed at a node: `entry` is the index of its mesh in the SceneObject's
+    // mesh list, drawn with the node's world matrix as its placement.
+    struct Instance {
+        std::size_t node = 0;
+        std::size_t entry = 0;
+    };
+
+    // Appends a node and returns its index; its parent must already be in the array.
+    std::size_t addNode(std::string name, int parent, const glm::mat4& local);
+    void addInstance(std::size_t node, std::size_t entry);
+    void setLocal(std::size_t node, const glm::mat4& local);
+
+    // Recomputes every world matrix from the local ones, parents first.
+    void update();
+    // The placement of every instance's entry in `object` becomes its node's world
+    // matrix as of the last `update`.
+    void placeMeshes(SceneObject& object) const;
+
+    const std::vector<Node>& getNodes() const { return nodes; }
+    const std::vector<Instance>& getInstances() const { return instances; }
+    // As of the last `update`.
+    const glm::mat4& getWorld(std::size_t node) const { return worlds[node]; }
+
+private:
+    std::vector<Node> nodes;
+    std::vector<glm::mat4> worlds;
+    std::vector<Instance> instances;
+};
+
+} // namespace ZarvoLight
