@@ -322,6 +322,35 @@ TEST_F(ModelLoaderTest, TellsWhatItLoadedAndWhichTexturesWereMissing)
     EXPECT_EQ(info.texturesMissing, std::vector<std::string>{"other.png"});
     EXPECT_GT(info.seconds, 0.0f);
     EXPECT_TRUE(log.contains("Failed to load texture at path: " + folder + "/other.png"));
+    // B's missing diffuse texture is not attached: its own colour shows, under no image.
+    const Material& second = *target->getMesh(3)->getMaterial();
+    EXPECT_EQ(texturePaths(second), std::vector<std::string>{folder + "/shared.png kind 0"});
+    EXPECT_EQ(second.color, glm::vec3(1.0f));
+}
+
+// Textures are shared while a model uses them and released with the last one: a viewer
+// that opens model after model does not keep every texture it ever loaded.
+TEST_F(ModelLoaderTest, ATextureNoModelUsesAnyMoreIsReleased)
+{
+    auto first = emptyObject();
+    ModelLoader& loader = *ModelLoader::instance();
+    loader.loadModel(first, modelsFolder() + "/model.obj");
+    auto second = emptyObject();
+    loader.loadModel(second, modelsFolder() + "/model.obj");
+    ASSERT_EQ(loader.cachedTextures(), 3u);
+    EXPECT_EQ(second->getMesh(0)->getMaterial()->textures, first->getMesh(0)->getMaterial()->textures);
+    const GLuint shared = first->getMesh(0)->getMaterial()->textures[0]->getId();
+
+    first.reset();
+    EXPECT_EQ(loader.cachedTextures(), 3u);
+    second.reset();
+    EXPECT_EQ(loader.cachedTextures(), 0u);
+    EXPECT_FALSE(glIsTexture(shared));
+
+    auto third = emptyObject();
+    loader.loadModel(third, modelsFolder() + "/model.obj");
+    EXPECT_EQ(loader.cachedTextures(), 3u);
+    EXPECT_TRUE(third->getMesh(0)->getMaterial()->textures[0]->hasImage());
 }
 
 std::string expectedImportError(const std::string& path)
