@@ -86,7 +86,7 @@ private:
         ModelInfo info;
         std::unique_ptr<MaterialImport> materials;
         std::map<unsigned, std::shared_ptr<Mesh>> meshes;
-        // The shading model of each file material used: 1 metallic-roughness, 0 Phong.
+        // Each file material used, true where it is shaded metallic-roughness.
         std::map<unsigned, bool> materialsUsed;
         unsigned pointAndLineMeshes = 0;
         Progress progress;

@@ -82,7 +82,6 @@ public:
     BoundingBox getBounds() const;
 
 private:
-    std::shared_ptr<Transform> transform;
     struct MeshEntry {
         std::shared_ptr<Mesh> mesh;
         glm::mat4 placement;
@@ -92,6 +91,7 @@ private:
     // draws it; leaves the front face counter-clockwise.
     void drawMeshes() const;
 
+    std::shared_ptr<Transform> transform;
     std::vector<MeshEntry> meshes;
     std::shared_ptr<SceneGraph> sceneGraph;
     std::shared_ptr<Camera> camera;
