@@ -12,7 +12,8 @@ namespace ZarvoLight {
 
 namespace {
 
-// Distance over the distance at which the sphere would touch the edges of the view.
+// The view's half-extent over the framed box's on its tighter side: the box fills
+// 1 / 1.1 of the view there.
 constexpr float framingMargin = 1.1f;
 // Far plane beyond the sphere's farthest point, as a share of that depth.
 constexpr float farMargin = 1.25f;
@@ -31,13 +32,13 @@ bool isFinite(const glm::vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The half-angle of the narrower of the vertical and horizontal fields of view, radians.
-float narrowerHalfFov(float fovDegrees, float aspectRatio)
+// Tangents of the horizontal and vertical half-angles of the view.
+glm::vec2 halfFovTangents(float fovDegrees, float aspectRatio)
 {
-    const float halfVertical = glm::radians(std::clamp(fovDegrees, minFov, maxFov)) * 0.5f;
+    const float vertical = std::tan(glm::radians(std::clamp(fovDegrees, minFov, maxFov)) * 0.5f);
     if (!(aspectRatio > 0.0f) || !std::isfinite(aspectRatio))
-        return halfVertical;
-    return std::min(halfVertical, std::atan(std::tan(halfVertical) * aspectRatio));
+        return glm::vec2(vertical);
+    return {vertical * aspectRatio, vertical};
 }
 
 struct Sphere {
@@ -65,13 +66,37 @@ glm::vec3 frontOfAngles(const glm::vec3& degrees)
     return glm::quat(glm::radians(degrees)) * glm::vec3(0.0f, 0.0f, -1.0f);
 }
 
+// The least distance from the sphere's centre, backing away along `front`, at which every
+// corner of the box (the sphere's own box when the box is empty or a point) lies within
+// the view shrunk by the margin: a corner at (x, y) across the view and z along it from
+// the centre needs max(|x| / tan h, |y| / tan v) - z of it.
+float boxDistance(const BoundingBox& box, const Sphere& sphere, const glm::quat& orientation, glm::vec2 tangents)
+{
+    const bool boxUsable = !box.isEmpty() && isFinite(box.size()) && box.radius() >= sphere.radius;
+    const glm::vec3 half = boxUsable ? box.size() * 0.5f : glm::vec3(sphere.radius);
+    const glm::vec3 right = orientation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = orientation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 front = orientation * glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec2 fitted = tangents / framingMargin;
+    float distance = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 offset = half * sign;
+        const float across = std::max(std::abs(glm::dot(offset, right)) / fitted.x,
+                                      std::abs(glm::dot(offset, up)) / fitted.y);
+        distance = std::max(distance, across - glm::dot(offset, front));
+    }
+    return distance;
+}
+
 CameraFraming frameBox(const BoundingBox& box, float fovDegrees, float aspectRatio,
                        const glm::vec3& lookDirection)
 {
     const Sphere sphere = boundingSphere(box);
     const bool hasDirection = isFinite(lookDirection) && glm::length(lookDirection) > 0.0f;
     const glm::vec3 rotation = Camera::anglesLookingAlong(hasDirection ? lookDirection : glm::vec3(0, 0, -1));
-    const float distance = framingMargin * sphere.radius / std::sin(narrowerHalfFov(fovDegrees, aspectRatio));
+    const glm::quat orientation(glm::radians(rotation));
+    const float distance = boxDistance(box, sphere, orientation, halfFovTangents(fovDegrees, aspectRatio));
     // The eye backs away along the front of the clamped angles, so that it looks at the
     // centre even where the direction was steeper than the pitch allows.
     const glm::vec3 position = sphere.centre - frontOfAngles(rotation) * distance;
