@@ -75,8 +75,6 @@ std::string PictureOutput::write(const std::string& modelPath, const std::filesy
     const double loadSeconds = secondsSince(loadStart);
 
     ModelStage& stage = viewer.getStage();
-    if (line.hasView)
-        stage.setView(line.yaw, line.pitch);
     const Clock::time_point frameStart = Clock::now();
     int frames = 0;
     for (; frames < maxFrames && !stage.isFrameComplete(); ++frames) {

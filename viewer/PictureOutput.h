@@ -15,8 +15,9 @@ namespace ZarvoViewer {
 class Viewer;
 struct ViewerCommandLine;
 
-// zarvo-view --output: each model opened in turn on the viewer's stage, rendered until its
-// frame is complete and written as a PNG of the application's size. One context, one set
+// zarvo-view --output: each model opened in turn on the viewer's stage (turned as the
+// command line asks before the first), rendered until its frame is complete and written
+// as a PNG of the application's size. One context, one set
 // of programs and one stage serve the whole batch, so each further model costs its load
 // and its frames. Each stage's time is logged.
 class PictureOutput {

@@ -21,6 +21,9 @@ int main(int argc, char** argv)
     ZarvoLight::App app(commandLine.settings);
     auto* viewer = new ZarvoViewer::Viewer();
     app.pushLayer(viewer);
+    // The orbit keeps its angles from one model to the next.
+    if (commandLine.hasView)
+        viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
     if (!commandLine.output.empty())
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
 
