@@ -66,10 +66,11 @@ TEST_F(ViewerTest, ADroppedFileOpensAndIsFramed)
     EXPECT_EQ(viewer.getModelInfo().triangles, 1u);
     EXPECT_TRUE(near(viewer.getModelInfo().bounds.size(), glm::vec3(2.0f, 1.0f, 0.0f), 1e-6f));
     EXPECT_TRUE(log.contains("Opening " + path));
-    // The model stands centred on the origin, where the orbit turns.
+    // The model stands centred on the origin, and the orbit turns about a point of it.
     viewer.getStage().render(0.0f);
-    EXPECT_TRUE(near(viewer.getStage().getModel()->getBounds().center(), glm::vec3(0.0f), 1e-5f));
-    EXPECT_TRUE(near(viewer.getStage().getOrbit()->target, glm::vec3(0.0f), 1e-5f));
+    const BoundingBox bounds = viewer.getStage().getModel()->getBounds();
+    EXPECT_TRUE(near(bounds.center(), glm::vec3(0.0f), 1e-5f));
+    EXPECT_LT(glm::length(viewer.getStage().getOrbit()->target), bounds.radius());
 }
 
 // Whatever is dropped, the model shown stays and the reason is logged and kept for the GUI.
@@ -131,13 +132,14 @@ TEST_F(ViewerTest, FFramesTheModelAgain)
     viewer.getStage().render(0.0f);
     const std::shared_ptr<OrbitController> orbit = viewer.getStage().getOrbit();
     const float framed = orbit->distance;
+    const glm::vec3 framedTarget = orbit->target;
     orbit->target = glm::vec3(5.0f, 1.0f, 0.0f);
     orbit->distance = framed * 7.0f;
 
     KeyReleasedEvent f(GLFW_KEY_F);
     EventHub::publish(f);
     viewer.getStage().render(0.0f);
-    EXPECT_TRUE(near(orbit->target, glm::vec3(0.0f), 1e-5f));
+    EXPECT_TRUE(near(orbit->target, framedTarget, 1e-5f));
     EXPECT_NEAR(orbit->distance, framed, framed * 1e-4f);
 }
 

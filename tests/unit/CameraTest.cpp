@@ -145,9 +145,9 @@ struct FramingCase {
     glm::vec3 lookDirection;
 };
 
-// The box's projection must fill the view, less the margin, on its tighter side (the
-// corner that reaches farthest across lands at 1 / 1.1 of the way to the edge), and every
-// corner must lie between the clip planes.
+// The box's projection must fill the view, less the margin, on its tighter axis, centred
+// there (its corners reach 1 / 1.1 of the way to both edges), and every corner must lie
+// between the clip planes.
 TEST(CameraFraming, TheBoxProjectionFillsTheViewBetweenTheClipPlanes)
 {
     const FramingCase cases[] = {
@@ -167,22 +167,31 @@ TEST(CameraFraming, TheBoxProjectionFillsTheViewBetweenTheClipPlanes)
     for (const FramingCase& c : cases) {
         SCOPED_TRACE(c.name);
         const CameraFraming framing = frameBox(c.box, c.fov, c.aspectRatio, c.lookDirection);
-        EXPECT_TRUE(near(framing.target, c.box.center(), 1e-4f));
         EXPECT_NEAR(framing.radius, c.box.radius(), 1e-4f);
         EXPECT_NEAR(glm::distance(framing.pose.position, framing.target), framing.distance, framing.distance * 1e-5f);
         EXPECT_EQ(framing.pose.rotation.z, 0.0f);
+        // Moved across the view only: the box's centre stays at the framing distance.
+        const glm::vec3 front = frontOfAngles(framing.pose.rotation);
+        EXPECT_NEAR(glm::dot(c.box.center() - framing.pose.position, front), framing.distance, framing.distance * 1e-4f);
 
         const glm::mat4 toScreen = viewProjection(framing, c.fov, c.aspectRatio);
         EXPECT_TRUE(near(ndc(toScreen, framing.target) * glm::vec3(1, 1, 0), glm::vec3(0.0f), 1e-5f));
-        float reach = 0.0f;
+        glm::vec2 lowest(1e9f);
+        glm::vec2 highest(-1e9f);
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 point((corner & 1) ? c.box.max.x : c.box.min.x, (corner & 2) ? c.box.max.y : c.box.min.y,
                                   (corner & 4) ? c.box.max.z : c.box.min.z);
             const glm::vec3 onScreen = ndc(toScreen, point);
             EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(onScreen), glm::vec3(1.0f)))) << "corner " << corner;
-            reach = std::max({reach, std::abs(onScreen.x), std::abs(onScreen.y)});
+            lowest = glm::min(lowest, glm::vec2(onScreen));
+            highest = glm::max(highest, glm::vec2(onScreen));
         }
-        EXPECT_NEAR(reach, 1.0f / 1.1f, 1e-3f);
+        // On the tighter axis the projection spans the view less the margin, centred.
+        const auto spans = [&](int axis) {
+            return std::abs(highest[axis] - 1.0f / 1.1f) < 1e-3f && std::abs(lowest[axis] + 1.0f / 1.1f) < 1e-3f;
+        };
+        EXPECT_TRUE(spans(0) || spans(1)) << "x from " << lowest.x << " to " << highest.x << ", y from " << lowest.y
+                                          << " to " << highest.y;
         EXPECT_LE(framing.pose.clip.farPlane / framing.pose.clip.nearPlane, 1000.0f);
     }
 }
