@@ -45,13 +45,15 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-// zarvo-view with `arguments`, without a display, as a batch job would run it.
-ProgramRun viewWithoutDisplay(const ScratchDir& scratch, const std::string& arguments)
+// zarvo-view with `arguments`, without a display, as a batch job would run it, in the
+// working directory of the scratch folder; `environment`: NAME=VALUE settings to add.
+ProgramRun viewWithoutDisplay(const ScratchDir& scratch, const std::string& arguments,
+                              const std::string& environment = "")
 {
     const fs::path out = scratch.path() / "stdout.txt";
     const fs::path err = scratch.path() / "stderr.txt";
-    const std::string command = "env -u DISPLAY '" ZARVO_VIEW_PATH "' " + arguments + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + scratch.path().string() + "' && env -u DISPLAY " + environment + " '" +
+                                ZARVO_VIEW_PATH "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
 }
@@ -112,6 +114,29 @@ TEST_F(ViewerOutputTest, ABatchRendersEveryGoodModelAndReportsTheBadOne)
     EXPECT_FALSE(fs::exists(folder / "broken.png"));
     EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + bad + ": ")) << run.err;
     EXPECT_TRUE(contains(run.err, "Wrote 2 of 3 pictures")) << run.err;
+}
+
+// No EGL vendor at all, and a driver held to OpenGL 3.3: one line says which step failed,
+// and the status is 1.
+TEST_F(ViewerOutputTest, WithoutEglOrOpenGl43OneLineSaysWhy)
+{
+    ScratchDir scratch;
+    const std::string model = "'" + EngineAssets::file("models/sample.obj") + "' --output x.png";
+    const struct {
+        const char* environment;
+        const char* step;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", "EGL has no surfaceless platform"},
+        {"MESA_GL_VERSION_OVERRIDE=3.3", "creating an OpenGL 4.3 core context failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const ProgramRun run = viewWithoutDisplay(scratch, model, c.environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, "Could not render without a window: " + std::string(c.step))) << run.err;
+        EXPECT_EQ(run.err.find("Could not render"), run.err.rfind("Could not render")) << "one line";
+        EXPECT_FALSE(fs::exists(scratch.path() / "x.png"));
+    }
 }
 
 TEST(PictureOutput, NamesOnePicturePerModelInAFolder)
