@@ -3,8 +3,8 @@
 #   target_link_libraries(app PRIVATE ZarvoLight::ZarvoLight)
 # The ImGui back ends are compiled into the static library itself. Headers keep their
 # include paths ("core/App.h") under include/ZarvoLight. The engine's shaders and GUI
-# font go to share/ZarvoLight/assets, with one of our generated textures for a first
-# example; the package tells the programs built on it where that folder is (see
+# font go to share/ZarvoLight/assets, with a sample model and one of our generated
+# textures for a first example; the package tells the programs built on it where that folder is (see
 # engine/core/EngineAssets.h) and gives it as ZarvoLight_ASSETS_DIR.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -33,5 +33,5 @@ install(FILES
 
 # The font is fetched by scripts/setup and the texture written into the build tree by
 # the assets target, so install after a full build.
-install(DIRECTORY assets/shaders assets/fonts DESTINATION ${ZARVO_ASSETS_DIR})
+install(DIRECTORY assets/shaders assets/fonts assets/models DESTINATION ${ZARVO_ASSETS_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/assets/scenes/textures/planks.png DESTINATION ${ZARVO_ASSETS_DIR}/textures)

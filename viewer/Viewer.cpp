@@ -10,8 +10,6 @@
 #include "events/FileDroppedEvent.h"
 #include "events/Input.h"
 #include "events/KeyEvent.h"
-#include "scene/ModelLoader.h"
-#include "scene/SceneObject.h"
 #include "window/LogWindow.h"
 
 #include <GLFW/glfw3.h>
@@ -19,27 +17,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <system_error>
+#include <utility>
 
 namespace ZarvoViewer {
 
 using namespace ZarvoLight;
-
-namespace {
-
-// Why `path` cannot be handed to the importer, or empty when it can.
-std::string unopenable(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        return "no such file";
-    if (!std::filesystem::is_regular_file(status))
-        return "not a regular file";
-    return {};
-}
-
-} // namespace
 
 Viewer::Viewer()
 {
@@ -54,48 +36,35 @@ bool Viewer::open(const std::string& path)
         Log::getLogger()->warn("Still loading a model; {0} is not opened", path);
         return false;
     }
-    if (const std::string reason = unopenable(path); !reason.empty())
-        return refuse(path, reason);
-
-    Log::getLogger()->info("Opening {0}", path);
-    LoadProgress progress(std::filesystem::path(path).filename().string());
-    auto model = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
     loading = true;
-    const ModelInfo info = ModelLoader::instance()->loadModel(model, path, std::ref(progress));
+    ModelStage::Loaded loaded = load(path);
     loading = false;
-    if (!info.imported)
-        return refuse(path, info.failure);
-    if (info.triangles == 0)
-        return refuse(path, "the file holds no triangles to show");
-    takeModel(path, std::move(model), info);
-    return true;
-}
-
-bool Viewer::refuse(const std::string& path, const std::string& reason)
-{
-    failure = reason;
-    failedPath = path;
-    Log::getLogger()->error("Could not open {0}: {1}", path, reason);
-    return false;
-}
-
-void Viewer::takeModel(const std::string& path, std::shared_ptr<SceneObject> model, const ModelInfo& info)
-{
-    scene.show(std::move(model), info.bounds);
-    shown = info;
+    if (!loaded.shown) {
+        failure = std::move(loaded.failure);
+        failedPath = path;
+        return false;
+    }
+    shown = std::move(loaded.info);
     shownPath = path;
     failure.clear();
     failedPath.clear();
-    glfwSetWindowTitle(App::get().getWindow().getNativeWindow(), viewerTitle(path).c_str());
-    Log::getLogger()->info("Opened {0}: {1} meshes, {2} triangles, {3} materials, {4} textures found, {5} missing, "
-                           "in {6:.2f} s",
-                           path, info.meshes, info.triangles, info.materials, info.texturesFound.size(),
-                           info.texturesMissing.size(), info.seconds);
+    if (GLFWwindow* window = App::get().getWindow().getNativeWindow())
+        glfwSetWindowTitle(window, viewerTitle(path).c_str());
+    return true;
+}
+
+// In a window the load shows its progress; headless nobody would see it.
+ModelStage::Loaded Viewer::load(const std::string& path)
+{
+    if (App::get().isHeadless())
+        return stage.load(path);
+    LoadProgress progress(std::filesystem::path(path).filename().string());
+    return stage.load(path, std::ref(progress));
 }
 
 void Viewer::onUpdate(FrameTime frameTime)
 {
-    scene.render(frameTime);
+    stage.render(frameTime);
 }
 
 void Viewer::onGuiRender()
@@ -118,7 +87,7 @@ void Viewer::onEvent(Event& event)
     case EventType::KeyReleased:
         // An F typed into the log's filter is the filter's.
         if (static_cast<KeyReleasedEvent&>(event).getKeyCode() == GLFW_KEY_F && !Input::isKeyboardCapturedByGui())
-            scene.frame();
+            stage.frame();
         break;
     default:
         break;

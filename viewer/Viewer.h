@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ViewerScene.h"
-
 #include "core/Layer.h"
 #include "events/EventListener.h"
+#include "frame/ModelStage.h"
 #include "scene/ModelInfo.h"
 
 #include <string>
@@ -11,7 +10,7 @@
 namespace ZarvoViewer {
 
 // A model viewer as one layer: opens a model file (from the command line or dropped on
-// the window) into a ViewerScene, draws it every frame and, in the GUI, what was loaded
+// the window) onto the engine's ModelStage, draws it every frame and, in the GUI, what was loaded
 // beside the engine's log. F frames the model again; the orbit follows the mouse.
 // Needs the application's window when made.
 class Viewer : public ZarvoLight::Layer, public ZarvoLight::EventListener {
@@ -19,7 +18,8 @@ public:
     Viewer();
 
     // Shows the model in `path` in place of the one shown, framed, and names it in the
-    // window's title; shows the load's progress meanwhile. A file that cannot be shown
+    // window's title; shows the load's progress meanwhile (in a window). The model shown
+    // before is released: the viewer keeps no reference to it. A file that cannot be shown
     // (missing, not a file, not a model, no triangle in it) leaves the model shown as it is:
     // the reason is logged and shown in the GUI. Returns whether the model is shown.
     // Not inside a GUI frame: it draws frames of its own while the file loads.
@@ -36,14 +36,12 @@ public:
     const std::string& getShownPath() const { return shownPath; }
     // Why the last file could not be opened; empty once one opens.
     const std::string& getFailure() const { return failure; }
-    ViewerScene& getScene() { return scene; }
+    ZarvoLight::ModelStage& getStage() { return stage; }
 
 private:
-    bool refuse(const std::string& path, const std::string& reason);
-    void takeModel(const std::string& path, std::shared_ptr<ZarvoLight::SceneObject> model,
-                   const ZarvoLight::ModelInfo& info);
+    ZarvoLight::ModelStage::Loaded load(const std::string& path);
 
-    ViewerScene scene;
+    ZarvoLight::ModelStage stage;
     ZarvoLight::ModelInfo shown;
     std::string shownPath;
     std::string failure;

@@ -4,18 +4,32 @@
 
 #include "window/WindowSizeArgument.h"
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
 namespace ZarvoViewer {
 
 namespace {
 
 const char* const usage =
-    "Usage: zarvo-view [MODEL] [--window WIDTHxHEIGHT] [--help]\n"
+    "Usage: zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]\n"
+    "                  [--view YAW,PITCH] [--help]\n"
     "\n"
     "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
     "\n"
-    "  --window WIDTHxHEIGHT  the window's size in pixels (default 1280x720)\n"
+    "  --output FILE.png      render MODEL without a window (no display needed) and write\n"
+    "                         the picture to FILE.png\n"
+    "  --output DIR/          the same for one or more models: DIR/<model name>.png each;\n"
+    "                         a model that fails is reported and the others still render\n"
+    "  --window WIDTHxHEIGHT  the window's or the picture's size in pixels (default 1280x720)\n"
+    "  --view YAW,PITCH       turn the camera round the model, degrees (default 30,-25)\n"
     "  --help                 print this text and exit\n"
+    "\n"
+    "With --output the log, each stage's time included, goes to standard error, and the\n"
+    "exit status is 0 when every picture was written, 1 when any failed.\n"
     "\n"
     "Mouse: left drag orbits, right or middle drag pans, the wheel dollies.\n"
     "Keys: F frames the model, Tab shows or hides the GUI, F12 saves a screenshot\n"
@@ -26,6 +40,49 @@ ViewerCommandLine refusal(std::string error)
     ViewerCommandLine line;
     line.request = ViewerCommandLine::Request::Refuse;
     line.error = std::move(error);
+    return line;
+}
+
+// A finite decimal number and nothing else in [first, last).
+bool readNumber(const char* first, const char* last, float& number)
+{
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last && std::isfinite(number);
+}
+
+// "YAW,PITCH" in degrees.
+bool readView(const std::string& text, float& yaw, float& pitch)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const char* begin = text.data();
+    return readNumber(begin, begin + comma, yaw) && readNumber(begin + comma + 1, begin + text.size(), pitch);
+}
+
+bool namesFolder(const std::string& output)
+{
+    std::error_code error;
+    return output.back() == '/' || std::filesystem::is_directory(output, error);
+}
+
+// What only the whole line can tell: how many models the output takes.
+ViewerCommandLine checked(ViewerCommandLine line)
+{
+    if (line.output.empty()) {
+        if (line.modelPaths.size() > 1)
+            return refusal("one model at a time: '" + line.modelPaths[1] + "' follows '" + line.modelPaths[0] +
+                           "' (several models need --output DIR/)");
+        return line;
+    }
+    if (line.modelPaths.empty())
+        return refusal("--output needs a model to render");
+    if (!line.outputIsFolder && line.modelPaths.size() > 1)
+        return refusal("several models need a folder to write to: --output DIR/");
+    // No window to show: the picture is made off screen, whether a display is there or not.
+    line.settings.headless = true;
+    line.settings.resizable = false;
+    line.settings.showGui = false;
     return line;
 }
 
@@ -42,25 +99,33 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
     line.settings.title = viewerTitle({});
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
         if (argument == "--help") {
             line.request = Request::Help;
             return line;
         }
         if (argument == "--window") {
-            if (i + 1 == arguments.size())
+            if (!hasValue)
                 return refusal("--window needs a size, for example 1280x720");
             if (!ZarvoLight::readWindowSize(arguments[++i], line.settings))
                 return refusal("'" + arguments[i] + "' is not a window size (WIDTHxHEIGHT, " +
                                ZarvoLight::windowSideRange() + ")");
+        } else if (argument == "--view") {
+            if (!hasValue || !readView(arguments[++i], line.yaw, line.pitch))
+                return refusal("--view needs YAW,PITCH in degrees, for example 30,-25");
+            line.hasView = true;
+        } else if (argument == "--output") {
+            if (!hasValue || arguments[i + 1].empty())
+                return refusal("--output needs a file (FILE.png) or a folder (DIR/)");
+            line.output = arguments[++i];
+            line.outputIsFolder = namesFolder(line.output);
         } else if (argument.empty() || argument[0] == '-') {
             return refusal("unknown option '" + argument + "'");
-        } else if (!line.modelPath.empty()) {
-            return refusal("one model at a time: '" + argument + "' follows '" + line.modelPath + "'");
         } else {
-            line.modelPath = argument;
+            line.modelPaths.push_back(argument);
         }
     }
-    return line;
+    return checked(std::move(line));
 }
 
 int ViewerCommandLine::reply(std::ostream& output, std::ostream& errors) const

@@ -9,16 +9,28 @@
 namespace ZarvoViewer {
 
 // What the viewer's command line asks for:
-//   zarvo-view [MODEL] [--window WIDTHxHEIGHT] [--help]
-// The window is resizable, 1280 x 720 unless asked otherwise, and shows the GUI at
-// start. The first argument that is not understood refuses the line.
+//   zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]
+//              [--view YAW,PITCH] [--help]
+// Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
+// the GUI at start and at most one model. With --output: no window (headless), and the
+// framed model written as a PNG of the window's size; FILE.png takes one model, DIR/ (a
+// name ending in '/', or an existing folder) takes one or more and gets one picture
+// each. The first argument that is not understood refuses the line.
 struct ViewerCommandLine {
     enum class Request { Run, Help, Refuse };
 
     Request request = Request::Run;
     ZarvoLight::AppSettings settings;
-    // Empty for an empty scene.
-    std::string modelPath;
+    // Empty for an empty scene; more than one only with an output folder.
+    std::vector<std::string> modelPaths;
+    // Where pictures go; empty to show a window.
+    std::string output;
+    // Whether `output` names a folder for one picture per model.
+    bool outputIsFolder = false;
+    // The orbit's turn, degrees, when --view gave one.
+    bool hasView = false;
+    float yaw = 0.0f;
+    float pitch = 0.0f;
     // Why the line was refused, when it was.
     std::string error;
 

@@ -1,6 +1,8 @@
 // zarvo-view: a model viewer on the ZarvoLight engine. See ViewerCommandLine.h for the
-// command line and Viewer.h for what it shows.
+// command line, Viewer.h for what it shows and PictureOutput.h for pictures without a
+// window.
 
+#include "PictureOutput.h"
 #include "Viewer.h"
 #include "ViewerCommandLine.h"
 
@@ -11,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    const auto started = ZarvoViewer::PictureOutput::Clock::now();
     const auto commandLine = ZarvoViewer::ViewerCommandLine::parse({argv + 1, argv + argc});
     if (commandLine.request != ZarvoViewer::ViewerCommandLine::Request::Run)
         return commandLine.reply(std::cout, std::cerr);
@@ -18,10 +21,16 @@ int main(int argc, char** argv)
     ZarvoLight::App app(commandLine.settings);
     auto* viewer = new ZarvoViewer::Viewer();
     app.pushLayer(viewer);
-    if (commandLine.modelPath.empty())
+    // The orbit keeps its angles from one model to the next.
+    if (commandLine.hasView)
+        viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
+    if (!commandLine.output.empty())
+        return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
+
+    if (commandLine.modelPaths.empty())
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");
     else
-        viewer->open(commandLine.modelPath);
+        viewer->open(commandLine.modelPaths.front());
     app.run();
     return 0;
 }

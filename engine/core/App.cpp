@@ -17,16 +17,28 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace ZarvoLight {
 
 float deltaTime = 0.0f;
 App* App::instance = nullptr;
 
+namespace {
+
+bool headlessAsked(const AppSettings& settings)
+{
+    const char* variable = std::getenv(App::headlessVariable);
+    return settings.headless || (variable && std::string_view(variable) == "1");
+}
+
+} // namespace
+
 App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFolder(settings.screenshotFolder)
 {
+    const bool headless = headlessAsked(settings);
     if (!instance) {
-        Log::init();
+        Log::init(headless ? Log::Console::StandardError : Log::Console::StandardOutput);
         Log::getLogger()->info("Initialized Zarvo log");
         EventHub::init();
         Log::getLogger()->info("Initialized event hub");
@@ -43,13 +55,17 @@ App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFol
         std::exit(EXIT_FAILURE);
 
     window = Window::create(
-        WindowProps{settings.title, settings.width, settings.height, settings.resizable});
+        WindowProps{settings.title, settings.width, settings.height, settings.resizable, headless});
     // Nothing below can work without a context; the reason has been logged.
     if (!window)
         std::exit(EXIT_FAILURE);
 
     initSubsystems();
 
+    // Without a window there is no input for the GUI, and no one to see it.
+    showGui = showGui && !headless;
+    if (headless)
+        return;
     imGuiLayer = new ImGuiLayer();
     pushOverlay(imGuiLayer);
 }
@@ -75,13 +91,23 @@ void App::initSubsystems()
 
 void App::run()
 {
-    frameCounter.start(static_cast<float>(glfwGetTime()));
+    frameCounter.start(secondsSinceStart());
     while (running) {
         RenderHub::clear();
-        const float time = static_cast<float>(glfwGetTime());
+        const float time = secondsSinceStart();
         shaderWatcher.poll(time);
         runFrame(frameCounter.tick(time));
     }
+}
+
+void App::quit()
+{
+    running = false;
+}
+
+float App::secondsSinceStart() const
+{
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - startTime).count();
 }
 
 void App::runFrame(FrameTime frameTime)
@@ -145,16 +171,16 @@ void App::onKeyReleased(int keyCode)
     switch (keyCode) {
     case GLFW_KEY_ESCAPE:
         Log::getLogger()->info("Exit application!");
-        running = false;
+        quit();
         break;
     case GLFW_KEY_TAB:
-        showGui = !showGui;
+        showGui = !showGui && imGuiLayer;
         break;
     case GLFW_KEY_F5:
         ShaderLibrary::reload();
         break;
     case GLFW_KEY_F12:
-        saveScreenshot();
+        saveNumberedScreenshot();
         break;
     default:
         break;
@@ -172,12 +198,14 @@ void App::onWindowResized(const WindowResizedEvent& event)
 // Key handlers run inside the window's event poll, after the GUI has drawn and before
 // the swap: the back buffer holds the frame exactly as it is about to be shown. The
 // file is named after the program (ZarvoDemo for the demo).
-void App::saveScreenshot()
+void App::saveNumberedScreenshot()
 {
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window->getNativeWindow(), &width, &height);
-    Screenshot::save(width, height, screenshotFolder, program_invocation_short_name);
+    Screenshot::save(window->getWidth(), window->getHeight(), screenshotFolder, program_invocation_short_name);
+}
+
+bool App::saveScreenshot(const std::filesystem::path& file)
+{
+    return Screenshot::saveAs(window->getWidth(), window->getHeight(), file);
 }
 
 } // namespace ZarvoLight

@@ -8,6 +8,7 @@
 #include "renderer/ShaderWatcher.h"
 #include "window/Window.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ struct AppSettings {
     // Where F12 saves the frame; a relative folder is taken from the working directory
     // at the time of the shot.
     std::filesystem::path screenshotFolder = "screenshots";
+    // No window: frames go to an off-screen buffer of width x height, with no display
+    // needed, no GUI and no input (see Window). The environment variable ZARVO_HEADLESS=1
+    // asks for the same whatever this says. The log then goes to standard error.
+    bool headless = false;
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
@@ -41,7 +46,8 @@ struct AppSettings {
 // programs from their files (the loop also does so by itself within a second of a
 // file's change); F12 saves the frame as shown to the settings' screenshot folder.
 // The engine's own shaders and font are found by `EngineAssets`; without its shaders
-// the application does not start.
+// the application does not start; nor does it without a window or, headless, without
+// EGL and OpenGL 4.3 (one line says why, and the process exits with status 1).
 class App : public EventListener {
 public:
     explicit App(const AppSettings& settings = {});
@@ -53,7 +59,19 @@ public:
 
     static App& get() { return *instance; }
 
+    // The environment variable that asks for headless rendering when set to 1.
+    static constexpr const char* headlessVariable = "ZARVO_HEADLESS";
+
+    // Runs frames until Escape or `quit`.
     void run();
+    // Ends `run` after the frame in progress; called before `run`, `run` returns at once.
+    // Safe to call from a layer's update or an event handler.
+    void quit();
+    // Saves the frame as it stands in the default frame buffer (the window's back buffer,
+    // or the headless buffer) to `file` as an RGB PNG, creating its folder; call after
+    // the frame is drawn and before its swap (from a layer's update, or after
+    // `runFrame` headless). Whether it was written; failures are logged.
+    bool saveScreenshot(const std::filesystem::path& file);
     // One pass of the loop after its clear, with a given time step (seconds): every
     // layer's update inside the GUI frame when the GUI is shown, then input and the
     // buffer swap. `run` measures the step with the clock; a benchmark may fix it.
@@ -66,6 +84,7 @@ public:
     const LayerStack& getLayers() const { return layerStack; }
     int getFps() const { return frameCounter.getFps(); }
     bool isGuiShown() const { return showGui; }
+    bool isHeadless() const { return window->isHeadless(); }
 
 private:
     void initSubsystems();
@@ -73,7 +92,9 @@ private:
     void onWindowResized(const WindowResizedEvent& event);
     void updateLayers(LayerStack& stack, FrameTime frameTime);
     void renderGui();
-    void saveScreenshot();
+    void saveNumberedScreenshot();
+    // Seconds since the application was made.
+    float secondsSinceStart() const;
 
     static App* instance;
 
@@ -86,6 +107,7 @@ private:
     FrameCounter frameCounter;
     ShaderWatcher shaderWatcher;
     std::filesystem::path screenshotFolder;
+    std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 };
 
 } // namespace ZarvoLight

@@ -12,14 +12,18 @@ namespace ZarvoLight {
 
 std::shared_ptr<spdlog::logger> Log::logger;
 
-void Log::init()
+void Log::init(Console console)
 {
     const char* pattern = "%^[%T] %n: %v%$";
     auto formatter = std::make_unique<spdlog::pattern_formatter>(pattern);
 
     auto distributor = std::make_shared<spdlog::sinks::dist_sink_st>();
     auto guiSink = std::make_shared<imgui_sink<std::mutex>>();
-    auto consoleSink = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+    spdlog::sink_ptr consoleSink;
+    if (console == Console::StandardError)
+        consoleSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    else
+        consoleSink = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
     distributor->add_sink(guiSink);
     distributor->add_sink(consoleSink);
 

@@ -10,7 +10,11 @@ namespace ZarvoLight {
 // to the coloured console, formatted "[hh:mm:ss] ZARVO_LIGHT: message".
 class Log {
 public:
-    static void init();
+    // Standard error suits programs whose standard output is their result, or that
+    // run as a step of something else (headless rendering).
+    enum class Console { StandardOutput, StandardError };
+
+    static void init(Console console = Console::StandardOutput);
     static std::shared_ptr<spdlog::logger>& getLogger() { return logger; }
 
 private:

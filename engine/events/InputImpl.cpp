@@ -15,14 +15,20 @@ GLFWwindow* nativeWindow()
 
 } // namespace
 
+// Headless there is no window and so no input: nothing is held and the cursor rests at
+// the origin.
 bool InputImpl::isKeyPressedImpl(int keyCode)
 {
+    if (!nativeWindow())
+        return false;
     const int state = glfwGetKey(nativeWindow(), keyCode);
     return state == GLFW_PRESS || state == GLFW_REPEAT;
 }
 
 bool InputImpl::isMouseButtonPressedImpl(int button)
 {
+    if (!nativeWindow())
+        return false;
     return glfwGetMouseButton(nativeWindow(), button) == GLFW_PRESS;
 }
 
@@ -30,7 +36,8 @@ std::pair<float, float> InputImpl::getMousePositionImpl()
 {
     double x = 0.0;
     double y = 0.0;
-    glfwGetCursorPos(nativeWindow(), &x, &y);
+    if (nativeWindow())
+        glfwGetCursorPos(nativeWindow(), &x, &y);
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 

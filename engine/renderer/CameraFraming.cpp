@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ZarvoLight {
 
 namespace {
 
-// Distance over the distance at which the sphere would touch the edges of the view.
+// The view's half-extent over the framed box's on its tighter side: the box fills
+// 1 / 1.1 of the view there.
 constexpr float framingMargin = 1.1f;
 // Far plane beyond the sphere's farthest point, as a share of that depth.
 constexpr float farMargin = 1.25f;
@@ -31,13 +33,13 @@ bool isFinite(const glm::vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The half-angle of the narrower of the vertical and horizontal fields of view, radians.
-float narrowerHalfFov(float fovDegrees, float aspectRatio)
+// Tangents of the horizontal and vertical half-angles of the view.
+glm::vec2 halfFovTangents(float fovDegrees, float aspectRatio)
 {
-    const float halfVertical = glm::radians(std::clamp(fovDegrees, minFov, maxFov)) * 0.5f;
+    const float vertical = std::tan(glm::radians(std::clamp(fovDegrees, minFov, maxFov)) * 0.5f);
     if (!(aspectRatio > 0.0f) || !std::isfinite(aspectRatio))
-        return halfVertical;
-    return std::min(halfVertical, std::atan(std::tan(halfVertical) * aspectRatio));
+        return glm::vec2(vertical);
+    return {vertical * aspectRatio, vertical};
 }
 
 struct Sphere {
@@ -58,6 +60,42 @@ Sphere boundingSphere(const BoundingBox& box)
     return sphere;
 }
 
+// Where the eye stands for a box: `distance` back along the view from the point
+// `centre + shift.x * right + shift.y * up`, which it looks at.
+struct BoxFit {
+    float distance;
+    glm::vec2 shift;
+};
+
+// The nearest eye, for a view turned by `orientation`, from which every corner of the box
+// (the sphere's own box when the box is empty or a point) lies within the view shrunk by
+// the margin, its projection centred on the tighter axis. A corner at (x, y) across the
+// view and z along it from the box's centre stays under the top edge while
+// shift.y + t * distance >= y - t * z (t: the margin's tangent), and over the bottom while
+// -shift.y + t * distance >= -y - t * z; the tightest of each pair fixes both unknowns.
+BoxFit fitBox(const BoundingBox& box, const Sphere& sphere, const glm::quat& orientation, glm::vec2 tangents)
+{
+    const bool boxUsable = !box.isEmpty() && isFinite(box.size()) && box.radius() >= sphere.radius;
+    const glm::vec3 half = boxUsable ? box.size() * 0.5f : glm::vec3(sphere.radius);
+    const glm::vec3 right = orientation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = orientation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 front = orientation * glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec2 fitted = tangents / framingMargin;
+    // The largest of (across - tangent * along) and of (-across - tangent * along), per axis.
+    glm::vec2 upper(-std::numeric_limits<float>::max());
+    glm::vec2 lower(-std::numeric_limits<float>::max());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 offset = half * sign;
+        const glm::vec2 across(glm::dot(offset, right), glm::dot(offset, up));
+        const glm::vec2 along = fitted * glm::dot(offset, front);
+        upper = glm::max(upper, across - along);
+        lower = glm::max(lower, -across - along);
+    }
+    const glm::vec2 distances = (upper + lower) / (2.0f * fitted);
+    return {std::max(distances.x, distances.y), (upper - lower) * 0.5f};
+}
+
 } // namespace
 
 glm::vec3 frontOfAngles(const glm::vec3& degrees)
@@ -71,11 +109,15 @@ CameraFraming frameBox(const BoundingBox& box, float fovDegrees, float aspectRat
     const Sphere sphere = boundingSphere(box);
     const bool hasDirection = isFinite(lookDirection) && glm::length(lookDirection) > 0.0f;
     const glm::vec3 rotation = Camera::anglesLookingAlong(hasDirection ? lookDirection : glm::vec3(0, 0, -1));
-    const float distance = framingMargin * sphere.radius / std::sin(narrowerHalfFov(fovDegrees, aspectRatio));
+    const glm::quat orientation(glm::radians(rotation));
+    const BoxFit fit = fitBox(box, sphere, orientation, halfFovTangents(fovDegrees, aspectRatio));
+    // Across the view from the centre: the depth of the sphere's centre stays `distance`.
+    const glm::vec3 target = sphere.centre + orientation * glm::vec3(fit.shift, 0.0f);
     // The eye backs away along the front of the clamped angles, so that it looks at the
-    // centre even where the direction was steeper than the pitch allows.
-    const glm::vec3 position = sphere.centre - frontOfAngles(rotation) * distance;
-    return {sphere.centre, sphere.radius, distance, {position, rotation, clipPlanesAround(distance, sphere.radius)}};
+    // target even where the direction was steeper than the pitch allows.
+    const glm::vec3 position = target - frontOfAngles(rotation) * fit.distance;
+    return {target, sphere.radius, fit.distance,
+            {position, rotation, clipPlanesAround(fit.distance, sphere.radius)}};
 }
 
 ClipPlanes clipPlanesAround(float centreDepth, float radius)

@@ -21,8 +21,9 @@ struct CameraPose {
     ClipPlanes clip;
 };
 
-// A box seen whole: the camera looks at the centre of the box's bounding sphere from
-// `distance` away.
+// A box seen whole: the camera looks at `target` from `distance` away. The target lies
+// across the view from the box's centre, by as much as centres the box's projection in
+// perspective; `radius` is the box's bounding sphere's, for clip planes and dolly ranges.
 struct CameraFraming {
     glm::vec3 target;
     float radius;
@@ -31,9 +32,11 @@ struct CameraFraming {
 };
 
 // Frames `box` (world units) for a vertical field of view `fovDegrees` and an aspect
-// ratio width / height, looking along `lookDirection` (any length). The sphere fits the
-// narrower of the vertical and horizontal fields of view with a margin, so a tall window
-// or a wide model still fits, and everything scales with the box. A box with no size or
+// ratio width / height, looking along `lookDirection` (any length). The box's projection
+// (its eight corners, in perspective) fits within the view with a margin, centred and
+// touching the margin on its tighter axis, so a tall model fills most of the height, a
+// wide one most of the width, and a tall window or a wide model still fits; everything
+// scales with the box. A box with no size or
 // no contents still gives a finite pose: a point gets a small sphere of its own, nothing
 // at all the unit sphere at the origin.
 CameraFraming frameBox(const BoundingBox& box, float fovDegrees, float aspectRatio,

@@ -24,6 +24,8 @@ public:
     // aspect ratio, looking the way the controller looks now: the target becomes the
     // box's centre and the distance the framing distance.
     void frame(const BoundingBox& box);
+    // Whether a box given to `frame` waits for the next update.
+    bool isFramePending() const { return framePending; }
     // Moves the eye towards the target by `steps` wheel steps (away for negative steps).
     void dolly(float steps);
     // Once per frame, from the camera: frames a box given since the last update, follows

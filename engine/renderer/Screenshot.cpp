@@ -54,28 +54,41 @@ std::filesystem::path freeName(const std::filesystem::path& folder, std::string_
     return std::filesystem::absolute(path);
 }
 
+bool createFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error)
+        return true;
+    Log::getLogger()->error("Failed to create the screenshot folder {0}: {1}", folder.string(), error.message());
+    return false;
+}
+
 } // namespace
 
 std::filesystem::path Screenshot::save(int width, int height, const std::filesystem::path& folder,
                                        std::string_view prefix)
 {
-    const std::vector<std::uint8_t> pixels = readBackBuffer(width, height);
-
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        Log::getLogger()->error("Failed to create the screenshot folder {0}: {1}", folder.string(),
-                                error.message());
+    if (!createFolder(folder))
         return {};
-    }
     const std::filesystem::path path = freeName(folder, prefix);
-    stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels)) {
-        Log::getLogger()->error("Failed to write screenshot {0}", path.string());
+    if (!saveAs(width, height, path))
         return {};
-    }
-    Log::getLogger()->info("Saved screenshot {0}", path.string());
     return path;
+}
+
+bool Screenshot::saveAs(int width, int height, const std::filesystem::path& file)
+{
+    const std::vector<std::uint8_t> pixels = readBackBuffer(width, height);
+    if (file.has_parent_path() && !createFolder(file.parent_path()))
+        return false;
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(file.c_str(), width, height, channels, pixels.data(), width * channels)) {
+        Log::getLogger()->error("Failed to write screenshot {0}", file.string());
+        return false;
+    }
+    Log::getLogger()->info("Saved screenshot {0}", file.string());
+    return true;
 }
 
 } // namespace ZarvoLight

@@ -5,7 +5,7 @@
 
 namespace ZarvoLight {
 
-// Saves the picture in the window as a PNG file.
+// Saves the finished frame (the window's, or the headless buffer's) as a PNG file.
 class Screenshot {
 public:
     // Reads the lower-left `width` x `height` pixels of the default frame buffer's back
@@ -17,6 +17,9 @@ public:
     // read frame buffer binding and pack alignment as they were.
     static std::filesystem::path save(int width, int height, const std::filesystem::path& folder,
                                       std::string_view prefix);
+    // The same read-back written to `file` as named (replacing a file there), creating
+    // its folder. Logs "Saved screenshot <file>" and returns true, or logs why not.
+    static bool saveAs(int width, int height, const std::filesystem::path& file);
 };
 
 } // namespace ZarvoLight

@@ -6,6 +6,7 @@
 #include "events/KeyEvent.h"
 #include "events/MouseEvent.h"
 #include "events/WindowEvent.h"
+#include "window/HeadlessContext.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -74,9 +75,12 @@ std::unique_ptr<Window> Window::create(WindowProps props)
                                 props.width, props.height, maxSize);
         return nullptr;
     }
+    const bool headless = props.headless;
     std::unique_ptr<Window> window(new Window(std::move(props)));
-    if (window->nativeWindow)
+    if (window->nativeWindow || window->headless)
         return window;
+    if (headless)
+        return nullptr;
     Log::getLogger()->error(
         "Could not create a window with an OpenGL 4.3 core context. ZarvoLight needs a display "
         "(set DISPLAY, or run under Xvfb) and OpenGL 4.3; without a GPU try Mesa's software "
@@ -88,6 +92,19 @@ Window::Window(WindowProps props)
     : title(std::move(props.title)), width(props.width), height(props.height),
       windowedWidth(props.width), windowedHeight(props.height)
 {
+    if (!props.headless) {
+        openWindow(props.resizable);
+        return;
+    }
+    Log::getLogger()->info("Creating off-screen frame buffer: {0} ({1}, {2})", title, width, height);
+    if (const std::string failure = openHeadless(); !failure.empty())
+        Log::getLogger()->error("Could not render without a window: {0}. Headless rendering needs Mesa's EGL "
+                                "(libegl1, libegl-mesa0) and OpenGL 4.3.",
+                                failure);
+}
+
+void Window::openWindow(bool resizable)
+{
     Log::getLogger()->info("Creating window: {0} ({1}, {2})", title, width, height);
 
     // Set before glfwInit so that a failing initialisation is reported too.
@@ -98,7 +115,7 @@ Window::Window(WindowProps props)
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_RESIZABLE, props.resizable ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
 
     monitor = glfwGetPrimaryMonitor();
@@ -107,7 +124,7 @@ Window::Window(WindowProps props)
         glfwTerminate();
         return;
     }
-    if (!props.resizable)
+    if (!resizable)
         glfwSetWindowAspectRatio(nativeWindow, 16, 9);
     // On high-density screens the framebuffer has more pixels than the window has
     // screen coordinates; the size reported is the framebuffer's.
@@ -119,6 +136,13 @@ Window::Window(WindowProps props)
     glewInit();
 
     EventHub::subscribe(EventType::KeyReleased, this);
+}
+
+std::string Window::openHeadless()
+{
+    std::string failure;
+    headless = HeadlessContext::create(width, height, failure);
+    return failure;
 }
 
 Window::~Window()
@@ -158,6 +182,8 @@ void Window::resize(int newWidth, int newHeight)
 
 void Window::onUpdate(FrameTime)
 {
+    if (!nativeWindow)
+        return;
     glfwPollEvents();
     glfwSwapBuffers(nativeWindow);
 }

@@ -11,6 +11,8 @@ struct GLFWmonitor;
 
 namespace ZarvoLight {
 
+class HeadlessContext;
+
 struct WindowProps {
     std::string title;
     // Client size in screen coordinates (pixels on X11), each from 1 to `maxSize`.
@@ -18,10 +20,15 @@ struct WindowProps {
     int height;
     // Whether the user may change the size. Fixed windows keep a 16:9 aspect ratio.
     bool resizable = false;
+    // No window at all: an off-screen buffer of this size on Mesa's EGL surfaceless
+    // platform, which needs no display (see HeadlessContext).
+    bool headless = false;
 };
 
-// The one GLFW window and its OpenGL 4.3 core context, current on the main thread
-// from creation to destruction. Turns GLFW input callbacks into hub events, publishes
+// The surface frames end on, with its OpenGL 4.3 core context, current on the main
+// thread from creation to destruction: the one GLFW window, or, headless, an off-screen
+// buffer of the requested size that frame buffer 0 stands for (no input, no events,
+// a fixed size, nothing to swap). Turns GLFW input callbacks into hub events, publishes
 // a WindowResizedEvent when its framebuffer changes size (a resize by the user, full
 // screen) and a FileDroppedEvent when files are dropped on it, and handles the
 // debugging keys F1 (wireframe), F2 (face culling) and F3 (full screen at the
@@ -32,8 +39,8 @@ public:
     // and every OpenGL 4.3 driver takes textures this large.
     static constexpr int maxSize = 16384;
 
-    // Null when the size is out of range, or GLFW or the OpenGL 4.3 core context is
-    // unavailable; the reason is logged.
+    // Null when the size is out of range, or GLFW (EGL when headless) or the OpenGL 4.3
+    // core context is unavailable; the reason is logged in one line.
     static std::unique_ptr<Window> create(WindowProps props);
 
     Window(const Window&) = delete;
@@ -41,11 +48,13 @@ public:
     // Destroys the window and terminates GLFW: no GL call is valid afterwards.
     ~Window() override;
 
-    // Polls events (every listener runs from here), then swaps buffers.
+    // Polls events (every listener runs from here), then swaps buffers; nothing headless.
     void onUpdate(FrameTime frameTime);
     void onEvent(Event& event) override;
 
+    // Null when headless.
     GLFWwindow* getNativeWindow() const { return nativeWindow; }
+    bool isHeadless() const { return headless != nullptr; }
     // The framebuffer's size in pixels. A minimised window (0 x 0) keeps its last size,
     // so both are always positive.
     int getWidth() const { return width; }
@@ -53,6 +62,9 @@ public:
 
 private:
     explicit Window(WindowProps props);
+    void openWindow(bool resizable);
+    // Empty, or why the headless context could not be made.
+    std::string openHeadless();
     void installCallbacks();
     static void onFramebufferSize(GLFWwindow* nativeWindow, int newWidth, int newHeight);
     // Ignores 0 on either side (minimised) and an unchanged size; otherwise stores,
@@ -63,6 +75,7 @@ private:
     void toggleFullscreen();
 
     GLFWwindow* nativeWindow = nullptr;
+    std::unique_ptr<HeadlessContext> headless;
     GLFWmonitor* monitor = nullptr;
     std::string title;
     int width;

@@ -107,6 +107,32 @@ TEST_F(ScreenshotTest, F12SavesTheBackBufferTopRowFirstAtTheWindowsSizeWithoutTo
     EXPECT_EQ(stillThere.r, 1.0f);
 }
 
+// The caller's own name: its folders are made, a file already there is replaced, and a
+// path that cannot be written is refused with the reason logged.
+TEST_F(ScreenshotTest, AScreenshotGoesToThePathTheCallerNames)
+{
+    ScratchDir folder;
+    const Window& window = App::get().getWindow();
+    drawHalves(window.getWidth(), window.getHeight());
+    const std::filesystem::path file = folder.path() / "deep" / "er" / "frame.png";
+    LogCapture log(spdlog::level::info);
+    ASSERT_TRUE(App::get().saveScreenshot(file));
+    ASSERT_TRUE(App::get().saveScreenshot(file));
+    EXPECT_EQ(savedFiles(log.messages()), std::vector<std::string>(2, file.string()));
+    const Image image = readPng(file.string());
+    ASSERT_EQ(image.width, window.getWidth());
+    ASSERT_EQ(image.height, window.getHeight());
+    EXPECT_EQ(channel(image, 0, 0, 2), 255) << "the top row is blue";
+    EXPECT_EQ(channel(image, 0, image.height - 1, 0), 255) << "the bottom row is red";
+
+    const std::string blocker = folder.write("taken", "a file where a folder should be");
+    LogCapture errors(spdlog::level::err);
+    EXPECT_FALSE(App::get().saveScreenshot(std::filesystem::path(blocker) / "frame.png"));
+    ASSERT_EQ(errors.messages().size(), 1u);
+    EXPECT_EQ(errors.messages()[0].rfind("Failed to create the screenshot folder " + blocker + ": ", 0), 0u)
+        << errors.messages()[0];
+}
+
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsLoggedAndNothingIsSaved)
 {
     ScratchDir folder;

@@ -98,14 +98,14 @@ float luminance(const Image& image, std::size_t pixel)
 // The viewer's frame with only some of its stage: the model, the ground, both or neither.
 Image frameWith(Viewer& viewer, bool model, bool ground)
 {
-    Scene& scene = viewer.getScene().getScene();
+    Scene& scene = viewer.getStage().getScene();
     scene.objects.erase("model");
     scene.objects.erase("ground");
     if (model)
-        scene.add("model", viewer.getScene().getModel());
+        scene.add("model", viewer.getStage().getModel());
     if (ground)
-        scene.add("ground", viewer.getScene().getGround());
-    viewer.getScene().render(0.0f);
+        scene.add("ground", viewer.getStage().getGround());
+    viewer.getStage().render(0.0f);
     return readScreen();
 }
 

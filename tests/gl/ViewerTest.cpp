@@ -7,6 +7,8 @@
 #include "events/FileDroppedEvent.h"
 #include "events/KeyEvent.h"
 #include "renderer/OrbitController.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
 
 // Before anything that includes GLFW: it brings GLEW's GL header.
 #include "GlTest.h"
@@ -64,10 +66,11 @@ TEST_F(ViewerTest, ADroppedFileOpensAndIsFramed)
     EXPECT_EQ(viewer.getModelInfo().triangles, 1u);
     EXPECT_TRUE(near(viewer.getModelInfo().bounds.size(), glm::vec3(2.0f, 1.0f, 0.0f), 1e-6f));
     EXPECT_TRUE(log.contains("Opening " + path));
-    // The model stands centred on the origin, where the orbit turns.
-    viewer.getScene().render(0.0f);
-    EXPECT_TRUE(near(viewer.getScene().getModel()->getBounds().center(), glm::vec3(0.0f), 1e-5f));
-    EXPECT_TRUE(near(viewer.getScene().getOrbit()->target, glm::vec3(0.0f), 1e-5f));
+    // The model stands centred on the origin, and the orbit turns about a point of it.
+    viewer.getStage().render(0.0f);
+    const BoundingBox bounds = viewer.getStage().getModel()->getBounds();
+    EXPECT_TRUE(near(bounds.center(), glm::vec3(0.0f), 1e-5f));
+    EXPECT_LT(glm::length(viewer.getStage().getOrbit()->target), bounds.radius());
 }
 
 // Whatever is dropped, the model shown stays and the reason is logged and kept for the GUI.
@@ -103,20 +106,40 @@ TEST_F(ViewerTest, AFileThatCannotBeOpenedLeavesTheModelShownAndSaysWhy)
     EXPECT_EQ(viewer.getFailure(), "");
 }
 
+// Nothing of a model stays alive once another is shown in its place: not the object,
+// not its meshes, not their materials.
+TEST_F(ViewerTest, OpeningAModelReleasesThePreviousOne)
+{
+    Viewer viewer;
+    ASSERT_TRUE(viewer.open(scratch.write("first.obj", triangleObj)));
+    viewer.getStage().render(0.0f);
+    const std::weak_ptr<SceneObject> first = viewer.getStage().getModel();
+    ASSERT_EQ(first.lock()->getMeshCount(), 1u);
+    const std::weak_ptr<Mesh> mesh = first.lock()->getMesh(0);
+    const std::weak_ptr<Material> material = mesh.lock()->getMaterial();
+
+    ASSERT_TRUE(viewer.open(scratch.write("second.obj", triangleObj)));
+    viewer.getStage().render(0.0f);
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(mesh.expired());
+    EXPECT_TRUE(material.expired());
+}
+
 TEST_F(ViewerTest, FFramesTheModelAgain)
 {
     Viewer viewer;
     ASSERT_TRUE(viewer.open(scratch.write("triangle.obj", triangleObj)));
-    viewer.getScene().render(0.0f);
-    const std::shared_ptr<OrbitController> orbit = viewer.getScene().getOrbit();
+    viewer.getStage().render(0.0f);
+    const std::shared_ptr<OrbitController> orbit = viewer.getStage().getOrbit();
     const float framed = orbit->distance;
+    const glm::vec3 framedTarget = orbit->target;
     orbit->target = glm::vec3(5.0f, 1.0f, 0.0f);
     orbit->distance = framed * 7.0f;
 
     KeyReleasedEvent f(GLFW_KEY_F);
     EventHub::publish(f);
-    viewer.getScene().render(0.0f);
-    EXPECT_TRUE(near(orbit->target, glm::vec3(0.0f), 1e-5f));
+    viewer.getStage().render(0.0f);
+    EXPECT_TRUE(near(orbit->target, framedTarget, 1e-5f));
     EXPECT_NEAR(orbit->distance, framed, framed * 1e-4f);
 }
 
@@ -137,47 +160,99 @@ TEST_F(ViewerTest, ALoadShowsItsProgressWithoutDrawingAFrameForEveryStep)
     EXPECT_EQ(progress.getFramesDrawn(), 2);
 }
 
+// The arguments as a shell would take them, for the trace of a failed case.
+std::string quoted(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const std::string& argument : arguments)
+        line += " '" + argument + "'";
+    return line;
+}
+
 TEST(ViewerCommandLine, ReadsAModelAndAWindowSizeAndRefusesTheRest)
 {
     struct Case {
         std::vector<std::string> arguments;
         ViewerCommandLine::Request request;
-        std::string modelPath;
+        std::vector<std::string> modelPaths;
         int width, height;
     };
     using Request = ViewerCommandLine::Request;
     const Case cases[] = {
-        {{}, Request::Run, "", 1280, 720},
-        {{"chair.obj"}, Request::Run, "chair.obj", 1280, 720},
-        {{"--window", "800x600", "/models/a b.glb"}, Request::Run, "/models/a b.glb", 800, 600},
-        {{"m.obj", "--window", "16384x1"}, Request::Run, "m.obj", 16384, 1},
-        {{"--help", "--bogus"}, Request::Help, "", 1280, 720},
-        {{"--window"}, Request::Refuse, "", 1280, 720},
-        {{"--window", "800"}, Request::Refuse, "", 1280, 720},
-        {{"--window", "0x600"}, Request::Refuse, "", 1280, 720},
-        {{"--window", "16385x600"}, Request::Refuse, "", 1280, 720},
-        {{"--window", "800x600x2"}, Request::Refuse, "", 1280, 720},
-        {{"--window", "+800x600"}, Request::Refuse, "", 1280, 720},
-        {{"--window", "800x 600"}, Request::Refuse, "", 1280, 720},
-        {{"-v"}, Request::Refuse, "", 1280, 720},
-        {{"a.obj", "b.obj"}, Request::Refuse, "", 1280, 720},
+        {{}, Request::Run, {}, 1280, 720},
+        {{"chair.obj"}, Request::Run, {"chair.obj"}, 1280, 720},
+        {{"--window", "800x600", "/models/a b.glb"}, Request::Run, {"/models/a b.glb"}, 800, 600},
+        {{"m.obj", "--window", "16384x1"}, Request::Run, {"m.obj"}, 16384, 1},
+        {{"--help", "--bogus"}, Request::Help, {}, 1280, 720},
+        {{"--window"}, Request::Refuse, {}, 1280, 720},
+        {{"--window", "800"}, Request::Refuse, {}, 1280, 720},
+        {{"--window", "0x600"}, Request::Refuse, {}, 1280, 720},
+        {{"--window", "16385x600"}, Request::Refuse, {}, 1280, 720},
+        {{"--window", "800x600x2"}, Request::Refuse, {}, 1280, 720},
+        {{"--window", "+800x600"}, Request::Refuse, {}, 1280, 720},
+        {{"--window", "800x 600"}, Request::Refuse, {}, 1280, 720},
+        {{"-v"}, Request::Refuse, {}, 1280, 720},
+        {{"a.obj", "b.obj"}, Request::Refuse, {}, 1280, 720},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& argument : c.arguments)
-            line += " '" + argument + "'";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(quoted(c.arguments));
         const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
         EXPECT_EQ(parsed.request, c.request);
         if (c.request == Request::Refuse) {
             EXPECT_NE(parsed.error, "");
             continue;
         }
-        EXPECT_EQ(parsed.modelPath, c.modelPath);
+        EXPECT_EQ(parsed.modelPaths, c.modelPaths);
         EXPECT_EQ(parsed.settings.width, c.width);
         EXPECT_EQ(parsed.settings.height, c.height);
         EXPECT_TRUE(parsed.settings.resizable);
+        EXPECT_FALSE(parsed.settings.headless);
         EXPECT_EQ(parsed.settings.title, "ZarvoLight viewer");
+    }
+}
+
+// --output renders headless: one model to a file, one or more to a folder; --view turns
+// the camera.
+TEST(ViewerCommandLine, ReadsPicturesToWriteAndTheView)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+        bool outputIsFolder;
+        bool hasView;
+        float yaw, pitch;
+    };
+    const Case cases[] = {
+        {{"m.obj", "--output", "m.png"}, true, false, false, 0, 0},
+        {{"a.obj", "b.obj", "--output", "out/"}, true, true, false, 0, 0},
+        {{"--output", "out/", "a.obj"}, true, true, false, 0, 0},
+        {{"m.obj", "--output", "m.png", "--view", "120,-35.5"}, true, false, true, 120, -35.5f},
+        {{"m.obj", "--view", "-10,5"}, true, false, true, -10, 5},
+        {{"a.obj", "b.obj", "--output", "m.png"}, false, false, false, 0, 0},
+        {{"--output", "m.png"}, false, false, false, 0, 0},
+        {{"m.obj", "--output"}, false, false, false, 0, 0},
+        {{"m.obj", "--output", ""}, false, false, false, 0, 0},
+        {{"m.obj", "--view", "120"}, false, false, false, 0, 0},
+        {{"m.obj", "--view", "120,"}, false, false, false, 0, 0},
+        {{"m.obj", "--view", "a,b"}, false, false, false, 0, 0},
+        {{"m.obj", "--view", "inf,0"}, false, false, false, 0, 0},
+        {{"m.obj", "--view"}, false, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(quoted(c.arguments));
+        const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
+        if (!c.accepted) {
+            EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
+            EXPECT_NE(parsed.error, "");
+            continue;
+        }
+        ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;
+        EXPECT_EQ(parsed.outputIsFolder, c.outputIsFolder);
+        EXPECT_EQ(parsed.settings.headless, !parsed.output.empty());
+        EXPECT_EQ(parsed.settings.showGui, parsed.output.empty());
+        EXPECT_EQ(parsed.hasView, c.hasView);
+        EXPECT_EQ(parsed.yaw, c.yaw);
+        EXPECT_EQ(parsed.pitch, c.pitch);
     }
 }
 

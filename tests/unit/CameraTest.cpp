@@ -145,9 +145,10 @@ struct FramingCase {
     glm::vec3 lookDirection;
 };
 
-// The bounding sphere's outline must sit just inside the narrower side of the view, and
-// every corner of the box between the clip planes.
-TEST(CameraFraming, TheBoxFillsTheNarrowerFieldOfViewBetweenTheClipPlanes)
+// The box's projection must fill the view, less the margin, on its tighter axis, centred
+// there (its corners reach 1 / 1.1 of the way to both edges), and every corner must lie
+// between the clip planes.
+TEST(CameraFraming, TheBoxProjectionFillsTheViewBetweenTheClipPlanes)
 {
     const FramingCase cases[] = {
         {"cube at the origin, wide window", box({-1, -1, -1}, {1, 1, 1}), 45, 16.0f / 9.0f, {0, 0, -1}},
@@ -158,34 +159,40 @@ TEST(CameraFraming, TheBoxFillsTheNarrowerFieldOfViewBetweenTheClipPlanes)
         {"straight up", box({-2, -1, -3}, {2, 1, 3}), 30, 1.0f, {0, 2, 0}},
         {"no direction: along -Z", box({-2, -1, -3}, {2, 1, 3}), 30, 1.0f, {0, 0, 0}},
         {"flat square", box({-1, 0, -1}, {1, 0, 1}), 60, 1.5f, {0, 0, 1}},
+        // A sphere would leave a tall tree a third of the height of a wide view.
+        {"tall tree, seen level", box({-1, 0, -1}, {1, 12, 1}), 40, 16.0f / 9.0f, {0, 0, -1}},
+        {"tall tree, seen from above", box({-1, 0, -1}, {1, 12, 1}), 40, 16.0f / 9.0f, {1, -0.6f, -1}},
+        {"long train, seen from the side", box({-20, 0, -1}, {20, 3, 1}), 40, 16.0f / 9.0f, {0, 0, -1}},
     };
     for (const FramingCase& c : cases) {
         SCOPED_TRACE(c.name);
         const CameraFraming framing = frameBox(c.box, c.fov, c.aspectRatio, c.lookDirection);
-        EXPECT_TRUE(near(framing.target, c.box.center(), 1e-4f));
         EXPECT_NEAR(framing.radius, c.box.radius(), 1e-4f);
         EXPECT_NEAR(glm::distance(framing.pose.position, framing.target), framing.distance, framing.distance * 1e-5f);
         EXPECT_EQ(framing.pose.rotation.z, 0.0f);
+        // Moved across the view only: the box's centre stays at the framing distance.
+        const glm::vec3 front = frontOfAngles(framing.pose.rotation);
+        EXPECT_NEAR(glm::dot(c.box.center() - framing.pose.position, front), framing.distance, framing.distance * 1e-4f);
 
         const glm::mat4 toScreen = viewProjection(framing, c.fov, c.aspectRatio);
         EXPECT_TRUE(near(ndc(toScreen, framing.target) * glm::vec3(1, 1, 0), glm::vec3(0.0f), 1e-5f));
+        glm::vec2 lowest(1e9f);
+        glm::vec2 highest(-1e9f);
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 point((corner & 1) ? c.box.max.x : c.box.min.x, (corner & 2) ? c.box.max.y : c.box.min.y,
                                   (corner & 4) ? c.box.max.z : c.box.min.z);
             const glm::vec3 onScreen = ndc(toScreen, point);
             EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(onScreen), glm::vec3(1.0f)))) << "corner " << corner;
+            lowest = glm::min(lowest, glm::vec2(onScreen));
+            highest = glm::max(highest, glm::vec2(onScreen));
         }
-
-        const float halfVertical = glm::radians(c.fov) / 2;
-        const float narrowerHalf = std::min(halfVertical, std::atan(std::tan(halfVertical) * c.aspectRatio));
-        const float sphereHalfAngle = std::asin(framing.radius / framing.distance);
-        EXPECT_LT(sphereHalfAngle, narrowerHalf);
-        EXPECT_GT(sphereHalfAngle, 0.85f * narrowerHalf) << "the margin is not small";
-
-        const ClipPlanes clip = framing.pose.clip;
-        EXPECT_LT(clip.nearPlane, framing.distance - framing.radius);
-        EXPECT_GT(clip.farPlane, framing.distance + framing.radius);
-        EXPECT_LE(clip.farPlane / clip.nearPlane, 1000.0f);
+        // On the tighter axis the projection spans the view less the margin, centred.
+        const auto spans = [&](int axis) {
+            return std::abs(highest[axis] - 1.0f / 1.1f) < 1e-3f && std::abs(lowest[axis] + 1.0f / 1.1f) < 1e-3f;
+        };
+        EXPECT_TRUE(spans(0) || spans(1)) << "x from " << lowest.x << " to " << highest.x << ", y from " << lowest.y
+                                          << " to " << highest.y;
+        EXPECT_LE(framing.pose.clip.farPlane / framing.pose.clip.nearPlane, 1000.0f);
     }
 }
 

@@ -150,7 +150,7 @@ TEST(OrbitController, FramesTheBoxItIsGivenAtTheNextUpdate)
     orbit.frame(model);
     const CameraPose pose = orbit.update(fov, aspectRatio);
     const CameraFraming framing = frameBox(model, fov, aspectRatio, frontOfAngles({-20, 0, 0}));
-    EXPECT_TRUE(near(orbit.target, model.center(), 1e-4f));
+    EXPECT_TRUE(near(orbit.target, framing.target, 1e-4f));
     EXPECT_NEAR(orbit.distance, framing.distance, 1e-3f);
     EXPECT_TRUE(near(pose.position, framing.pose.position, 1e-3f));
     EXPECT_TRUE(near(pose.rotation, framing.pose.rotation, 1e-4f));
@@ -163,22 +163,23 @@ struct DragCase {
     int button;
     glm::vec2 move;
     glm::vec3 angles;
-    glm::vec3 target;
+    // Of the target from where the framing put it, in distances.
+    glm::vec3 targetMove;
 };
 
-// From yaw 0, pitch -20 about (0, 58, 0), at orbit sensitivity 20 (a third of a degree per
+// From yaw 0, pitch -20 about a tall box, at orbit sensitivity 20 (a third of a degree per
 // pixel) and pan speed 0.00067 of the distance per pixel. Orbiting keeps the target and the
 // distance; panning keeps the angles and the distance and moves eye and target together.
 TEST(OrbitController, DragsOrbitAndPanAndTheViewKeepsTheTargetInItsCentre)
 {
     Mouse mouse;
     const DragCase cases[] = {
-        {"left right 60 px: yaw 20 degrees right", GLFW_MOUSE_BUTTON_LEFT, {60, 0}, {-20, 340, 0}, {0, 58, 0}},
-        {"left up 30 px: the pitch rises 10 degrees", GLFW_MOUSE_BUTTON_LEFT, {0, -30}, {-10, 0, 0}, {0, 58, 0}},
-        {"left down far: the pitch stops short of the pole", GLFW_MOUSE_BUTTON_LEFT, {0, 5000}, {-89, 0, 0}, {0, 58, 0}},
-        {"left up far: short of the other pole", GLFW_MOUSE_BUTTON_LEFT, {0, -5000}, {89, 0, 0}, {0, 58, 0}},
-        {"right pans", GLFW_MOUSE_BUTTON_RIGHT, {100, 0}, {-20, 0, 0}, {-0.067f, 58, 0}},
-        {"middle pans", GLFW_MOUSE_BUTTON_MIDDLE, {-100, 0}, {-20, 0, 0}, {0.067f, 58, 0}},
+        {"left right 60 px: yaw 20 degrees right", GLFW_MOUSE_BUTTON_LEFT, {60, 0}, {-20, 340, 0}, {0, 0, 0}},
+        {"left up 30 px: the pitch rises 10 degrees", GLFW_MOUSE_BUTTON_LEFT, {0, -30}, {-10, 0, 0}, {0, 0, 0}},
+        {"left down far: the pitch stops short of the pole", GLFW_MOUSE_BUTTON_LEFT, {0, 5000}, {-89, 0, 0}, {0, 0, 0}},
+        {"left up far: short of the other pole", GLFW_MOUSE_BUTTON_LEFT, {0, -5000}, {89, 0, 0}, {0, 0, 0}},
+        {"right pans", GLFW_MOUSE_BUTTON_RIGHT, {100, 0}, {-20, 0, 0}, {-0.067f, 0, 0}},
+        {"middle pans", GLFW_MOUSE_BUTTON_MIDDLE, {-100, 0}, {-20, 0, 0}, {0.067f, 0, 0}},
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,9 +187,10 @@ TEST(OrbitController, DragsOrbitAndPanAndTheViewKeepsTheTargetInItsCentre)
         orbit.frame(box({-1, 0, -1}, {1, 116, 1}));
         orbit.update(fov, aspectRatio);
         const float distance = orbit.distance;
+        const glm::vec3 framed = orbit.target;
         const CameraPose pose = drag(orbit, mouse, c.button, c.move);
         EXPECT_TRUE(near(orbit.angles, c.angles, 1e-3f));
-        EXPECT_TRUE(near(orbit.target, c.target * glm::vec3(distance, 1, distance), 1e-3f));
+        EXPECT_TRUE(near(orbit.target, framed + c.targetMove * distance, 1e-3f));
         EXPECT_EQ(orbit.distance, distance);
         EXPECT_TRUE(near(pose.rotation, orbit.angles, 1e-6f));
         EXPECT_NEAR(glm::distance(pose.position, orbit.target), distance, 1e-3f);

@@ -1,6 +1,7 @@
-#include "ViewerScene.h"
+#include "frame/ModelStage.h"
 
 #include "core/App.h"
+#include "core/Log.h"
 #include "effects/PostProcessing.h"
 #include "renderer/Camera.h"
 #include "renderer/OrbitController.h"
@@ -14,11 +15,11 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
-namespace ZarvoViewer {
-
-using namespace ZarvoLight;
+namespace ZarvoLight {
 
 namespace {
 
@@ -33,10 +34,11 @@ constexpr float groundThickness = 0.01f;
 constexpr float sunDistancePerRadius = 4.0f;
 const glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.5f, 1.0f, 0.6f));
 // The box framed is the model's grown by this factor about its centre, which leaves room
-// round the model for the GUI's windows.
+// round the model for a viewer's GUI windows.
 constexpr float framingRoom = 1.35f;
 // Looking down a little from the front right, degrees (pitch, yaw, roll).
 const glm::vec3 viewAngles(-25.0f, 30.0f, 0.0f);
+constexpr float maxPitch = 89.0f;
 
 // A unit box at the origin when there is nothing to show.
 BoundingBox unitBox()
@@ -61,9 +63,27 @@ std::shared_ptr<SceneObject> createObject()
     return std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
 }
 
+// Why `path` cannot be handed to the importer, or empty when it can.
+std::string unopenable(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return "no such file";
+    if (!std::filesystem::is_regular_file(status))
+        return "not a regular file";
+    return {};
+}
+
+ModelStage::Loaded refused(const std::string& path, std::string reason, ModelInfo info = {})
+{
+    Log::getLogger()->error("Could not open {0}: {1}", path, reason);
+    return {false, std::move(reason), std::move(info)};
+}
+
 } // namespace
 
-ViewerScene::ViewerScene()
+ModelStage::ModelStage()
 {
     createCamera();
     createGround();
@@ -71,9 +91,10 @@ ViewerScene::ViewerScene()
     // Nothing in a viewer's light is bright enough to glow: skip the bloom's blur.
     PostProcessing::bloom = false;
     fitStageTo(unitBox());
+    frame();
 }
 
-void ViewerScene::createCamera()
+void ModelStage::createCamera()
 {
     camera = createObject();
     const Window& window = App::get().getWindow();
@@ -88,7 +109,7 @@ void ViewerScene::createCamera()
 }
 
 // A light grey box, scaled to the model by its transform.
-void ViewerScene::createGround()
+void ModelStage::createGround()
 {
     ground = createObject();
     auto mesh = std::make_shared<Mesh>(createBox(1.0f, 1.0f, 1.0f));
@@ -97,14 +118,35 @@ void ViewerScene::createGround()
     scene.add("ground", ground);
 }
 
-void ViewerScene::createSun()
+void ModelStage::createSun()
 {
     sun = createObject();
     sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), -sunDirection));
     scene.add("sun", sun);
 }
 
-void ViewerScene::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
+ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::Progress& progress)
+{
+    if (std::string reason = unopenable(path); !reason.empty())
+        return refused(path, std::move(reason));
+    Log::getLogger()->info("Opening {0}", path);
+    auto loaded = createObject();
+    ModelInfo info = ModelLoader::instance()->loadModel(loaded, path, progress);
+    if (!info.imported) {
+        std::string reason = info.failure;
+        return refused(path, std::move(reason), std::move(info));
+    }
+    if (info.triangles == 0)
+        return refused(path, "the file holds no triangles to show", std::move(info));
+    show(std::move(loaded), info.bounds);
+    Log::getLogger()->info("Opened {0}: {1} meshes, {2} triangles, {3} materials, {4} textures found, {5} missing, "
+                           "in {6:.2f} s",
+                           path, info.meshes, info.triangles, info.materials, info.texturesFound.size(),
+                           info.texturesMissing.size(), info.seconds);
+    return {true, {}, std::move(info)};
+}
+
+void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
 {
     model = std::move(newModel);
     // Centred on the origin, where the sun shines and the orbit starts.
@@ -114,7 +156,7 @@ void ViewerScene::show(std::shared_ptr<SceneObject> newModel, const BoundingBox&
     frame();
 }
 
-void ViewerScene::fitStageTo(const BoundingBox& bounds)
+void ModelStage::fitStageTo(const BoundingBox& bounds)
 {
     // A model with no extent (all its points in one) gets the stage of the unit box.
     if (!(bounds.radius() > 0.0f)) {
@@ -131,14 +173,24 @@ void ViewerScene::fitStageTo(const BoundingBox& bounds)
     sun->getTransform()->setPosition(sunDirection * sunDistancePerRadius * bounds.radius());
 }
 
-void ViewerScene::frame()
+void ModelStage::frame()
 {
     camera->getCamera()->frame(grown(model ? model->getBounds() : unitBox(), framingRoom));
+    frameComplete = false;
 }
 
-void ViewerScene::render(float deltaTime)
+void ModelStage::setView(float yawDegrees, float pitchDegrees)
+{
+    orbit->angles = {std::clamp(pitchDegrees, -maxPitch, maxPitch), yawDegrees, 0.0f};
+    frame();
+}
+
+// The framing asked for is taken by the camera's update inside this render, before
+// anything is drawn.
+void ModelStage::render(float deltaTime)
 {
     renderer.render(scene, deltaTime);
+    frameComplete = model && !orbit->isFramePending();
 }
 
-} // namespace ZarvoViewer
+} // namespace ZarvoLight

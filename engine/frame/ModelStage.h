@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/BoundingBox.h"
+#include "frame/Scene.h"
+#include "frame/SceneRenderer.h"
+#include "scene/ModelInfo.h"
+#include "scene/ModelLoader.h"
+
+#include <memory>
+#include <string>
+
+namespace ZarvoLight {
+
+class OrbitController;
+
+// A model shown as a model viewer shows it: centred on the origin, on a neutral ground
+// that catches its shadow, under a sun placed for it, seen by a camera framed on it that
+// orbits it (left drag), pans (right or middle drag) and dollies (the wheel). Sizes follow
+// the model, so a model in millimetres looks as one in metres. Made after the
+// application (it needs the GL context); one stage is one scene and its renderer:
+//
+//     ModelStage stage;
+//     stage.load("model.glb");
+//     // every frame, from a layer's onUpdate:
+//     stage.render(frameTime);
+class ModelStage {
+public:
+    // What `load` did. `shown` tells whether the file's model now stands on the stage;
+    // otherwise `failure` says why (logged too) and the model shown before stays.
+    struct Loaded {
+        bool shown = false;
+        std::string failure;
+        ModelInfo info;
+    };
+
+    // An empty stage, framed on the unit box about the origin.
+    ModelStage();
+
+    // Loads the model file at `path` (any format assimp reads) and shows it in place of
+    // the one shown, framed. A file that is missing, not a regular file, not a model or
+    // without a triangle is refused. `progress` hears how far the load has come.
+    Loaded load(const std::string& path, const ModelLoader::Progress& progress = {});
+    // Shows `model` (loaded, at the identity pose, whose meshes span `bounds` in model
+    // units) in place of the one shown, on a ground and under a sun fitted to it, and
+    // frames it. The stage keeps no other reference to the model it replaces.
+    void show(std::shared_ptr<SceneObject> model, const BoundingBox& bounds);
+    // Frames the model again at the next render, looking the way the camera looks now.
+    void frame();
+    // Turns the orbit to `yawDegrees` round the vertical (0 looks along -z, 90 along -x)
+    // and `pitchDegrees` (negative looks down; kept within [-89, 89]), and frames the
+    // model again from there at the next render.
+    void setView(float yawDegrees, float pitchDegrees);
+    // One frame into the bound frame buffer's end of the chain (the window, or the
+    // headless buffer); deltaTime in seconds.
+    void render(float deltaTime);
+    // Whether the last frame rendered shows the stage as it will stay until something
+    // changes: a model shown, and the framing asked for taken. A picture of the model
+    // (a thumbnail) is taken once this holds.
+    bool isFrameComplete() const { return frameComplete; }
+
+    Scene& getScene() { return scene; }
+    const std::shared_ptr<SceneObject>& getModel() const { return model; }
+    const std::shared_ptr<SceneObject>& getGround() const { return ground; }
+    const std::shared_ptr<SceneObject>& getCamera() const { return camera; }
+    const std::shared_ptr<OrbitController>& getOrbit() const { return orbit; }
+
+private:
+    void createCamera();
+    void createGround();
+    void createSun();
+    // World bounds of the model: the ground spreads under them and the sun stands off.
+    void fitStageTo(const BoundingBox& bounds);
+
+    Scene scene;
+    SceneRenderer renderer;
+    std::shared_ptr<SceneObject> model;
+    std::shared_ptr<SceneObject> ground;
+    std::shared_ptr<SceneObject> sun;
+    std::shared_ptr<SceneObject> camera;
+    std::shared_ptr<OrbitController> orbit;
+    bool frameComplete = false;
+};
+
+} // namespace ZarvoLight

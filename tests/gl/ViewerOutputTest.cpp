@@ -1,0 +1,197 @@
+#include "PictureOutput.h"
+#include "Viewer.h"
+
+#include "core/App.h"
+#include "core/EngineAssets.h"
+#include "renderer/RenderHub.h"
+
+// Before anything that includes GLFW: it brings GLEW's GL header.
+#include "GlTest.h"
+#include "FakeInput.h"
+#include "Picture.h"
+#include "ScratchDir.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ZarvoLight;
+using namespace ZarvoViewer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A textured model of Debian's assimp test models (scripts/setup installs them).
+const std::string spider = "/usr/share/assimp/models/OBJ/spider.obj";
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// zarvo-view with `arguments`, without a display, as a batch job would run it, in the
+// working directory of the scratch folder; `environment`: NAME=VALUE settings to add.
+ProgramRun viewWithoutDisplay(const ScratchDir& scratch, const std::string& arguments,
+                              const std::string& environment = "")
+{
+    const fs::path out = scratch.path() / "stdout.txt";
+    const fs::path err = scratch.path() / "stderr.txt";
+    const std::string command = "cd '" + scratch.path().string() + "' && env -u DISPLAY " + environment + " '" +
+                                ZARVO_VIEW_PATH "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+using ViewerOutputTest = GlTest;
+
+TEST_F(ViewerOutputTest, WritesTheFramedModelWithoutADisplay)
+{
+    ScratchDir scratch;
+    const fs::path picture = scratch.path() / "pictures" / "sample.png";
+    const ProgramRun run = viewWithoutDisplay(
+        scratch, "'" + EngineAssets::file("models/sample.obj") + "' --output '" + picture.string() + "' --window 320x180");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image image = readPng(picture.string());
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 180);
+    // The log is the tool's diagnostics: standard output stays empty.
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(contains(run.err, "Saved screenshot " + picture.string())) << run.err;
+    EXPECT_TRUE(contains(run.err, "Timing: context and programs ready in ")) << run.err;
+}
+
+TEST_F(ViewerOutputTest, ABadFileIsReportedWithNoPictureAndStatusOne)
+{
+    ScratchDir scratch;
+    const std::string bad = scratch.write("bad.obj", "this is not a model\n");
+    const std::string missing = scratch.path("missing.obj");
+    for (const std::string& model : {bad, missing}) {
+        SCOPED_TRACE(model);
+        const fs::path picture = scratch.path() / "bad.png";
+        const ProgramRun run = viewWithoutDisplay(scratch, "'" + model + "' --output '" + picture.string() + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(fs::exists(picture));
+        EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + model + ": ")) << run.err;
+    }
+    EXPECT_TRUE(contains(viewWithoutDisplay(scratch, "'" + missing + "' --output x.png").err,
+                         "zarvo-view: " + missing + ": no such file\n"));
+}
+
+// One picture per good model, named after it; the bad one is reported, the rest still
+// render, and the status says that one failed.
+TEST_F(ViewerOutputTest, ABatchRendersEveryGoodModelAndReportsTheBadOne)
+{
+    ScratchDir scratch;
+    const std::string sample = EngineAssets::file("models/sample.obj");
+    const std::string bad = scratch.write("broken.glb", std::string("glTF\x02\0\0\0\xff\xff", 10));
+    const fs::path folder = scratch.path() / "thumbnails";
+    const ProgramRun run = viewWithoutDisplay(scratch, "'" + sample + "' '" + bad + "' '" + spider + "' --output '" +
+                                                    folder.string() + "/' --window 160x90");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(readPng((folder / "sample.png").string()).width, 160);
+    EXPECT_EQ(readPng((folder / "spider.png").string()).width, 160);
+    EXPECT_FALSE(fs::exists(folder / "broken.png"));
+    EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + bad + ": ")) << run.err;
+    EXPECT_TRUE(contains(run.err, "Wrote 2 of 3 pictures")) << run.err;
+}
+
+// No EGL vendor at all, and a driver held to OpenGL 3.3: one line says which step failed,
+// and the status is 1.
+TEST_F(ViewerOutputTest, WithoutEglOrOpenGl43OneLineSaysWhy)
+{
+    ScratchDir scratch;
+    const std::string model = "'" + EngineAssets::file("models/sample.obj") + "' --output x.png";
+    const struct {
+        const char* environment;
+        const char* step;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", "EGL has no surfaceless platform"},
+        {"MESA_GL_VERSION_OVERRIDE=3.3", "creating an OpenGL 4.3 core context failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const ProgramRun run = viewWithoutDisplay(scratch, model, c.environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, "Could not render without a window: " + std::string(c.step))) << run.err;
+        EXPECT_EQ(run.err.find("Could not render"), run.err.rfind("Could not render")) << "one line";
+        EXPECT_FALSE(fs::exists(scratch.path() / "x.png"));
+    }
+}
+
+TEST(PictureOutput, NamesOnePicturePerModelInAFolder)
+{
+    using Paths = std::vector<fs::path>;
+    EXPECT_EQ(PictureOutput::picturePaths({"a/chair.obj"}, "out/chair.png", false), Paths{"out/chair.png"});
+    EXPECT_EQ(PictureOutput::picturePaths({"a/chair.obj", "b/chair.fbx", "tree.glb", "c/chair.3ds"}, "out/", true),
+              (Paths{"out/chair.png", "out/chair-2.png", "out/tree.png", "out/chair-3.png"}));
+}
+
+double rootMeanSquare(const Image& a, const Image& b)
+{
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        if (i % 4 == 3)
+            continue;
+        const double difference = (double(a.rgba[i]) - double(b.rgba[i])) / 255.0;
+        sum += difference * difference;
+        ++count;
+    }
+    return std::sqrt(sum / double(count));
+}
+
+// The same textured model, turned the same way, drawn by the viewer in this window and
+// by zarvo-view --output headless at the window's size: the same picture.
+TEST_F(ViewerOutputTest, TheHeadlessPictureIsTheWindowsFrame)
+{
+    FakeInput input;
+    const Window& window = App::get().getWindow();
+    Viewer viewer;
+    ASSERT_TRUE(viewer.open(spider));
+    viewer.getStage().setView(120.0f, -35.0f);
+    RenderHub::clear();
+    viewer.getStage().render(0.0f);
+    ASSERT_TRUE(viewer.getStage().isFrameComplete());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    const Image windowed = readImage(window.getWidth(), window.getHeight());
+
+    ScratchDir scratch;
+    const fs::path picture = scratch.path() / "spider.png";
+    const std::string size = std::to_string(window.getWidth()) + "x" + std::to_string(window.getHeight());
+    const ProgramRun run = viewWithoutDisplay(
+        scratch, "'" + spider + "' --output '" + picture.string() + "' --window " + size + " --view 120,-35");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image headless = readPng(picture.string());
+    ASSERT_EQ(headless.width, windowed.width);
+    ASSERT_EQ(headless.height, windowed.height);
+    const double rms = rootMeanSquare(headless, windowed);
+    if (rms > 1.0 / 255.0) {
+        writeActual("viewer_windowed", windowed);
+        writeActual("viewer_headless", headless);
+    }
+    EXPECT_LE(rms, 1.0 / 255.0);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "PictureOutput.h"
+
+#include "Viewer.h"
+#include "ViewerCommandLine.h"
+
+#include "core/App.h"
+#include "core/Log.h"
+#include "renderer/RenderHub.h"
+
+#include <map>
+
+namespace ZarvoViewer {
+
+using namespace ZarvoLight;
+
+namespace {
+
+// A stage whose frame is not complete after this many frames is given up: something
+// it waits for will not come.
+constexpr int maxFrames = 100;
+
+double secondsSince(PictureOutput::Clock::time_point start)
+{
+    return std::chrono::duration<double>(PictureOutput::Clock::now() - start).count();
+}
+
+} // namespace
+
+PictureOutput::PictureOutput(App& app, Viewer& viewer, const ViewerCommandLine& line, Clock::time_point started)
+    : app(app), viewer(viewer), line(line)
+{
+    Log::getLogger()->info("Timing: context and programs ready in {0:.3f} s", secondsSince(started));
+}
+
+std::vector<std::filesystem::path> PictureOutput::picturePaths(const std::vector<std::string>& modelPaths,
+                                                               const std::string& output, bool outputIsFolder)
+{
+    if (!outputIsFolder)
+        return {output};
+    std::vector<std::filesystem::path> paths;
+    std::map<std::string, int> uses;
+    for (const std::string& model : modelPaths) {
+        const std::string stem = std::filesystem::path(model).stem().string();
+        const int use = ++uses[stem];
+        paths.push_back(std::filesystem::path(output) / (use == 1 ? stem : stem + "-" + std::to_string(use)));
+        paths.back() += ".png";
+    }
+    return paths;
+}
+
+int PictureOutput::run(std::ostream& errors)
+{
+    const auto pictures = picturePaths(line.modelPaths, line.output, line.outputIsFolder);
+    int failures = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string failure = write(line.modelPaths[i], pictures[i]);
+        if (failure.empty())
+            continue;
+        errors << "zarvo-view: " << line.modelPaths[i] << ": " << failure << "\n";
+        ++failures;
+    }
+    if (pictures.size() > 1)
+        Log::getLogger()->info("Wrote {0} of {1} pictures", pictures.size() - failures, pictures.size());
+    return failures == 0 ? 0 : 1;
+}
+
+// The frames are drawn as the windowed viewer draws them, without its GUI, into the
+// headless buffer, which holds the last one when the picture is read back.
+std::string PictureOutput::write(const std::string& modelPath, const std::filesystem::path& picture)
+{
+    const Clock::time_point loadStart = Clock::now();
+    // A failure is never taken for a success, whatever its reason says.
+    if (!viewer.open(modelPath))
+        return viewer.getFailure().empty() ? "could not be opened" : viewer.getFailure();
+    const double loadSeconds = secondsSince(loadStart);
+
+    ModelStage& stage = viewer.getStage();
+    const Clock::time_point frameStart = Clock::now();
+    int frames = 0;
+    for (; frames < maxFrames && !stage.isFrameComplete(); ++frames) {
+        RenderHub::clear();
+        app.runFrame(0.0f);
+    }
+    if (!stage.isFrameComplete())
+        return "the picture was not complete after " + std::to_string(maxFrames) + " frames";
+    const double frameSeconds = secondsSince(frameStart);
+
+    const Clock::time_point writeStart = Clock::now();
+    if (!app.saveScreenshot(picture))
+        return "could not write " + picture.string();
+    Log::getLogger()->info("Timing: {0}: load {1:.3f} s, {2} frame(s) {3:.3f} s, write {4:.3f} s", modelPath,
+                           loadSeconds, frames, frameSeconds, secondsSince(writeStart));
+    return {};
+}
+
+} // namespace ZarvoViewer

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ZarvoLight {
+class App;
+}
+
+namespace ZarvoViewer {
+
+class Viewer;
+struct ViewerCommandLine;
+
+// zarvo-view --output: each model opened in turn on the viewer's stage (turned as the
+// command line asks before the first), rendered until its frame is complete and written
+// as a PNG of the application's size. One context, one set
+// of programs and one stage serve the whole batch, so each further model costs its load
+// and its frames. Each stage's time is logged.
+class PictureOutput {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `started`: when the program started, for the context's share of the time.
+    PictureOutput(ZarvoLight::App& app, Viewer& viewer, const ViewerCommandLine& line, Clock::time_point started);
+
+    // Writes every picture, saying on `errors` which model failed and why; the rest still
+    // render. The exit status: 0 when every picture was written, 1 otherwise.
+    int run(std::ostream& errors);
+
+    // The pictures' paths: `output` itself for one file, or <output>/<model's name
+    // without extension>.png per model, "-2", "-3"... added where names repeat.
+    static std::vector<std::filesystem::path> picturePaths(const std::vector<std::string>& modelPaths,
+                                                           const std::string& output, bool outputIsFolder);
+
+private:
+    // Empty, or why the picture was not written.
+    std::string write(const std::string& modelPath, const std::filesystem::path& picture);
+
+    ZarvoLight::App& app;
+    Viewer& viewer;
+    const ViewerCommandLine& line;
+};
+
+} // namespace ZarvoViewer
