@@ -1,0 +1,82 @@
+#version 430 core
+
+// Lists the tiles of the bloom's bright image that its blur can make non-zero (see
+// BloomTiles): one work group per tile looks at every pixel of its tile, and each of
+// the nine tiles (its own and its neighbours) that some lit pixel reaches is listed
+// once, as an instance of the blur's draw command.
+
+// BloomTiles::tileSize and BloomTiles::reach.
+const int TILE_SIZE = 32;
+const int REACH = 20;
+// Rows of the tile each invocation looks at: the work group is a quarter of the tile.
+const int ROW_STEP = 8;
+
+layout(local_size_x = 32, local_size_y = 8) in;
+
+layout(binding = 7) uniform sampler2D u_Bright;
+
+// The blur's draw command, then the listed tiles (x in the low 16 bits, y in the high
+// 16), then one mark per tile, row after row from the bottom left.
+layout(std430, binding = 3) coherent buffer Tiles {
+    uint vertexCount;
+    uint instanceCount;
+    uint firstVertex;
+    uint baseInstance;
+    uint words[];
+};
+
+// Bit 3 * (dy + 1) + (dx + 1) is set when a lit pixel here reaches the tile at
+// (dx, dy) from this one.
+shared uint reached;
+
+// Which of the previous tile, this one and the next (bits 0, 1, 2) a pixel at
+// `offset` inside its tile reaches along one axis.
+uint reachAlong(int offset)
+{
+    return 2u | (offset < REACH ? 1u : 0u) | (offset >= TILE_SIZE - REACH ? 4u : 0u);
+}
+
+// The blur turns a neighbourhood of zeros into zero, of positive sign; any other bit
+// pattern (a negative zero, a NaN) is light here.
+bool lit(vec3 colour)
+{
+    return any(notEqual(floatBitsToUint(colour), uvec3(0u)));
+}
+
+void main()
+{
+    if (gl_LocalInvocationIndex == 0u)
+        reached = 0u;
+    barrier();
+
+    ivec2 size = textureSize(u_Bright, 0);
+    ivec2 origin = ivec2(gl_WorkGroupID.xy) * TILE_SIZE;
+    int x = int(gl_LocalInvocationID.x);
+    uint columns = reachAlong(x);
+    uint tiles = 0u;
+    for (int y = int(gl_LocalInvocationID.y); y < TILE_SIZE; y += ROW_STEP) {
+        ivec2 pixel = origin + ivec2(x, y);
+        if (any(greaterThanEqual(pixel, size)) || !lit(texelFetch(u_Bright, pixel, 0).rgb))
+            continue;
+        uint rows = reachAlong(y);
+        for (int row = 0; row < 3; ++row)
+            if ((rows & (1u << row)) != 0u)
+                tiles |= columns << (3 * row);
+    }
+    if (tiles != 0u)
+        atomicOr(reached, tiles);
+    barrier();
+
+    uint neighbour = gl_LocalInvocationIndex;
+    if (neighbour >= 9u || (reached & (1u << neighbour)) == 0u)
+        return;
+    ivec2 across = (size + TILE_SIZE - 1) / TILE_SIZE;
+    ivec2 tile = ivec2(gl_WorkGroupID.xy) + ivec2(neighbour % 3u, neighbour / 3u) - 1;
+    if (any(lessThan(tile, ivec2(0))) || any(greaterThanEqual(tile, across)))
+        return;
+    uint tileCount = uint(across.x * across.y);
+    // Its neighbours may reach a tile too: the first to mark it lists it.
+    if (atomicOr(words[tileCount + uint(tile.y * across.x + tile.x)], 1u) != 0u)
+        return;
+    words[atomicAdd(instanceCount, 1u)] = uint(tile.x) | (uint(tile.y) << 16);
+}

@@ -1,0 +1,108 @@
+#include "effects/BloomTiles.h"
+
+#include "core/EngineAssets.h"
+#include "core/Log.h"
+
+#include <vector>
+
+namespace ZarvoLight {
+
+namespace {
+
+// The buffer's layout in GLuint: the draw command, the list of tiles, one mark per tile.
+constexpr GLsizeiptr commandWords = 4;
+constexpr GLsizeiptr instanceCountWord = 1;
+constexpr GLuint verticesPerTile = 6;
+constexpr GLuint tilesBinding = 3;
+constexpr unsigned brightUnit = 7;
+
+constexpr GLintptr bytes(GLsizeiptr words)
+{
+    return words * static_cast<GLsizeiptr>(sizeof(GLuint));
+}
+
+int tilesAcross(int pixels)
+{
+    return (pixels + BloomTiles::tileSize - 1) / BloomTiles::tileSize;
+}
+
+GLuint packed(int x, int y)
+{
+    return static_cast<GLuint>(x) | (static_cast<GLuint>(y) << 16);
+}
+
+} // namespace
+
+BloomTiles::BloomTiles() : program(std::make_unique<Shader>(EngineAssets::file("shaders/BloomTiles.comp"), true))
+{
+    if (!program->isLinked())
+        Log::getLogger()->error("Failed to build the bloom's tile marking; the blur covers the whole image");
+    glGenBuffers(1, &buffer);
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribIPointer(0, 1, GL_UNSIGNED_INT, sizeof(GLuint), reinterpret_cast<const void*>(bytes(commandWords)));
+    glVertexAttribDivisor(0, 1);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+BloomTiles::~BloomTiles()
+{
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &buffer);
+}
+
+void BloomTiles::resize(int width, int height)
+{
+    tilesX = tilesAcross(width);
+    tilesY = tilesAcross(height);
+    const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
+    std::vector<GLuint> words(static_cast<std::size_t>(commandWords + 2 * tiles), 0);
+    words[0] = verticesPerTile;
+    words[instanceCountWord] = static_cast<GLuint>(tiles);
+    for (int y = 0; y < tilesY; ++y)
+        for (int x = 0; x < tilesX; ++x)
+            words[static_cast<std::size_t>(commandWords + y * tilesX + x)] = packed(x, y);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, bytes(static_cast<GLsizeiptr>(words.size())), words.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// Without its program every tile stays listed, and the blur is what it was before tiles.
+void BloomTiles::mark(const FrameBufferTexture& bright)
+{
+    if (!program->isLinked())
+        return;
+    const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
+    glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
+    // An empty list and no marks; the command's vertex count stays.
+    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(instanceCountWord), bytes(1), GL_RED_INTEGER,
+                         GL_UNSIGNED_INT, nullptr);
+    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(commandWords + tiles), bytes(tiles),
+                         GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer);
+    program->bind();
+    bright.bind(brightUnit);
+    // One work group per tile, the tiles that overhang the image's edge among them.
+    glDispatchCompute(static_cast<GLuint>(tilesX), static_cast<GLuint>(tilesY), 1);
+    // The blur reads the list as its draw command and its instances' attribute.
+    glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
+}
+
+void BloomTiles::draw() const
+{
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, buffer);
+    glDrawArraysIndirect(GL_TRIANGLES, nullptr);
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+    glBindVertexArray(0);
+    glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(polygonMode[0]));
+}
+
+} // namespace ZarvoLight
