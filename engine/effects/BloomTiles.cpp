@@ -9,8 +9,11 @@ namespace ZarvoLight {
 
 namespace {
 
-// The buffer's layout in GLuint: the draw command, the list of tiles, one mark per tile.
+// The buffer's layout in GLuint: the draw command, a count of finished work groups, the
+// list of tiles, one mark per tile.
 constexpr GLsizeiptr commandWords = 4;
+constexpr GLsizeiptr headerWords = commandWords + 1;
+constexpr GLsizeiptr vertexCountWord = 0;
 constexpr GLsizeiptr instanceCountWord = 1;
 constexpr GLuint verticesPerTile = 6;
 constexpr GLuint tilesBinding = 3;
@@ -38,14 +41,8 @@ BloomTiles::BloomTiles() : program(std::make_unique<Shader>(EngineAssets::file("
     if (!program->isLinked())
         Log::getLogger()->error("Failed to build the bloom's tile marking; the blur covers the whole image");
     glGenBuffers(1, &buffer);
+    // The tiles' vertices need no attributes, but a core profile draws only with a vertex array.
     glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribIPointer(0, 1, GL_UNSIGNED_INT, sizeof(GLuint), reinterpret_cast<const void*>(bytes(commandWords)));
-    glVertexAttribDivisor(0, 1);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 BloomTiles::~BloomTiles()
@@ -59,12 +56,12 @@ void BloomTiles::resize(int width, int height)
     tilesX = tilesAcross(width);
     tilesY = tilesAcross(height);
     const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
-    std::vector<GLuint> words(static_cast<std::size_t>(commandWords + 2 * tiles), 0);
-    words[0] = verticesPerTile;
-    words[instanceCountWord] = static_cast<GLuint>(tiles);
+    std::vector<GLuint> words(static_cast<std::size_t>(headerWords + 2 * tiles), 0);
+    words[vertexCountWord] = verticesPerTile * static_cast<GLuint>(tiles);
+    words[instanceCountWord] = 1;
     for (int y = 0; y < tilesY; ++y)
         for (int x = 0; x < tilesX; ++x)
-            words[static_cast<std::size_t>(commandWords + y * tilesX + x)] = packed(x, y);
+            words[static_cast<std::size_t>(headerWords + y * tilesX + x)] = packed(x, y);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, bytes(static_cast<GLsizeiptr>(words.size())), words.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -77,18 +74,18 @@ void BloomTiles::mark(const FrameBufferTexture& bright)
         return;
     const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
-    // An empty list and no marks; the command's vertex count stays.
-    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(instanceCountWord), bytes(1), GL_RED_INTEGER,
+    // An empty list, no work group finished and no marks.
+    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(vertexCountWord), bytes(1), GL_RED_INTEGER,
                          GL_UNSIGNED_INT, nullptr);
-    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(commandWords + tiles), bytes(tiles),
+    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(commandWords), bytes(1 + 2 * tiles),
                          GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer);
     program->bind();
     bright.bind(brightUnit);
     // One work group per tile, the tiles that overhang the image's edge among them.
     glDispatchCompute(static_cast<GLuint>(tilesX), static_cast<GLuint>(tilesY), 1);
-    // The blur reads the list as its draw command and its instances' attribute.
-    glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT);
+    // The blur reads the list as its draw command and from its vertex stage.
+    glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
 }
 
@@ -98,9 +95,11 @@ void BloomTiles::draw() const
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBindVertexArray(vertexArray);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer);
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, buffer);
     glDrawArraysIndirect(GL_TRIANGLES, nullptr);
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
     glBindVertexArray(0);
     glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(polygonMode[0]));
 }

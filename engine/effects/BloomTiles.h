@@ -11,8 +11,8 @@ namespace ZarvoLight {
 
 // The tiles of the bloom's bright image that its blur can make non-zero: every tile
 // within the blur's reach of a pixel that is not zero. Once a frame the GPU finds them
-// (`mark`) and lists them as the instances of a draw command, which each blur pass
-// draws (`draw`): one tile-sized quad per listed tile. The CPU never reads the list.
+// (`mark`) and lists them in the draw command that each blur pass draws (`draw`): six
+// vertices, two triangles, per listed tile. The CPU never reads the list.
 //
 // Elsewhere the blur of an all-zero neighbourhood is zero, so a pass need not shade
 // there: its target only has to hold zero (see PostProcessing::applyBloomBlur).
@@ -41,14 +41,19 @@ public:
     // shader library's active program is no longer current).
     void mark(const FrameBufferTexture& bright);
     // Draws the listed tiles into the bound frame buffer with the bound program, filled
-    // whatever the polygon mode (which it leaves as it found it). Vertex attribute 0 is
-    // the tile, x in the low 16 bits and y in the high 16, in tiles from the bottom
-    // left; gl_VertexID 0 to 5 are the corners of its two counter-clockwise triangles.
+    // whatever the polygon mode (which it leaves as it found it). The program's vertex
+    // stage finds the tiles in shader storage block binding 3 (see GaussianBlur.vert):
+    // vertex n is corner n % 6 of tile n / 6. One draw of all tiles, as instances cost
+    // a software renderer far more than vertices.
     void draw() const;
 
-    // The buffer that holds the draw command (four GLuint: vertex count 6, instance
-    // count, first vertex, base instance), then the listed tiles in no particular order.
+    // The buffer that holds the draw command (four GLuint: vertex count, six per listed
+    // tile; instance count 1; first vertex; base instance), a GLuint of its own, then
+    // the listed tiles in no particular order, each x in the low 16 bits and y in the
+    // high 16, in tiles from the bottom left. Where more than half the tiles would be
+    // listed, the one entry `wholeImage` stands for them: one quad costs less to draw.
     GLuint getBuffer() const { return buffer; }
+    static constexpr GLuint wholeImage = 0xFFFFFFFFu;
 
 private:
     std::unique_ptr<Shader> program;

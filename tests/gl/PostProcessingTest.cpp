@@ -217,17 +217,19 @@ void lightPixel(GLuint texture, glm::ivec2 at, glm::vec4 color)
 // Tiles as (x, y) pairs, sorted.
 using TileList = std::vector<std::pair<int, int>>;
 
-// What `tiles` listed: its draw command's instances.
+// What `tiles` listed: six vertices of its draw command for each.
 TileList listed(const BloomTiles& tiles)
 {
     GLuint command[4] = {0, 0, 0, 0};
     glGetNamedBufferSubData(tiles.getBuffer(), 0, sizeof(command), command);
-    std::vector<GLuint> packed(command[1]);
-    glGetNamedBufferSubData(tiles.getBuffer(), sizeof(command), static_cast<GLsizeiptr>(packed.size() * sizeof(GLuint)),
-                            packed.data());
+    EXPECT_EQ(command[0] % 6, 0u);
+    std::vector<GLuint> packed(command[0] / 6);
+    // After the command and one GLuint.
+    glGetNamedBufferSubData(tiles.getBuffer(), sizeof(command) + sizeof(GLuint),
+                            static_cast<GLsizeiptr>(packed.size() * sizeof(GLuint)), packed.data());
     TileList list;
     for (GLuint tile : packed)
-        list.emplace_back(tile & 0xFFFFu, tile >> 16);
+        list.push_back(tile == BloomTiles::wholeImage ? std::pair(-1, -1) : std::pair(int(tile & 0xFFFFu), int(tile >> 16)));
     std::sort(list.begin(), list.end());
     return list;
 }
@@ -258,6 +260,11 @@ TEST_F(PostProcessingTest, TheTilesOfTheBrightImageGrowByTheBlursReach)
         {"a negative zero is not the zero the blur keeps", {{112, 5}}, {{2, 0}, {3, 0}, {4, 0}},
          glm::vec4(-0.0f, 0.0f, 0.0f, 1.0f)},
         {"nor is a NaN", {{112, 5}}, {{2, 0}, {3, 0}, {4, 0}}, glm::vec4(std::nanf(""), 0.0f, 0.0f, 1.0f)},
+        {"half the tiles are listed as they are",
+         {{48, 48}, {144, 48}, {240, 5}},
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2},
+          {4, 0}, {4, 1}, {4, 2}, {5, 0}, {5, 1}, {5, 2}, {6, 0}, {7, 0}}},
+        {"more than half are the whole image", {{48, 48}, {144, 48}, {240, 5}, {240, 40}}, {{-1, -1}}},
     };
     FrameBuffer bright(true, 1, 250, 150);
     BloomTiles tiles;
