@@ -29,11 +29,6 @@ int tilesAcross(int pixels)
     return (pixels + BloomTiles::tileSize - 1) / BloomTiles::tileSize;
 }
 
-GLuint packed(int x, int y)
-{
-    return static_cast<GLuint>(x) | (static_cast<GLuint>(y) << 16);
-}
-
 } // namespace
 
 BloomTiles::BloomTiles() : program(std::make_unique<Shader>(EngineAssets::file("shaders/BloomTiles.comp"), true))
@@ -57,17 +52,15 @@ void BloomTiles::resize(int width, int height)
     tilesY = tilesAcross(height);
     const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
     std::vector<GLuint> words(static_cast<std::size_t>(headerWords + 2 * tiles), 0);
-    words[vertexCountWord] = verticesPerTile * static_cast<GLuint>(tiles);
+    words[vertexCountWord] = verticesPerTile;
     words[instanceCountWord] = 1;
-    for (int y = 0; y < tilesY; ++y)
-        for (int x = 0; x < tilesX; ++x)
-            words[static_cast<std::size_t>(headerWords + y * tilesX + x)] = packed(x, y);
+    words[headerWords] = wholeImage;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, bytes(static_cast<GLsizeiptr>(words.size())), words.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// Without its program every tile stays listed, and the blur is what it was before tiles.
+// Without its program the whole image stays listed, and the blur is what it was before tiles.
 void BloomTiles::mark(const FrameBufferTexture& bright)
 {
     if (!program->isLinked())

@@ -32,8 +32,8 @@ public:
     BloomTiles& operator=(const BloomTiles&) = delete;
     ~BloomTiles();
 
-    // For images of width x height pixels. The list then holds every tile until the
-    // next `mark`.
+    // For images of width x height pixels. The list then holds the whole image until
+    // the next `mark`.
     void resize(int width, int height);
 
     // Lists the tiles of `bright`, an image of the size given to `resize`, that the blur
