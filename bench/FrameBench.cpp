@@ -126,9 +126,22 @@ double timeComposite(const std::shared_ptr<Shader>& program)
     return time;
 }
 
+// The blur's worst case: every pixel of the bright image glows, as under an emissive
+// wall that fills the screen or a threshold low enough for every colour. The next
+// frame's scene pass draws the bright image again.
+double timeBlurWhereEverythingGlows()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, PostProcessing::getSceneFrameBuffer()->getId());
+    const GLfloat glow[] = {1.0f, 0.8f, 0.6f, 1.0f};
+    glClearBufferfv(GL_COLOR, 1, glow);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return timeFinished([] { PostProcessing::applyBloomBlur(); });
+}
+
 struct PassTimes {
     // Row 0 is the unit; the others are the frame's steps in order.
     std::vector<PassSamples> frame;
+    PassSamples blurEverythingGlows{"blur where everything glows", {}};
     // What the scene and blur passes cost at the least under their fixed state.
     PassSamples sceneFloor{"scene geometry, unshaded", {}};
     PassSamples blurFloor{"ten copies under the blur's state", {}};
@@ -160,9 +173,11 @@ std::optional<PassTimes> timePasses(App& app)
         });
         const std::vector<double> steps = timeFrameSteps(app);
         const double composite = timeComposite(unsmoothed);
+        const double everythingGlows = timeBlurWhereEverythingGlows();
         if (frame < warmUpFrames)
             continue;
         times.frame[0].milliseconds.push_back(unit);
+        times.blurEverythingGlows.milliseconds.push_back(everythingGlows);
         times.sceneFloor.milliseconds.push_back(scene);
         times.blurFloor.milliseconds.push_back(blur);
         times.compositeFloor.milliseconds.push_back(composite);
@@ -272,6 +287,20 @@ void printFloors(std::FILE* out, const PassTimes& times)
         table.add({floor.name, fixed(time, 2), fixed(time / unit, 2), pass,
                    fixed(medianOf(times.frame, pass) / time, 2) + " x"});
     }
+    table.print(out);
+}
+
+// The blur's cost follows what glows: the demo frame's few lights against a frame
+// that glows everywhere.
+void printBlurs(std::FILE* out, const PassTimes& times)
+{
+    const double unit = median(times.frame[0].milliseconds);
+    std::fprintf(out, "## The blur by what glows\n\n");
+    Table table({"frame", "blur ms", "copy units"});
+    const double demo = medianOf(times.frame, "blur");
+    const double everything = median(times.blurEverythingGlows.milliseconds);
+    table.add({"the demo's", fixed(demo, 2), fixed(demo / unit, 2)});
+    table.add({"everything glows", fixed(everything, 2), fixed(everything / unit, 2)});
     table.print(out);
 }
 
@@ -417,6 +446,7 @@ int main(int, char** argv)
                  app->getWindow().getHeight(), fixedStep * 1000.0f, warmUpFrames);
     printPasses(out, passes.frame);
     printFloors(out, passes);
+    printBlurs(out, passes);
     const double unit = median(passes.frame[0].milliseconds);
     printFrame(out, frames, unit);
     printStartUp(out, startUp, timeline);
@@ -439,7 +469,13 @@ int main(int, char** argv)
     const double variantMilliseconds = variants.buildSeconds() * 1000.0;
     const double edgeSmoothing = (medianOf(passes.frame, "composite") - median(passes.compositeFloor.milliseconds)) / unit;
     const double growth = worstGrowth(particleSteps);
+    const double blur = medianOf(passes.frame, "blur") / unit;
+    double steps = 0.0;
+    for (std::size_t step = 1; step < passes.frame.size(); ++step)
+        steps += median(passes.frame[step].milliseconds) / unit;
     printTargets(out, {
+        {"the demo frame's blur <= 6 copy units", fixed(blur, 2) + " units", blur <= 6.0},
+        {"the sum of the frame's steps <= 22 copy units", fixed(steps, 2) + " units", steps <= 22.0},
         {"scene pass <= 13 copy units and <= 3.8 x its unshaded floor",
          fixed(scene, 2) + " units, " + fixed(scene / sceneFloor, 2) + " x floor",
          scene <= 13.0 && scene <= 3.8 * sceneFloor},

@@ -17,10 +17,9 @@ uniform mat4 u_LightViewProjectionMatrix;
 layout(binding = 7) uniform sampler2D u_DepthMap;
 
 // The depth pre-pass draws with this stage too (DEPTH_ONLY), and the lit pass then
-// shades only where its depth equals the pre-pass's: gl_Position must come out of the
-// same expression on the same inputs in every variant. (Declaring it invariant would
-// promise that on every driver, but rounds depths differently from the single program
-// these replaced, which turns more coplanar ties the other way.)
+// shades only where its depth equals the pre-pass's: every variant must compute the
+// same gl_Position from the same inputs, which only `invariant` promises on any driver.
+invariant gl_Position;
 
 out VertexData {
     vec3 worldPosition;

@@ -1,13 +1,35 @@
 #version 430 core
 
-// The full-screen quad (ScreenQuadBuffer) of one bloom blur pass.
-layout(location = 0) in vec2 a_Position;
-layout(location = 1) in vec2 a_TexCoord;
+// One bloom blur pass over the tiles that BloomTiles listed: vertex n is corner n % 6
+// of tile n / 6, two counter-clockwise triangles per tile. Where no tile is drawn the
+// pass's target keeps the zero it was cleared to.
+
+// BloomTiles::tileSize.
+const float TILE_SIZE = 32.0;
+const vec2 CORNERS[6] = vec2[](vec2(0.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 0.0),
+                               vec2(0.0, 1.0), vec2(1.0, 0.0), vec2(1.0, 1.0));
+
+// After the draw command and a count of BloomTiles' own, the listed tiles, in tiles
+// from the bottom left: x in the low 16 bits, y in the high 16. Or, as the only one,
+// the whole image.
+layout(std430, binding = 3) readonly buffer Tiles {
+    uint drawCommand[4];
+    uint finishedGroups;
+    uint tiles[];
+};
+const uint WHOLE_IMAGE = 0xFFFFFFFFu;
+
+// The source has the target's size.
+layout(binding = 7) uniform sampler2D u_BlurredImg;
 
 out vec2 v_TexCoord;
 
 void main()
 {
-    v_TexCoord = a_TexCoord;
-    gl_Position = vec4(a_Position, 0.0, 1.0);
+    uint word = tiles[gl_VertexID / 6];
+    vec2 corner = CORNERS[gl_VertexID % 6];
+    vec2 tile = vec2(word & 0xFFFFu, word >> 16);
+    // Tiles that overhang the image's edge are clipped there.
+    v_TexCoord = word == WHOLE_IMAGE ? corner : (tile + corner) * TILE_SIZE / vec2(textureSize(u_BlurredImg, 0));
+    gl_Position = vec4(v_TexCoord * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -17,10 +17,12 @@ glm::vec3 PostProcessing::bloomThreshold{0.2126f, 0.7152f, 0.0722f};
 std::shared_ptr<ScreenQuadBuffer> PostProcessing::screenQuad;
 std::shared_ptr<FrameBuffer> PostProcessing::sceneFrameBuffer;
 std::array<std::shared_ptr<FrameBuffer>, 2> PostProcessing::pingPongFrameBuffers;
+std::shared_ptr<BloomTiles> PostProcessing::bloomTiles;
 
 void PostProcessing::init()
 {
     screenQuad = std::make_shared<ScreenQuadBuffer>();
+    bloomTiles = std::make_shared<BloomTiles>();
     const Window& window = App::get().getWindow();
     createFrameBuffers(window.getWidth(), window.getHeight());
 }
@@ -39,6 +41,7 @@ void PostProcessing::createFrameBuffers(int width, int height)
     sceneFrameBuffer = std::make_shared<FrameBuffer>(true, 2, width, height);
     for (auto& frameBuffer : pingPongFrameBuffers)
         frameBuffer = std::make_shared<FrameBuffer>(true, 1, width, height);
+    bloomTiles->resize(width, height);
 }
 
 std::shared_ptr<FrameBufferTexture> PostProcessing::getBloomTexture()
@@ -48,23 +51,32 @@ std::shared_ptr<FrameBufferTexture> PostProcessing::getBloomTexture()
 
 // Pass 1 reads the scene's bright image and writes ping-pong 1; every later pass reads
 // what the previous one wrote, so the tenth (vertical) pass writes ping-pong 0. Depth
-// testing stays on: each target is cleared to depth 1.0 when bound, so the quad passes.
+// testing stays on: each target is cleared to depth 1.0 when bound, so the tiles pass.
+//
+// Away from the listed tiles every pass would blur zeros into opaque zero, so that is
+// what each target is cleared to when bound, in place of the renderer's grey.
 void PostProcessing::applyBloomBlur()
 {
+    const auto bright = sceneFrameBuffer->getColorTexture(1);
+    bloomTiles->mark(*bright);
     ShaderLibrary::use("GaussianBlurShader");
     const auto shader = ShaderLibrary::activeShader();
+    GLfloat clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     bool horizontal = true;
-    auto source = sceneFrameBuffer->getColorTexture(1);
+    auto source = bright;
     for (unsigned pass = 0; pass < blurPasses; ++pass) {
         const auto& target = pingPongFrameBuffers[horizontal ? 1 : 0];
         target->bind();
         shader->setBool("u_Horizontal", horizontal);
         shader->setInt("u_BlurredImg", sourceUnit);
         source->bind(sourceUnit);
-        RenderHub::drawArrays(screenQuad);
+        bloomTiles->draw();
         source = target->getColorTexture(0);
         horizontal = !horizontal;
     }
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

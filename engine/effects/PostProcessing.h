@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/BloomTiles.h"
 #include "renderer/FrameBuffer.h"
 #include "renderer/ScreenQuadBuffer.h"
 
@@ -44,8 +45,10 @@ public:
     static std::shared_ptr<FrameBufferTexture> getBloomTexture();
 
     // Blurs colour attachment 1 of the scene frame buffer with "GaussianBlurShader"
-    // (source on texture unit 7), horizontal pass first, ten passes. Leaves the default
-    // frame buffer bound and the blur program active.
+    // (source on texture unit 7), horizontal pass first, ten passes. Each pass shades
+    // only the tiles within the blur's reach of a lit pixel; everywhere else it holds
+    // the zero that the full blur would compute there. Leaves the default frame buffer
+    // bound and the blur program active.
     static void applyBloomBlur();
 
     // Composites colour attachment `index` of `frameBuffer` (unit 7) with the blurred
@@ -65,6 +68,7 @@ private:
     static std::shared_ptr<ScreenQuadBuffer> screenQuad;
     static std::shared_ptr<FrameBuffer> sceneFrameBuffer;
     static std::array<std::shared_ptr<FrameBuffer>, 2> pingPongFrameBuffers;
+    static std::shared_ptr<BloomTiles> bloomTiles;
 };
 
 } // namespace ZarvoLight

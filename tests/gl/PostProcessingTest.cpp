@@ -1,14 +1,27 @@
+#include "SceneLayer.h"
+
 #include "core/App.h"
+#include "core/EngineAssets.h"
+#include "effects/BloomTiles.h"
 #include "effects/PostProcessing.h"
+#include "frame/SceneRenderer.h"
+#include "paths/PathFollower.h"
+#include "renderer/RenderHub.h"
+#include "renderer/ScreenQuadBuffer.h"
 #include "renderer/ShaderLibrary.h"
 
 #include "GlTest.h"
 #include "Picture.h"
+#include "ShaderSources.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ZarvoLight;
@@ -79,12 +92,71 @@ std::vector<float> blurredOnTheCpu(std::vector<float> image, const Crop& crop)
     return image;
 }
 
+// Every RGBA float of a texture, rows from the bottom.
+std::vector<float> floatsOf(GLuint texture)
+{
+    GLint width = 0, height = 0;
+    glGetTextureLevelParameteriv(texture, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTextureLevelParameteriv(texture, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<float> values(static_cast<std::size_t>(width * height) * 4);
+    glGetTextureImage(texture, 0, GL_RGBA, GL_FLOAT, static_cast<GLsizei>(values.size() * sizeof(float)),
+                      values.data());
+    return values;
+}
+
+// The blur as it was before it kept to tiles: the same fragment stage over the whole
+// screen quad, ten passes between two frame buffers of its own.
+class WholeBlur {
+public:
+    WholeBlur()
+    {
+        std::ifstream file(EngineAssets::file("shaders/GaussianBlur.frag"));
+        program = buildShader(screenQuadVertexSource,
+                              {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+        for (auto& target : targets)
+            target = std::make_unique<FrameBuffer>(true, 1);
+    }
+
+    // Of the scene's bright image as it is now.
+    std::vector<float> run() const
+    {
+        program->bind();
+        auto source = PostProcessing::getSceneFrameBuffer()->getColorTexture(1);
+        bool horizontal = true;
+        for (unsigned pass = 0; pass < PostProcessing::blurPasses; ++pass) {
+            const auto& target = targets[horizontal ? 1 : 0];
+            target->bind();
+            program->setBool("u_Horizontal", horizontal);
+            program->setInt("u_BlurredImg", 7);
+            source->bind(7);
+            RenderHub::drawArrays(quad);
+            source = target->getColorTexture(0);
+            horizontal = !horizontal;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return floatsOf(source->getId());
+    }
+
+private:
+    std::shared_ptr<Shader> program;
+    std::shared_ptr<ScreenQuadBuffer> quad = std::make_shared<ScreenQuadBuffer>();
+    std::unique_ptr<FrameBuffer> targets[2];
+};
+
 // The switches as the application starts, restored after every test; the composite
 // goes into an HDR frame buffer of its own, so that nothing clamps what it writes.
 class PostProcessingTest : public GlTest {
 protected:
-    static void SetUpTestSuite() { target = std::make_unique<FrameBuffer>(true, 1); }
-    static void TearDownTestSuite() { target.reset(); }
+    static void SetUpTestSuite()
+    {
+        target = std::make_unique<FrameBuffer>(true, 1);
+        wholeBlur = std::make_unique<WholeBlur>();
+    }
+    static void TearDownTestSuite()
+    {
+        target.reset();
+        wholeBlur.reset();
+    }
 
     void TearDown() override
     {
@@ -106,10 +178,170 @@ protected:
         return {pixel.r, pixel.g, pixel.b};
     }
 
+    // The blurred image (ping-pong 0) after `blur`, bit for bit what the whole blur makes
+    // of the bright image as it is now.
+    template <typename Blur>
+    static void expectTheWholeBlur(const char* frame, Blur&& blur)
+    {
+        const std::vector<float> expected = wholeBlur->run();
+        blur();
+        const std::vector<float> actual = floatsOf(PostProcessing::getBloomTexture()->getId());
+        ASSERT_EQ(actual.size(), expected.size()) << frame;
+        std::size_t differing = 0, first = 0;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            if (std::memcmp(&actual[i], &expected[i], sizeof(float)) != 0 && differing++ == 0)
+                first = i;
+        const int width = App::get().getWindow().getWidth();
+        const auto pixel = static_cast<int>(first / 4);
+        EXPECT_EQ(differing, 0u) << frame << ": first at " << pixel % width << "," << pixel / width << " channel "
+                                 << first % 4 << ", " << actual[first] << " for " << expected[first];
+    }
+
+    static void expectTheWholeBlur(const char* frame)
+    {
+        expectTheWholeBlur(frame, [] { PostProcessing::applyBloomBlur(); });
+    }
+
     static std::unique_ptr<FrameBuffer> target;
+    static std::unique_ptr<WholeBlur> wholeBlur;
 };
 
 std::unique_ptr<FrameBuffer> PostProcessingTest::target;
+std::unique_ptr<WholeBlur> PostProcessingTest::wholeBlur;
+
+void lightPixel(GLuint texture, glm::ivec2 at, glm::vec4 color)
+{
+    glTextureSubImage2D(texture, 0, at.x, at.y, 1, 1, GL_RGBA, GL_FLOAT, &color[0]);
+}
+
+// Tiles as (x, y) pairs, sorted.
+using TileList = std::vector<std::pair<int, int>>;
+
+// What `tiles` listed: six vertices of its draw command for each.
+TileList listed(const BloomTiles& tiles)
+{
+    GLuint command[4] = {0, 0, 0, 0};
+    glGetNamedBufferSubData(tiles.getBuffer(), 0, sizeof(command), command);
+    EXPECT_EQ(command[0] % 6, 0u);
+    std::vector<GLuint> packed(command[0] / 6);
+    // After the command and one GLuint.
+    glGetNamedBufferSubData(tiles.getBuffer(), sizeof(command) + sizeof(GLuint),
+                            static_cast<GLsizeiptr>(packed.size() * sizeof(GLuint)), packed.data());
+    TileList list;
+    for (GLuint tile : packed)
+        list.push_back(tile == BloomTiles::wholeImage ? std::pair(-1, -1) : std::pair(int(tile & 0xFFFFu), int(tile >> 16)));
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Tiles are 32 pixels wide and the blur reaches 20 pixels along each axis. The image is
+// 8 x 5 tiles, the last column and row cut short; y = 5 lies in the bottom row of tiles,
+// and reaches nothing below it.
+TEST_F(PostProcessingTest, TheTilesOfTheBrightImageGrowByTheBlursReach)
+{
+    static_assert(BloomTiles::tileSize == 32 && BloomTiles::reach == 20, "the cases count in these pixels");
+    struct Case {
+        const char* name;
+        std::vector<glm::ivec2> lit;
+        TileList tiles;
+        glm::vec4 color = glm::vec4(1.0f, 0.5f, 0.25f, 1.0f);
+    };
+    const Case cases[] = {
+        {"nothing lit lists nothing", {}, {}},
+        {"20 px inside a tile's left edge: the tile on the left is 21 px away", {{116, 5}}, {{3, 0}, {4, 0}}},
+        {"19 px inside: the tile on the left's last column is in reach", {{115, 5}}, {{2, 0}, {3, 0}, {4, 0}}},
+        {"11 px inside: the next tile is 21 px away", {{107, 5}}, {{2, 0}, {3, 0}}},
+        {"at a tile's right edge, the next tile is in reach", {{127, 5}}, {{3, 0}, {4, 0}}},
+        {"along y alike", {{5, 84}}, {{0, 2}, {0, 3}}},
+        {"a tile's corner reaches the diagonal neighbour", {{127, 95}}, {{3, 2}, {3, 3}, {4, 2}, {4, 3}}},
+        {"the first corner of the image", {{0, 0}}, {{0, 0}}},
+        {"the last corner, in a tile cut short", {{249, 149}}, {{7, 4}}},
+        {"a tile that two lit pixels reach is listed once", {{10, 5}, {40, 5}}, {{0, 0}, {1, 0}}},
+        {"a negative zero is not the zero the blur keeps", {{112, 5}}, {{2, 0}, {3, 0}, {4, 0}},
+         glm::vec4(-0.0f, 0.0f, 0.0f, 1.0f)},
+        {"nor is a NaN", {{112, 5}}, {{2, 0}, {3, 0}, {4, 0}}, glm::vec4(std::nanf(""), 0.0f, 0.0f, 1.0f)},
+        {"half the tiles are listed as they are",
+         {{48, 48}, {144, 48}, {240, 5}},
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2},
+          {4, 0}, {4, 1}, {4, 2}, {5, 0}, {5, 1}, {5, 2}, {6, 0}, {7, 0}}},
+        {"more than half are the whole image", {{48, 48}, {144, 48}, {240, 5}, {240, 40}}, {{-1, -1}}},
+    };
+    FrameBuffer bright(true, 1, 250, 150);
+    BloomTiles tiles;
+    tiles.resize(250, 150);
+    const GLuint texture = bright.getColorTexture(0)->getId();
+    for (const Case& c : cases) {
+        const GLfloat dark[] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glClearTexImage(texture, 0, GL_RGBA, GL_FLOAT, dark);
+        for (const glm::ivec2& at : c.lit)
+            lightPixel(texture, at, c.color);
+        tiles.mark(*bright.getColorTexture(0));
+        EXPECT_EQ(listed(tiles), c.tiles) << c.name;
+    }
+}
+
+// Lit pixels at and near every edge and corner (where the blur clamps), at tile edges
+// and at the blur's reach from them; then a frame lit everywhere, and one lit nowhere.
+TEST_F(PostProcessingTest, TheTiledBlurIsTheWholeBlurBitForBit)
+{
+    const int width = App::get().getWindow().getWidth(), height = App::get().getWindow().getHeight();
+    const GLuint bright = PostProcessing::getSceneFrameBuffer()->getColorTexture(1)->getId();
+    fillScene(1, glm::vec4(0.0f));
+    const glm::ivec2 spots[] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1},
+                                {width / 2, 0}, {width / 2, height - 1}, {0, height / 2}, {width - 1, height / 2},
+                                {3, height - 5}, {width - 6, 2}, {31, 400}, {32, 480}, {116, 600}, {115, 700},
+                                {800, 31}, {900, 32}};
+    for (const glm::ivec2& at : spots)
+        lightPixel(bright, at, glm::vec4(8.0f, 4.0f, 2.0f, 1.0f));
+    expectTheWholeBlur("lit pixels at the edges");
+
+    fillScene(1, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f));
+    for (int i = 0; i < 64; ++i)
+        lightPixel(bright, {(i * 977) % width, (i * 331) % height}, glm::vec4(float(i), 1.0f, 0.5f, 1.0f));
+    expectTheWholeBlur("lit everywhere");
+
+    fillScene(1, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    expectTheWholeBlur("lit nowhere");
+}
+
+// The demo's first frame, blurred as its renderer blurs it, after a frame with other
+// light and a frame with bloom off.
+TEST_F(PostProcessingTest, TheDemoFramesBlurIsTheWholeBlurBitForBitWithBloomSwitchedOffAndOn)
+{
+    ZarvoDemo::SceneLayer layer;
+    layer.onAttach();
+    Scene& scene = layer.getFrameScene();
+    scene.camera->getPathFollower()->pause();
+    SceneRenderer& renderer = layer.getRenderer();
+    const auto runUntilBlur = [&] {
+        for (const SceneRenderer::Pass& pass : SceneRenderer::passes()) {
+            if (std::string(pass.name) == "blur")
+                return;
+            (renderer.*pass.run)(scene, 0.0f);
+        }
+    };
+    const SceneRenderer::Pass& blurPass =
+        *std::find_if(SceneRenderer::passes().begin(), SceneRenderer::passes().end(),
+                      [](const SceneRenderer::Pass& pass) { return std::string(pass.name) == "blur"; });
+    const auto blur = [&] { (renderer.*blurPass.run)(scene, 0.0f); };
+
+    runUntilBlur();
+    const std::vector<float> bright = floatsOf(PostProcessing::getSceneFrameBuffer()->getColorTexture(1)->getId());
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < bright.size(); i += 4)
+        lit += bright[i] != 0.0f || bright[i + 1] != 0.0f || bright[i + 2] != 0.0f ? 1 : 0;
+    EXPECT_GT(lit, 0u) << "nothing glows in the demo's frame";
+    expectTheWholeBlur("the demo frame", blur);
+
+    fillScene(1, glm::vec4(0.0f));
+    lightPixel(PostProcessing::getSceneFrameBuffer()->getColorTexture(1)->getId(), {500, 500}, glm::vec4(50.0f));
+    PostProcessing::applyBloomBlur();
+    PostProcessing::bloom = false;
+    runUntilBlur();
+    blur();
+    PostProcessing::bloom = true;
+    expectTheWholeBlur("the demo frame after bloom was off", blur);
+}
 
 TEST_F(PostProcessingTest, BlurLeavesTheDefaultFrameBufferAndItsProgram)
 {

@@ -171,8 +171,10 @@ void addPine(SceneParts& scene, const std::string& name, vec2 at, float height, 
                                  float a = twoPi * static_cast<float>(i) / segments;
                                  float edge = 0.30f + 0.18f * ringNoise(a, 6, layerSeed + 7U);
                                  float s = glm::mix(edge, 1.0f, static_cast<float>(j) / 2.0f);
-                                 // The lower edge lies on the needles, so no gap shows beneath it.
-                                 float proud = j == 0 ? 0.0f : 1.0f;
+                                 // The lower edge sits just off the needles: on them it would tie
+                                 // with them in depth, and which of the two shows would be left
+                                 // to rounding. Too little for a gap to show beneath it.
+                                 float proud = j == 0 ? 0.25f : 1.0f;
                                  return GridVertex{surface(i, s, 1.0f + 0.06f * proud, 0.05f * proud),
                                                    vec2(2.0f * static_cast<float>(i) / segments, s)};
                              }),

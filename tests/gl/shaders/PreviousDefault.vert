@@ -13,6 +13,10 @@ uniform mat4 u_ProjectionMatrix;
 // The sun's projection x view, as used to render the shadow map.
 uniform mat4 u_LightViewProjectionMatrix;
 
+// As the engine's lit pass now declares it, so that both place every vertex alike and
+// only true ties in depth can part the two pictures.
+invariant gl_Position;
+
 out VertexData {
     vec3 worldPosition;
     vec3 normal;
