@@ -338,9 +338,10 @@ const Contract contracts[] = {
       {"u_HDR", GL_BOOL}, {"u_Bloom", GL_BOOL}, {"u_GaussianBlur", GL_BOOL}, {"u_Exposure", GL_FLOAT}},
      quadInputs,
      {0}},
+    // The blur draws the bloom's tile list: its corners come from the vertex id alone.
     {"GaussianBlurShader",
      {{"u_BlurredImg", GL_SAMPLER_2D}, {"u_Horizontal", GL_BOOL}},
-     quadInputs,
+     {},
      {0}},
     {"ShadowMappingShader",
      {{"u_LightViewProjectionMatrix", GL_FLOAT_MAT4}, {"u_ModelMatrix", GL_FLOAT_MAT4}},
@@ -401,8 +402,10 @@ TEST_F(ShaderTest, EveryProgramLinksAndMeetsItsContract)
             EXPECT_EQ(found->second.first, type) << name;
         }
         std::map<GLint, GLenum> inputs;
+        // Built-in inputs such as gl_VertexID are not vertex attributes.
         for (const auto& [name, typeAndLocation] : resources(program, GL_PROGRAM_INPUT))
-            inputs[typeAndLocation.second] = typeAndLocation.first;
+            if (name.rfind("gl_", 0) != 0)
+                inputs[typeAndLocation.second] = typeAndLocation.first;
         EXPECT_EQ(inputs, contract.inputs);
         std::set<GLint> outputs;
         for (const auto& [name, typeAndLocation] : resources(program, GL_PROGRAM_OUTPUT))
