@@ -1,0 +1,35 @@
+// The terms of the Cook-Torrance specular BRDF, named after what they compute, and the
+// Lambertian diffuse one. `a` is the GGX alpha: the perceptual roughness squared.
+
+const float PI = 3.14159265359;
+
+// GGX (Trowbridge-Reitz) distribution of microfacet normals, per steradian.
+float D_GGX(float NoH, float a)
+{
+    float a2 = a * a;
+    float f = (NoH * a2 - NoH) * NoH + 1.0;
+    return a2 / (PI * f * f);
+}
+
+// Smith's height-correlated masking-shadowing, divided by 4 NoV NoL: the visibility term
+// that multiplies D and F into the specular BRDF.
+float V_SmithGGXCorrelated(float NoV, float NoL, float a)
+{
+    float a2 = a * a;
+    float lambdaV = NoL * sqrt(NoV * NoV * (1.0 - a2) + a2);
+    float lambdaL = NoV * sqrt(NoL * NoL * (1.0 - a2) + a2);
+    return 0.5 / max(lambdaV + lambdaL, 1e-7);
+}
+
+// Schlick's approximation of Fresnel reflectance, from f0 head on to 1 at grazing.
+// Rounding can take VoH a hair past 1, where pow's base would turn negative (NaN).
+vec3 F_Schlick(vec3 f0, float VoH)
+{
+    float f = pow(clamp(1.0 - VoH, 0.0, 1.0), 5.0);
+    return f + f0 * (1.0 - f);
+}
+
+float Fd_Lambert()
+{
+    return 1.0 / PI;
+}
