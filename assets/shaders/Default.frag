@@ -2,8 +2,9 @@
 
 // The lit scene: Blinn-Phong materials, or metallic-roughness ones (Cook-Torrance, see
 // Pbr.glsl), lit by one directional light (the sun, with shadows), point lights and
-// spot lights, plus sky reflection and refraction or light from the environment. Colours are linear
-// and unclamped (HDR): post-processing tone maps and encodes them for the display.
+// spot lights, plus sky reflection and refraction or light from the environment.
+// Colours are linear and unclamped (HDR): post-processing tone maps and encodes them
+// for the display.
 //
 // Written for Mesa's llvmpipe, the renderer of machines without a GPU: it runs both
 // sides of every branch for its group of pixels, and every loop at least once, so work

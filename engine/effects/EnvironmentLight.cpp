@@ -114,6 +114,9 @@ void EnvironmentLight::precompute(GLuint sky, const std::string& name)
     glClientWaitSync(finished, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{10'000'000'000});
     milliseconds = millisecondsSince(start);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    // Setters write into the current program: the library's active one is current again.
+    if (const auto active = ShaderLibrary::activeShader())
+        active->bind();
     Log::getLogger()->info("Precomputed the environment light of {0} in {1:.1f} ms (its programs prepared in {2:.1f} ms)",
                            name, milliseconds, buildMilliseconds);
 }

@@ -9,10 +9,11 @@
 
 namespace ZarvoLight {
 
-// The lit program's variants: one per set of material features (MaterialFeature bits),
-// per whole shininess and per count of point and spot lights, each compiled from the
-// base program's files
-// with those as defines, so that a fragment runs only the code its material and the
+// The lit program's variants: one per set of material features (MaterialFeature bits,
+// the metallic-roughness model and its maps among them), per whole shininess, per count
+// of point and spot lights and per source of a Phong material's ambient light, each
+// compiled from the base program's files (and the pieces they include) with those as
+// defines, so that a fragment runs only the code its material and the
 // scene's lights need. A variant is built the first time it is asked for and kept for
 // the cache's life; it is registered in the ShaderLibrary under its name, so reloading
 // the library (F5, or a changed file) rebuilds it with the rest.
