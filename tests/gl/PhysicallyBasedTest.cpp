@@ -445,6 +445,52 @@ TEST_F(PhysicallyBasedTest, VertexColoursTintPhongMaterials)
     EXPECT_NEAR(tinted.b / tinted.r, 0.25f, 5e-3f);
 }
 
+// The sun, a point light and a spot light, each shining straight on, show a matte
+// surface alike in both models: a physically based one loses only what its Fresnel
+// reflection takes (4 %) and gets back its little highlight.
+TEST_F(PhysicallyBasedTest, EveryKindOfLightLightsBothModelsInTheSameUnits)
+{
+    scene.sky = blackSky;
+    const std::shared_ptr<SceneObject> camera = scene.camera;
+    struct Light {
+        const char* name;
+        void (*place)(Scene& scene);
+    };
+    const Light lights[] = {
+        {"sun",
+         [](Scene& s) {
+             auto sun = objectAt({0.0f, 0.0f, 10.0f});
+             sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(0.7f), glm::vec3(0.0f, 0.0f, -1.0f)));
+             s.add("light", sun);
+         }},
+        {"point",
+         [](Scene& s) {
+             auto lamp = objectAt({0.0f, 0.0f, 4.0f});
+             lamp->setPointLight(std::make_shared<PointLight>(glm::vec3(0.7f), glm::vec3(1.0f, 0.0f, 0.0f)));
+             s.add("light", lamp);
+         }},
+        {"spot",
+         [](Scene& s) {
+             auto lamp = objectAt({0.0f, 0.0f, 4.0f});
+             lamp->setSpotLight(std::make_shared<SpotLight>(glm::vec3(0.7f), glm::vec3(1.0f, 0.0f, 0.0f),
+                                                            glm::vec3(0.0f, 0.0f, -1.0f), 0.9f, 0.8f));
+             s.add("light", lamp);
+         }},
+    };
+    for (const Light& light : lights) {
+        scene = Scene{};
+        scene.add("camera", camera);
+        scene.sky = blackSky;
+        light.place(scene);
+        add("plane", square(8.0f, std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f))));
+        const float phong = centre().g;
+        add("plane", square(8.0f, pbr(glm::vec3(1.0f), 0.0f, 1.0f)));
+        const float physical = centre().g;
+        EXPECT_NEAR(phong, 0.7f, 0.01f) << light.name;
+        EXPECT_NEAR(physical, phong, 0.03f * phong) << light.name;
+    }
+}
+
 // Without a sky the studio lights every side: a metal sphere reflects it all round and
 // a mirroring Phong material shows it, where it once read an unbound cube map.
 TEST_F(PhysicallyBasedTest, WithoutASkyTheStudioLightsEverySide)
