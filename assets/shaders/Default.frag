@@ -140,12 +140,14 @@ struct Surface {
     float specularMask;
     float alpha;
     // The metallic-roughness model's: reflectance head on, the perceptual roughness,
-    // its GGX alpha (squared), and how much environment light reaches the surface.
+    // its GGX alpha (squared), how much environment light reaches the surface, and the
+    // split sum's scale and bias for its view angle.
     vec3 f0;
     float perceptualRoughness;
     float roughness;
     float occlusion;
     vec3 emission;
+    vec2 dfg;
 };
 
 // Zero instead of NaN for a zero vector (unset uniforms, degenerate normals).

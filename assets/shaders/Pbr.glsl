@@ -64,6 +64,8 @@ void describePbrMaterial(inout Surface surface)
 #ifdef MATERIAL_HAS_EMISSIVE_MAP
     surface.emission *= toLinear(texture(u_EmissiveMap, fragmentIn.texCoord).rgb);
 #endif
+    // Read once for the lights and the environment alike.
+    surface.dfg = splitSum(clamp(dot(surface.normal, surface.toEye), 1e-4, 1.0), perceptualRoughness);
 }
 
 // Light of colour `lightColor` arriving from `toLight`, reflected to the eye. Scaled by
@@ -81,8 +83,7 @@ vec3 cookTorrance(vec3 lightColor, vec3 toLight, Surface surface)
     vec3 specular = D_GGX(NoH, surface.roughness) * V_SmithGGXCorrelated(NoV, NoL, surface.roughness) * F;
     // Multiple scattering between microfacets, which the single-scattering terms lose:
     // the split-sum table tells how much (Fdez-Aguera's approximation).
-    vec2 dfg = splitSum(NoV, surface.perceptualRoughness);
-    specular *= 1.0 + surface.f0 * (1.0 / max(dfg.x + dfg.y, 1e-4) - 1.0);
+    specular *= 1.0 + surface.f0 * (1.0 / max(surface.dfg.x + surface.dfg.y, 1e-4) - 1.0);
     vec3 diffuse = surface.albedo * Fd_Lambert() * (1.0 - F);
     return lightColor * (PI * NoL) * (diffuse + specular);
 }
@@ -94,7 +95,7 @@ vec3 cookTorrance(vec3 lightColor, vec3 toLight, Surface surface)
 vec3 environmentLight(Surface surface)
 {
     float NoV = clamp(dot(surface.normal, surface.toEye), 1e-4, 1.0);
-    vec2 dfg = splitSum(NoV, surface.perceptualRoughness);
+    vec2 dfg = surface.dfg;
     vec3 fresnelRough = max(vec3(1.0 - surface.perceptualRoughness), surface.f0) - surface.f0;
     vec3 kS = surface.f0 + fresnelRough * pow(1.0 - NoV, 5.0);
     vec3 singleScattered = kS * dfg.x + dfg.y;
