@@ -22,7 +22,6 @@ constexpr int irradianceLevel = 3;
 // Few, because each sample reads the base at the level whose texels span the solid
 // angle it stands for.
 constexpr int prefilterSamples = 16;
-constexpr int splitSumSamples = 1024;
 constexpr GLuint localSize = 8;
 
 // The precomputation's programs, built the first time and kept in the shader library;
@@ -56,20 +55,6 @@ GLuint cubeMap(int size, int levels)
     return id;
 }
 
-GLuint table(int size)
-{
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RG16F, size, size);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return id;
-}
-
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -77,20 +62,20 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 
 } // namespace
 
-EnvironmentLight::EnvironmentLight(GLuint sky, const std::string& name)
+EnvironmentLight::EnvironmentLight(GLuint sky, const std::string& name) : splitSum(SplitSumTable::shared())
 {
     precompute(sky, name);
 }
 
-EnvironmentLight::EnvironmentLight()
+EnvironmentLight::EnvironmentLight() : splitSum(SplitSumTable::shared())
 {
     precompute(0, "the studio");
 }
 
 EnvironmentLight::~EnvironmentLight()
 {
-    const GLuint textures[] = {base, prefiltered, splitSum};
-    glDeleteTextures(3, textures);
+    const GLuint textures[] = {base, prefiltered};
+    glDeleteTextures(2, textures);
     glDeleteBuffers(1, &irradiance);
     glDeleteSync(finished);
 }
@@ -125,7 +110,6 @@ void EnvironmentLight::createTargets()
 {
     base = cubeMap(baseSize, baseLevels);
     prefiltered = cubeMap(prefilteredSize, prefilteredLevels);
-    splitSum = table(splitSumSize);
     // 9 coefficients, then the prefiltered map's last level (a float in a vec4).
     const glm::vec4 levels(static_cast<float>(prefilteredLevels - 1), 0.0f, 0.0f, 0.0f);
     glGenBuffers(1, &irradiance);
@@ -140,7 +124,6 @@ void EnvironmentLight::dispatchAll(GLuint sky)
     makeBase(sky);
     projectIrradiance();
     prefilter();
-    integrateSplitSum();
     glMemoryBarrier(GL_TEXTURE_FETCH_BARRIER_BIT | GL_UNIFORM_BARRIER_BIT);
 }
 
@@ -194,22 +177,13 @@ void EnvironmentLight::prefilter()
     }
 }
 
-void EnvironmentLight::integrateSplitSum()
-{
-    Shader& shader = program("SplitSumShader", "SplitSum.comp");
-    shader.setFloat("u_Size", static_cast<float>(splitSumSize));
-    shader.setInt("u_SampleCount", splitSumSamples);
-    glBindImageTexture(0, splitSum, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RG16F);
-    glDispatchCompute(groups(splitSumSize), groups(splitSumSize), 1);
-}
-
 void EnvironmentLight::bind() const
 {
     glBindBufferBase(GL_UNIFORM_BUFFER, uniformBinding, irradiance);
     glActiveTexture(GL_TEXTURE0 + prefilteredUnit);
     glBindTexture(GL_TEXTURE_CUBE_MAP, prefiltered);
     glActiveTexture(GL_TEXTURE0 + splitSumUnit);
-    glBindTexture(GL_TEXTURE_2D, splitSum);
+    glBindTexture(GL_TEXTURE_2D, splitSum->getId());
 }
 
 bool EnvironmentLight::isReady() const

@@ -265,7 +265,7 @@ glm::vec2 splitSumOnCpu(float NoV, float perceptualRoughness)
 TEST_F(PhysicallyBasedTest, TheSplitSumTableMatchesAnIntegrationOnTheCpu)
 {
     const EnvironmentLight& light = whiteSky->environment();
-    constexpr int n = EnvironmentLight::splitSumSize;
+    constexpr int n = SplitSumTable::size;
     std::vector<glm::vec2> table(n * n);
     glBindTexture(GL_TEXTURE_2D, light.splitSumTable());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_FLOAT, table.data());
