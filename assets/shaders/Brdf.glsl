@@ -21,11 +21,19 @@ float V_SmithGGXCorrelated(float NoV, float NoL, float a)
     return 0.5 / max(lambdaV + lambdaL, 1e-7);
 }
 
+// (1 - cosine)^5 by multiplying: cheaper than pow, and rounding that takes the cosine a
+// hair past 1 (where pow's base would turn negative: NaN) is clamped away.
+float schlickWeight(float cosine)
+{
+    float x = clamp(1.0 - cosine, 0.0, 1.0);
+    float x2 = x * x;
+    return x2 * x2 * x;
+}
+
 // Schlick's approximation of Fresnel reflectance, from f0 head on to 1 at grazing.
-// Rounding can take VoH a hair past 1, where pow's base would turn negative (NaN).
 vec3 F_Schlick(vec3 f0, float VoH)
 {
-    float f = pow(clamp(1.0 - VoH, 0.0, 1.0), 5.0);
+    float f = schlickWeight(VoH);
     return f + f0 * (1.0 - f);
 }
 

@@ -110,6 +110,9 @@ in VertexData {
     vec4 color;
 #ifdef MATERIAL_HAS_NORMAL_MAP
     vec4 tangent;
+#elif defined(USE_IBL)
+    vec3 irradianceEven;
+    vec3 irradianceOdd;
 #endif
 } fragmentIn;
 
@@ -125,6 +128,21 @@ layout(binding = 5) uniform samplerCube u_Skybox;
 layout(binding = 7) uniform sampler2D u_DepthMap;
 #if defined(USE_IBL) || defined(MATERIAL_METALLIC_ROUGHNESS)
 #include "Environment.glsl"
+
+// The environment's irradiance on the surface: from the vertices, whose bands the
+// pixel only turns for a back face, unless a normal map varies the normal per pixel.
+#ifdef MATERIAL_HAS_NORMAL_MAP
+vec3 surfaceIrradiance(vec3 normal)
+{
+    return environmentIrradiance(normal);
+}
+#else
+vec3 surfaceIrradiance(vec3 normal)
+{
+    vec3 odd = gl_FrontFacing ? fragmentIn.irradianceOdd : -fragmentIn.irradianceOdd;
+    return max(fragmentIn.irradianceEven + odd, vec3(0.0));
+}
+#endif
 #endif
 
 layout(location = 0) out vec4 FragColor;
@@ -391,7 +409,7 @@ vec3 ambientLight(Surface surface)
 #elif defined(USE_IBL)
 vec3 ambientLight(Surface surface)
 {
-    return material.reflectionConstants.x * environmentIrradiance(surface.normal) * surface.albedo;
+    return material.reflectionConstants.x * surfaceIrradiance(surface.normal) * surface.albedo;
 }
 #else
 vec3 ambientLight(Surface surface)

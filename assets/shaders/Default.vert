@@ -42,8 +42,18 @@ out VertexData {
 #ifdef MATERIAL_HAS_NORMAL_MAP
     // World space, and the handedness in w.
     vec4 tangent;
+#elif defined(USE_IBL)
+    // The environment's irradiance for the vertex normal, which changes slowly across a
+    // surface: its even and odd bands (see Environment.glsl).
+    vec3 irradianceEven;
+    vec3 irradianceOdd;
 #endif
 } vertexOut;
+
+#if defined(USE_IBL) && !defined(MATERIAL_HAS_NORMAL_MAP)
+#define VERTEX_STAGE
+#include "Environment.glsl"
+#endif
 
 // Surfaces steeper than this to the light (the tangent of the angle between normal and
 // light) take this slope; nearer grazing they are in their own shadow anyway.
@@ -73,6 +83,10 @@ void main()
     vertexOut.color = a_Color;
 #ifdef MATERIAL_HAS_NORMAL_MAP
     vertexOut.tangent = vec4(mat3(u_ModelMatrix) * a_Tangent.xyz, a_Tangent.w);
+#elif defined(USE_IBL)
+    vec3 normal = normalize(vertexOut.normal);
+    vertexOut.irradianceEven = irradianceEvenBands(normal);
+    vertexOut.irradianceOdd = irradianceOddBands(normal);
 #endif
     vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
     vec3 inMap = (u_LightViewProjectionMatrix * world).xyz * 0.5 + 0.5;

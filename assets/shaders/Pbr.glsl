@@ -97,14 +97,14 @@ vec3 environmentLight(Surface surface)
     float NoV = clamp(dot(surface.normal, surface.toEye), 1e-4, 1.0);
     vec2 dfg = surface.dfg;
     vec3 fresnelRough = max(vec3(1.0 - surface.perceptualRoughness), surface.f0) - surface.f0;
-    vec3 kS = surface.f0 + fresnelRough * pow(1.0 - NoV, 5.0);
+    vec3 kS = surface.f0 + fresnelRough * schlickWeight(NoV);
     vec3 singleScattered = kS * dfg.x + dfg.y;
     float multiScattered = 1.0 - (dfg.x + dfg.y);
     vec3 averageF = surface.f0 + (1.0 - surface.f0) / 21.0;
     vec3 multiple = multiScattered * singleScattered * averageF / (1.0 - averageF * multiScattered);
     vec3 diffuse = surface.albedo * (1.0 - singleScattered - multiple);
     vec3 reflected = reflect(-surface.toEye, surface.normal);
-    vec3 irradiance = environmentIrradiance(surface.normal);
+    vec3 irradiance = surfaceIrradiance(surface.normal);
     vec3 radiance = environmentRadiance(reflected, surface.perceptualRoughness);
     return surface.occlusion * ((multiple + diffuse) * irradiance + singleScattered * radiance);
 }

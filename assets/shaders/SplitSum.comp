@@ -32,7 +32,7 @@ void main()
             continue;
         // BRDF x cosine / pdf, with pdf = D NoH / (4 VoH) and the F term split off.
         float visibility = V_SmithGGXCorrelated(NoV, NoL, a) * 4.0 * NoL * VoH / max(NoH, 1e-6);
-        float fresnel = pow(1.0 - VoH, 5.0);
+        float fresnel = schlickWeight(VoH);
         sum += vec2(1.0 - fresnel, fresnel) * visibility;
     }
     imageStore(u_Table, texel, vec4(sum / float(u_SampleCount), 0.0, 0.0));
