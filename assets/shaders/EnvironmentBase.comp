@@ -17,18 +17,19 @@ uniform float u_Size;
 
 const float GAMMA = 2.2;
 
-// A soft studio: a bright ceiling, a grey horizon and a darker floor, never black, with
-// a faint warm key above one side so that round metals show their shape.
+// A soft studio: a light ceiling, a grey horizon and a darker floor, never black, with
+// a faint warm key above one side so that round metals show their shape. A fill light:
+// the scene's own lights stay the key.
 vec3 studio(vec3 direction)
 {
     float up = direction.y;
-    vec3 floorColor = vec3(0.16, 0.155, 0.15);
-    vec3 horizon = vec3(0.5, 0.5, 0.52);
-    vec3 ceiling = vec3(0.95, 0.95, 1.0);
+    vec3 floorColor = vec3(0.1, 0.097, 0.094);
+    vec3 horizon = vec3(0.3, 0.3, 0.32);
+    vec3 ceiling = vec3(0.58, 0.58, 0.62);
     vec3 color = up < 0.0 ? mix(horizon, floorColor, smoothstep(0.0, 0.6, -up))
                           : mix(horizon, ceiling, smoothstep(0.0, 0.8, up));
     float key = pow(max(dot(direction, normalize(vec3(0.6, 0.7, 0.4))), 0.0), 16.0);
-    return color + vec3(1.4, 1.3, 1.15) * key;
+    return color + vec3(0.9, 0.84, 0.74) * key;
 }
 
 vec3 skyFootprint(ivec2 texel, int face)
