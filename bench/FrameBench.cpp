@@ -22,7 +22,12 @@
 #include "renderer/RenderHub.h"
 #include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
+#include "renderer/Camera.h"
+#include "scene/Lights.h"
 #include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
+#include "scene/Transform.h"
 
 #include <GL/glew.h>
 #include <sys/resource.h>
@@ -253,6 +258,86 @@ double timeParticleStep(std::uint32_t count, const std::shared_ptr<Material>& ma
     return median(steps);
 }
 
+// ---- Physically based spheres ------------------------------------------------------
+
+// A 5 x 5 grid of metallic-roughness spheres under the demo's sky and sun: metal
+// from bottom row (dielectric) to top, roughness from left column (smooth) to right.
+struct SphereGrid {
+    PassSamples unit{"RGBA16F copy (the unit)", {}};
+    PassSamples scene{"5 x 5 physically based spheres under the sky", {}};
+    PassSamples floor{"the same spheres, unshaded", {}};
+};
+
+Scene sphereGridScene(const Scene& demo)
+{
+    Scene grid;
+    auto camera = std::make_shared<SceneObject>(glm::vec3(0.0f, 0.0f, 13.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    camera->setCamera(std::make_shared<Camera>(45.0f, 16.0f / 9.0f, 0.1f, 100.0f, camera->getTransform()));
+    grid.add("camera", camera);
+    grid.add("sun", demo.sun);
+    grid.sky = demo.sky;
+    const auto sphere = createSphere(48, 1.0f);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            auto material = std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f));
+            material->shading = ShadingModel::metallicRoughness;
+            material->pbr.baseColorFactor = glm::vec4(0.95f, 0.64f, 0.54f, 1.0f);
+            material->pbr.metallicFactor = row / 4.0f;
+            material->pbr.roughnessFactor = 0.05f + column * 0.2375f;
+            auto mesh = std::make_shared<Mesh>(sphere);
+            mesh->setMaterial(material);
+            auto object = std::make_shared<SceneObject>(glm::vec3(2.4f * (column - 2), 2.4f * (row - 2), 0.0f),
+                                                        glm::vec3(0.0f), glm::vec3(1.0f));
+            object->addMesh(mesh);
+            grid.add("sphere " + std::to_string(row) + " " + std::to_string(column), object);
+        }
+    return grid;
+}
+
+// The grid's lit pass against the same draws with the unshaded program, each frame
+// beside a copy for the unit.
+SphereGrid timeSphereGrid(App& app)
+{
+    Scene grid = sphereGridScene(sceneLayerOf(app).getFrameScene());
+    SceneRenderer renderer;
+    const CopyPass copy;
+    SphereGrid times;
+    for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
+        const double unit = timeFinished([&] { copy.run(); });
+        renderer.renderShadows(grid, 0.0f);
+        const double scene = timeFinished([&] { renderer.renderObjects(grid, 0.0f); });
+        PostProcessing::getSceneFrameBuffer()->unbind();
+        const double floor = timeFinished([&] {
+            PostProcessing::getSceneFrameBuffer()->bind();
+            ShaderLibrary::use(unshadedSceneShader);
+            grid.camera->getCamera()->applyToShader();
+            for (const auto& [name, object] : grid.objects)
+                if (object != grid.camera)
+                    object->draw();
+            PostProcessing::getSceneFrameBuffer()->unbind();
+        });
+        if (frame < warmUpFrames)
+            continue;
+        times.unit.milliseconds.push_back(unit);
+        times.scene.milliseconds.push_back(scene);
+        times.floor.milliseconds.push_back(floor);
+    }
+    return times;
+}
+
+void printSphereGrid(std::FILE* out, const SphereGrid& grid)
+{
+    const double unit = median(grid.unit.milliseconds);
+    std::fprintf(out, "## Physically based spheres, the scene pass alone (medians of %d frames)\n\n", measuredFrames);
+    Table table({"pass", "ms", "copy units", "over floor"});
+    const double floor = median(grid.floor.milliseconds);
+    for (const PassSamples* pass : {&grid.scene, &grid.floor}) {
+        const double time = median(pass->milliseconds);
+        table.add({pass->name, fixed(time, 2), fixed(time / unit, 2), fixed(time / floor, 2) + " x"});
+    }
+    table.print(out);
+}
+
 // ---- Report --------------------------------------------------------------------
 
 void printPasses(std::FILE* out, const std::vector<PassSamples>& samples)
@@ -425,6 +510,7 @@ int main(int, char** argv)
     }
     const PassTimes& passes = *timedPasses;
     const std::vector<double> frames = timeFreeRunningFrames(*app);
+    const SphereGrid sphereGrid = timeSphereGrid(*app);
 
     sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
     runFrame(*app);
@@ -452,6 +538,7 @@ int main(int, char** argv)
     printStartUp(out, startUp, timeline);
     printVariants(out, variants);
     printParticles(out, particleSteps);
+    printSphereGrid(out, sphereGrid);
     std::fprintf(out, "## Memory\n\n");
     Table memory({"figure", "value"});
     memory.add({"heap allocations in " + std::to_string(allocationFrames) + " frames, path paused",
@@ -486,6 +573,9 @@ int main(int, char** argv)
         {"no heap allocation in the frame loop (path paused)", std::to_string(AllocationCounter::calls()),
          AllocationCounter::calls() == 0},
         {"particle step linear: tenfold count <= 11 x time", fixed(growth, 2) + " x at most", growth <= linearLimit},
+        {"physically based spheres' scene pass <= 4 x its unshaded floor",
+         fixed(median(sphereGrid.scene.milliseconds) / median(sphereGrid.floor.milliseconds), 2) + " x floor",
+         median(sphereGrid.scene.milliseconds) <= 4.0 * median(sphereGrid.floor.milliseconds)},
     });
     std::fflush(out);
     app.reset();

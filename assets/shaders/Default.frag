@@ -1,8 +1,10 @@
 #version 430 core
 
-// Blinn-Phong lighting of the scene from one directional light (the sun, with shadows),
-// point lights and spot lights, plus sky reflection and refraction. Colours are linear
-// and unclamped (HDR): post-processing tone maps and encodes them for the display.
+// The lit scene: Blinn-Phong materials, or metallic-roughness ones (Cook-Torrance, see
+// Pbr.glsl), lit by one directional light (the sun, with shadows), point lights and
+// spot lights, plus sky reflection and refraction or light from the environment.
+// Colours are linear and unclamped (HDR): post-processing tone maps and encodes them
+// for the display.
 //
 // Written for Mesa's llvmpipe, the renderer of machines without a GPU: it runs both
 // sides of every branch for its group of pixels, and every loop at least once, so work
@@ -16,7 +18,14 @@
 // REFLECTIVE, REFRACTIVE, EMISSIVE), POINT_LIGHT_COUNT and SPOT_LIGHT_COUNT set, and
 // SHININESS set when the material's shininess is a whole number from 1 to 1023, so
 // that each runs straight-line code for what it draws and nothing else; and one with
-// DEPTH_ONLY for the depth pre-pass that lets each pixel be shaded once.
+// DEPTH_ONLY for the depth pre-pass that lets each pixel be shaded once. A
+// metallic-roughness material is a variant of its own (MATERIAL_METALLIC_ROUGHNESS,
+// MATERIAL_HAS_<map>_MAP, ALPHA_MASK, ALPHA_BLEND, USE_IBL); the general program draws
+// the Phong model alone. USE_IBL on a Phong variant (a scene without a sky) takes its
+// ambient light and reflections from the environment light.
+//
+// Lights are in one unit for both models: a light of colour c shows a white matte
+// surface that faces it as c.
 
 const int MAX_POINT_LIGHTS = 8;
 const int MAX_SPOT_LIGHTS = 8;
@@ -44,9 +53,19 @@ struct Material {
     bool hasTexture;
     sampler2D textureDiffuse_2;
     sampler2D textureSpecular_2;
-    // `color` and `emission` decoded to linear once per draw, for the variants.
+    // `color` and `emission` decoded to linear once per draw, for the variants; for a
+    // metallic-roughness material the emission is its factor times its strength.
     vec3 linearColor;
     vec3 linearEmission;
+    // Fragments below it are discarded (ALPHA_MASK).
+    float alphaCutoff;
+    // The metallic-roughness factors, linear; the maps multiply them.
+    vec3 baseColor;
+    float baseAlpha;
+    float metallic;
+    float roughness;
+    float normalScale;
+    float occlusionStrength;
 };
 
 struct DirLight {
@@ -87,6 +106,14 @@ in VertexData {
     // texel; see Default.vert.
     vec3 shadowTexel;
     vec2 shadowSlope;
+    // Linear RGBA, multiplying the material's colour.
+    vec4 color;
+#ifdef MATERIAL_HAS_NORMAL_MAP
+    vec4 tangent;
+#elif defined(USE_IBL)
+    vec3 irradianceEven;
+    vec3 irradianceOdd;
+#endif
 } fragmentIn;
 
 uniform Material material;
@@ -99,6 +126,24 @@ uniform Controls controls;
 uniform vec3 u_CameraPos;
 layout(binding = 5) uniform samplerCube u_Skybox;
 layout(binding = 7) uniform sampler2D u_DepthMap;
+#if defined(USE_IBL) || defined(MATERIAL_METALLIC_ROUGHNESS)
+#include "Environment.glsl"
+
+// The environment's irradiance on the surface: from the vertices, whose bands the
+// pixel only turns for a back face, unless a normal map varies the normal per pixel.
+#ifdef MATERIAL_HAS_NORMAL_MAP
+vec3 surfaceIrradiance(vec3 normal)
+{
+    return environmentIrradiance(normal);
+}
+#else
+vec3 surfaceIrradiance(vec3 normal)
+{
+    vec3 odd = gl_FrontFacing ? fragmentIn.irradianceOdd : -fragmentIn.irradianceOdd;
+    return max(fragmentIn.irradianceEven + odd, vec3(0.0));
+}
+#endif
+#endif
 
 layout(location = 0) out vec4 FragColor;
 layout(location = 1) out vec4 BrightColor;
@@ -107,9 +152,20 @@ struct Surface {
     vec3 position;
     vec3 normal;
     vec3 toEye;
+    // The diffuse colour, linear (for a metal: black).
     vec3 albedo;
     // Scales the specular factor; 1 without textures.
     float specularMask;
+    float alpha;
+    // The metallic-roughness model's: reflectance head on, the perceptual roughness,
+    // its GGX alpha (squared), how much environment light reaches the surface, and the
+    // split sum's scale and bias for its view angle.
+    vec3 f0;
+    float perceptualRoughness;
+    float roughness;
+    float occlusion;
+    vec3 emission;
+    vec2 dfg;
 };
 
 // Zero instead of NaN for a zero vector (unset uniforms, degenerate normals).
@@ -154,72 +210,31 @@ vec3 blinnPhong(vec3 lightColor, vec3 toLight, Surface surface)
     return lightColor * (k.y * diffuse * surface.albedo + k.z * specular * surface.specularMask);
 }
 
+#ifdef MATERIAL_METALLIC_ROUGHNESS
+#include "Pbr.glsl"
+#define shadeLight cookTorrance
+#else
+#define shadeLight blinnPhong
+#endif
+
 float attenuation(vec3 terms, float distanceToLight)
 {
     float d = distanceToLight;
     return 1.0 / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
 }
 
-// The depth offset against rounding in the depth map and the curvature of round
-// receivers, in map depth units (the light's near to far range is 0 to 1): 0.03 world units.
-const float SHADOW_BIAS = 0.0006;
-// Surfaces turned this little towards the shadow's light (cosine) or less fade into their
-// own shadow, so that the terminator is soft and a surface never compares with its own
-// back side.
-const float SHADOW_TERMINATOR = 0.1;
-
-// How much of the 2 x 2 texels that a gather at texel corner `corner` returns lies
-// nearer the light than the receiver, each texel weighted by its column and row weight.
-// Each texel is compared with the receiver's own depth at that texel's centre (its
-// plane through `receiver`, rising by `slope` per texel), so a sloping surface never
-// finds itself in front of itself, and no offset has to lift it off its casters.
-// Gather order: x (column 0, row 1), y (column 1, row 1), z (column 1, row 0), w (column 0, row 0).
-float gatheredShadow(vec2 corner, vec2 mapSize, vec3 receiver, vec2 slope, vec2 columns, vec2 rows)
-{
-    vec4 depths = textureGather(u_DepthMap, corner / mapSize);
-    vec4 dx = vec4(corner.x - 1.0, corner.x, corner.x, corner.x - 1.0) - receiver.x;
-    vec4 dy = vec4(corner.y, corner.y, corner.y - 1.0, corner.y - 1.0) - receiver.y;
-    vec4 reference = receiver.z - SHADOW_BIAS + slope.x * dx + slope.y * dy;
-    vec4 shadowed = vec4(greaterThan(reference, depths));
-    vec4 weights = vec4(columns.x * rows.y, columns.y * rows.y, columns.y * rows.x, columns.x * rows.x);
-    return dot(shadowed, weights);
-}
-
-// 1 in full shadow, 0 in full light. The edge is softened by the share of a 3 x 3 texel
-// square around the sample that is shadowed, its border texels weighted by how much of
-// them the square covers, so edges stay smooth instead of stepping texel by texel.
-// Texels beyond the map read the depth texture's border (the far plane) and so are
-// lit, as is anything beyond the far plane.
-float shadow(Surface surface)
-{
-    // The map looks from the light's position at the origin.
-    float facing = dot(surface.normal, safeNormalize(dirL.position));
-    float turnedAway = 1.0 - smoothstep(0.0, SHADOW_TERMINATOR, facing);
-
-    // Texel centres sit at whole numbers in `texel`; the square spans base - 1 .. base + 2.
-    vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
-    vec3 receiver = fragmentIn.shadowTexel;
-    vec2 slope = fragmentIn.shadowSlope;
-    vec2 base = floor(receiver.xy);
-    vec2 f = receiver.xy - base;
-    float covered = gatheredShadow(base, mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
-                  + gatheredShadow(base + vec2(2.0, 0.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
-                  + gatheredShadow(base + vec2(0.0, 2.0), mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
-                  + gatheredShadow(base + vec2(2.0, 2.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0, f.y));
-    float fromCasters = receiver.z > 1.0 ? 0.0 : covered / 9.0;
-    return max(fromCasters, turnedAway);
-}
+#include "Shadow.glsl"
 
 vec3 sunLight(Surface surface)
 {
-    vec3 lit = blinnPhong(dirL.color, safeNormalize(-dirL.direction), surface);
+    vec3 lit = shadeLight(dirL.color, safeNormalize(-dirL.direction), surface);
     return lit * (1.0 - shadow(surface));
 }
 
 vec3 pointLight(PointLight light, Surface surface)
 {
     vec3 offset = light.position - surface.position;
-    vec3 lit = blinnPhong(light.color, safeNormalize(offset), surface);
+    vec3 lit = shadeLight(light.color, safeNormalize(offset), surface);
     return lit * attenuation(light.attenuation, length(offset));
 }
 
@@ -229,7 +244,7 @@ vec3 spotLight(SpotLight light, Surface surface)
     vec3 toLight = safeNormalize(offset);
     float cosine = dot(-toLight, safeNormalize(light.direction));
     float inside = clamp((cosine - light.outerAngle) / max(light.innerAngle - light.outerAngle, 1e-4), 0.0, 1.0);
-    vec3 lit = blinnPhong(light.color, toLight, surface);
+    vec3 lit = shadeLight(light.color, toLight, surface);
     return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, inside);
 }
 
@@ -266,7 +281,7 @@ vec3 localLights(Surface surface)
         float inside = clamp((cosine - cone.outerAngle) / max(cone.innerAngle - cone.outerAngle, 1e-4),
                              0.0, 1.0);
         float share = spot ? smoothstep(0.0, 1.0, inside) : 1.0;
-        vec3 lit = blinnPhong(color, toLight, surface);
+        vec3 lit = shadeLight(color, toLight, surface);
         sum += lit * attenuation(terms, length(offset)) * share;
     }
     return sum;
@@ -277,27 +292,37 @@ vec3 localLights(Surface surface)
 // shows the texture unchanged and any other tints it. Without a specular map of its own
 // a material's highlights follow its first texture's red channel (the specular sampler
 // then reads unit 0), which for our materials is the diffuse texel already read.
-#ifdef VARIANT
+// The vertex colour tints the result, and its alpha with the texture's makes the
+// surface's (read for ALPHA_MASK and ALPHA_BLEND).
+#if defined(MATERIAL_METALLIC_ROUGHNESS)
+void describeMaterial(inout Surface surface)
+{
+    describePbrMaterial(surface);
+}
+#elif defined(VARIANT)
 void describeMaterial(inout Surface surface)
 {
 #ifdef TEXTURED
-    vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
-    surface.albedo = toLinear(texel * material.color);
+    vec4 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord);
+    surface.albedo = toLinear(texel.rgb * material.color) * fragmentIn.color.rgb;
+    surface.alpha = texel.a * fragmentIn.color.a;
 #ifdef SPECULAR_MAP
     surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
 #else
     surface.specularMask = texel.r;
 #endif
 #else
-    surface.albedo = material.linearColor;
+    surface.albedo = material.linearColor * fragmentIn.color.rgb;
+    surface.alpha = fragmentIn.color.a;
     surface.specularMask = 1.0;
 #endif
 }
 #else
 void describeMaterial(inout Surface surface)
 {
-    vec3 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord).rgb;
-    surface.albedo = toLinear(material.hasTexture ? texel * material.color : material.color);
+    vec4 texel = texture(material.textureDiffuse_2, fragmentIn.texCoord);
+    surface.albedo = toLinear(material.hasTexture ? texel.rgb * material.color : material.color) * fragmentIn.color.rgb;
+    surface.alpha = (material.hasTexture ? texel.a : 1.0) * fragmentIn.color.a;
     surface.specularMask = 1.0;
     if (material.hasTexture)
         surface.specularMask = texture(material.textureSpecular_2, fragmentIn.texCoord).r;
@@ -333,6 +358,20 @@ const float reflectiveFlag = 0.0;
 #define reflectiveFlag material.isReflective
 #endif
 
+// What the sky shows in `direction`; without a sky (USE_IBL on a Phong variant), the
+// environment light's sharpest level.
+#ifdef USE_IBL
+vec3 skyLight(vec3 direction)
+{
+    return environmentRadiance(direction, 0.0);
+}
+#else
+vec3 skyLight(vec3 direction)
+{
+    return toLinear(texture(u_Skybox, direction).rgb);
+}
+#endif
+
 // A material mirrors the sky, shows it through itself, both, or neither (the flags are
 // 0 or 1). With both, the mirrored share grows from the ice's head-on reflectance to all
 // at grazing angles (Schlick's approximation of Fresnel's equations). In the general
@@ -350,8 +389,8 @@ vec3 skyEffects(vec3 color, Surface surface)
     float cosine = max(dot(surface.normal, surface.toEye), 0.0);
     float fresnel = ICE_REFLECTANCE + (1.0 - ICE_REFLECTANCE) * pow(1.0 - cosine, 5.0);
     float mirroredShare = reflective * (refractive > 0.0 ? fresnel : 1.0);
-    color = mix(color, toLinear(texture(u_Skybox, through).rgb), refractive);
-    return mix(color, toLinear(texture(u_Skybox, mirrored).rgb), mirroredShare);
+    color = mix(color, skyLight(through), refractive);
+    return mix(color, skyLight(mirrored), mirroredShare);
 }
 
 #ifdef DEPTH_ONLY
@@ -360,23 +399,53 @@ void main()
 {
 }
 #else
+// Light that reaches every side: the environment's, or the fixed sky colour for Phong
+// materials under a sky.
+#if defined(MATERIAL_METALLIC_ROUGHNESS)
+vec3 ambientLight(Surface surface)
+{
+    return environmentLight(surface);
+}
+#elif defined(USE_IBL)
+vec3 ambientLight(Surface surface)
+{
+    return material.reflectionConstants.x * surfaceIrradiance(surface.normal) * surface.albedo;
+}
+#else
+vec3 ambientLight(Surface surface)
+{
+    return material.reflectionConstants.x * AMBIENT_LIGHT * surface.albedo;
+}
+#endif
+
 void main()
 {
     Surface surface = describeSurface();
-    vec3 color = material.reflectionConstants.x * AMBIENT_LIGHT * surface.albedo;
+#ifdef ALPHA_MASK
+    if (surface.alpha < material.alphaCutoff)
+        discard;
+#endif
+    vec3 color = ambientLight(surface);
     color += sunLight(surface);
     color += localLights(surface);
-#if !defined(VARIANT) || defined(REFLECTIVE) || defined(REFRACTIVE)
+#if !defined(MATERIAL_METALLIC_ROUGHNESS) && (!defined(VARIANT) || defined(REFLECTIVE) || defined(REFRACTIVE))
     color = skyEffects(color, surface);
 #endif
 #ifndef VARIANT
     color += toLinear(max(material.emission, vec3(0.0)));
+#elif defined(MATERIAL_METALLIC_ROUGHNESS)
+    color += surface.emission;
 #elif defined(EMISSIVE)
     color += material.linearEmission;
 #endif
 
-    FragColor = vec4(color, 1.0);
+#ifdef ALPHA_BLEND
+    float alpha = surface.alpha;
+#else
+    float alpha = 1.0;
+#endif
+    FragColor = vec4(color, alpha);
     bool blooms = dot(color, controls.bloomThreshold) > 1.0;
-    BrightColor = blooms ? FragColor : vec4(0.0, 0.0, 0.0, 1.0);
+    BrightColor = blooms ? FragColor : vec4(0.0, 0.0, 0.0, alpha);
 }
 #endif

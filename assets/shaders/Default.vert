@@ -4,6 +4,11 @@
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_TexCoord;
+// Linear RGBA, white for a mesh without colours.
+layout(location = 3) in vec4 a_Color;
+// Along increasing u, with the bitangent's handedness in w; (1, 0, 0, 1) for a mesh
+// without tangents.
+layout(location = 4) in vec4 a_Tangent;
 
 uniform mat4 u_ModelMatrix;
 // Inverse transpose of the model matrix: normals stay perpendicular under unequal scale.
@@ -32,7 +37,22 @@ out VertexData {
     // map, in map depth per texel of x and of y. The shadow lookup compares each texel
     // with the surface's own depth there, not at the pixel.
     vec2 shadowSlope;
+    vec4 color;
+#ifdef MATERIAL_HAS_NORMAL_MAP
+    // World space, and the handedness in w.
+    vec4 tangent;
+#elif defined(USE_IBL)
+    // The environment's irradiance for the vertex normal, which changes slowly across a
+    // surface: its even and odd bands (see Environment.glsl).
+    vec3 irradianceEven;
+    vec3 irradianceOdd;
+#endif
 } vertexOut;
+
+#if defined(USE_IBL) && !defined(MATERIAL_HAS_NORMAL_MAP)
+#define VERTEX_STAGE
+#include "Environment.glsl"
+#endif
 
 // Surfaces steeper than this to the light (the tangent of the angle between normal and
 // light) take this slope; nearer grazing they are in their own shadow anyway.
@@ -59,6 +79,14 @@ void main()
     vertexOut.worldPosition = world.xyz;
     vertexOut.normal = u_NormalMatrix * a_Normal;
     vertexOut.texCoord = a_TexCoord;
+    vertexOut.color = a_Color;
+#ifdef MATERIAL_HAS_NORMAL_MAP
+    vertexOut.tangent = vec4(mat3(u_ModelMatrix) * a_Tangent.xyz, a_Tangent.w);
+#elif defined(USE_IBL)
+    vec3 normal = normalize(vertexOut.normal);
+    vertexOut.irradianceEven = irradianceEvenBands(normal);
+    vertexOut.irradianceOdd = irradianceOddBands(normal);
+#endif
     vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
     vec3 inMap = (u_LightViewProjectionMatrix * world).xyz * 0.5 + 0.5;
     vertexOut.shadowTexel = vec3(inMap.xy * mapSize - 0.5, inMap.z);

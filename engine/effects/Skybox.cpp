@@ -53,4 +53,11 @@ void Skybox::bindForReflection()
     texture->bind(textureUnit);
 }
 
+const EnvironmentLight& Skybox::environment()
+{
+    if (!light)
+        light = std::make_unique<EnvironmentLight>(texture->getId(), "the sky box");
+    return *light;
+}
+
 } // namespace ZarvoLight

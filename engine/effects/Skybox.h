@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/EnvironmentLight.h"
 #include "renderer/SkyboxBuffer.h"
 #include "renderer/SkyboxTexture.h"
 
@@ -36,12 +37,15 @@ public:
     void draw();
     // Hands the active program the cube map as "u_Skybox" on texture unit 5.
     void bindForReflection();
+    // The light this sky casts on a scene, precomputed the first time it is asked for.
+    const EnvironmentLight& environment();
 
 private:
     static constexpr unsigned textureUnit = 5;
 
     std::shared_ptr<SkyboxBuffer> buffer;
     std::shared_ptr<SkyboxTexture> texture;
+    std::unique_ptr<EnvironmentLight> light;
 };
 
 } // namespace ZarvoLight

@@ -75,6 +75,19 @@ void useProgramOf(const ShaderVariants::Variant& variant)
     ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(litProgram));
 }
 
+// Runs `drawCall` for `mesh` with face culling off when its material is double-sided and
+// culling is on, and leaves culling as it was.
+template <typename DrawCall>
+void drawSides(const Mesh& mesh, bool culling, DrawCall&& drawCall)
+{
+    const bool bothSides = culling && mesh.getMaterial() && mesh.getMaterial()->doubleSided;
+    if (bothSides)
+        glDisable(GL_CULL_FACE);
+    drawCall();
+    if (bothSides)
+        glEnable(GL_CULL_FACE);
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer() : litVariants(litProgram)
@@ -144,7 +157,10 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 {
+    const EnvironmentLight& environment = environmentOf(scene);
     PostProcessing::getSceneFrameBuffer()->bind();
+    environment.bind();
+    culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
     ShaderLibrary::use(litProgram);
     sendFrameUniforms(scene);
     // The camera first: every object drawn after it uses this frame's view.
@@ -152,27 +168,69 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     collectDraws(scene);
     drawDepths(scene);
     drawShaded(scene);
+    drawMasked(scene);
+    drawBlended(scene);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)
             object->advancePath(deltaTime);
 }
 
+const EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
+{
+    if (scene.sky) {
+        litBy = &scene.sky->environment();
+        return *litBy;
+    }
+    if (!studio)
+        studio = std::make_unique<EnvironmentLight>();
+    litBy = studio.get();
+    return *litBy;
+}
+
+bool SceneRenderer::environmentReady() const
+{
+    return litBy && litBy->isReady();
+}
+
 void SceneRenderer::collectDraws(const Scene& scene)
 {
-    const int pointLights = static_cast<int>(scene.pointLights.size());
-    const int spotLights = static_cast<int>(scene.spotLights.size());
+    const std::uint8_t pointLights = ShaderVariants::lightCount(scene.pointLights.size());
+    const std::uint8_t spotLights = ShaderVariants::lightCount(scene.spotLights.size());
     draws.clear();
+    maskedDraws.clear();
+    blendedDraws.clear();
     for (const auto& [name, object] : scene.objects) {
         if (object == scene.camera)
             continue;
         for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
             const Mesh& mesh = *object->getMesh(i);
             const Material* material = mesh.getMaterial().get();
-            const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights,
-                                          material ? ShaderVariants::shininessOf(material->alpha) : 0};
-            draws.push_back({object.get(), i, &mesh, &litVariants.get(key)});
+            const auto shininess = static_cast<std::uint16_t>(material ? ShaderVariants::shininessOf(material->alpha) : 0);
+            const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights, shininess,
+                                          !scene.sky};
+            const Draw draw{object.get(), i, &mesh, &litVariants.get(key), 0.0f};
+            const AlphaMode mode = material ? material->alphaMode : AlphaMode::opaque;
+            (mode == AlphaMode::blend ? blendedDraws : mode == AlphaMode::mask ? maskedDraws : draws).push_back(draw);
         }
     }
+    sortBlended(scene);
+}
+
+// Far to near from the camera, by each mesh's centre: what lies behind is drawn first.
+void SceneRenderer::sortBlended(const Scene& scene)
+{
+    if (blendedDraws.empty())
+        return;
+    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
+    for (Draw& draw : blendedDraws) {
+        const glm::vec3 centre = draw.object->getTransform()->computeModelMatrix() *
+                                 draw.object->getPlacement(draw.entry) *
+                                 glm::vec4(draw.mesh->getBounds().center(), 1.0f);
+        const glm::vec3 offset = centre - eye;
+        draw.distance = glm::dot(offset, offset);
+    }
+    std::sort(blendedDraws.begin(), blendedDraws.end(),
+              [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
 }
 
 // Less-than in the scene's order: where two surfaces tie in depth, the first keeps it.
@@ -187,10 +245,10 @@ void SceneRenderer::drawDepths(const Scene& scene)
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const Draw& draw : draws) {
         place(draw);
-        RenderHub::drawElements(draw.mesh->getBuffer());
+        drawSides(*draw.mesh, culling, [&draw] { RenderHub::drawElements(draw.mesh->getBuffer()); });
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glFrontFace(GL_CCW);
+    endPlacements();
     currentVariant = nullptr;
 }
 
@@ -203,9 +261,30 @@ void SceneRenderer::drawShaded(const Scene& scene)
     glDepthMask(GL_FALSE);
     for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw)
         drawMesh(scene, *draw, *draw->variant);
-    glFrontFace(GL_CCW);
+    endPlacements();
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+}
+
+// Cut-out surfaces decide their coverage while shading, so they lay down their own
+// depths after the opaque meshes rather than in the pre-pass.
+void SceneRenderer::drawMasked(const Scene& scene)
+{
+    for (const Draw& draw : maskedDraws)
+        drawMesh(scene, draw, *draw.variant);
+    endPlacements();
+}
+
+// Over the opaque and cut-out surfaces, each blended over what was drawn before it.
+void SceneRenderer::drawBlended(const Scene& scene)
+{
+    if (blendedDraws.empty())
+        return;
+    glDepthMask(GL_FALSE);
+    for (const Draw& draw : blendedDraws)
+        drawMesh(scene, draw, *draw.variant);
+    endPlacements();
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant)
@@ -216,7 +295,7 @@ void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderV
         transformSent = nullptr;
     }
     place(draw);
-    draw.mesh->draw();
+    drawSides(*draw.mesh, culling, [&draw] { draw.mesh->draw(); });
 }
 
 // Programs keep their uniforms: a transform is sent again only when the object or the
@@ -229,6 +308,14 @@ void SceneRenderer::place(const Draw& draw)
     draw.object->applyPlacement(draw.entry);
     transformSent = draw.object;
     placementSent = placement;
+}
+
+// A mirrored placement turns the winding: the pass leaves it counter-clockwise again,
+// and the next pass sends its first placement whatever was sent before.
+void SceneRenderer::endPlacements()
+{
+    glFrontFace(GL_CCW);
+    transformSent = nullptr;
 }
 
 void SceneRenderer::useVariant(const Scene& scene, const ShaderVariants::Variant& variant)

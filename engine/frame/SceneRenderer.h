@@ -1,11 +1,13 @@
 #pragma once
 
+#include "effects/EnvironmentLight.h"
 #include "effects/ShadowVolume.h"
 #include "frame/Scene.h"
 #include "frame/ShaderVariants.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ZarvoLight {
@@ -16,10 +18,17 @@ namespace ZarvoLight {
 // an application never names one. Each object is drawn in both drawing passes and its
 // path follower advances in each; the camera reads its controls once a frame.
 //
-// The lit pass first lays down the depth of every mesh with a program that shades
-// nothing, then draws each mesh with the variant of "DefaultShader" made for its
+// The lit pass first lays down the depth of every opaque mesh with a program that
+// shades nothing, then draws each mesh with the variant of "DefaultShader" made for its
 // material's features and the scene's light counts (see ShaderVariants), where only
-// the nearest surface passes the depth test: each pixel is shaded once.
+// the nearest surface passes the depth test: each pixel is shaded once. Meshes whose
+// material cuts out by alpha (AlphaMode::mask) follow, writing their own depths; then
+// the blended ones (AlphaMode::blend), far to near, over what lies behind them and
+// writing no depth. A double-sided material is drawn without face culling.
+//
+// Every mesh is lit by the scene's environment: the sky's (see Skybox::environment),
+// or a neutral studio for a scene without a sky, whose Phong materials then take their
+// ambient light and reflections from it too.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -62,6 +71,10 @@ public:
     // The lit pass's program variants built so far.
     const ShaderVariants& variants() const { return litVariants; }
 
+    // Whether the environment light of the last lit pass has been precomputed: false
+    // before the first frame.
+    bool environmentReady() const;
+
 private:
     // One mesh of the lit pass, in the scene's order.
     struct Draw {
@@ -70,6 +83,8 @@ private:
         std::size_t entry;
         const Mesh* mesh;
         const ShaderVariants::Variant* variant;
+        // For blended meshes: the squared distance from the camera to the mesh's centre.
+        float distance;
     };
 
     // World units: a sun nearer the origin than this stands this far above it.
@@ -80,9 +95,13 @@ private:
     // threshold, lights and sky.
     void sendFrameUniforms(const Scene& scene);
     void sendLights(const Scene& scene);
+    const EnvironmentLight& environmentOf(const Scene& scene);
     void collectDraws(const Scene& scene);
+    void sortBlended(const Scene& scene);
     void drawDepths(const Scene& scene);
     void drawShaded(const Scene& scene);
+    void drawMasked(const Scene& scene);
+    void drawBlended(const Scene& scene);
     // Draws `draw`'s mesh, first selecting its program and sending its object's
     // transform when they differ from the previous draw's.
     void drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant);
@@ -90,14 +109,21 @@ private:
     // Sends the draw's transform at its placement to the program in use, unless it was
     // the last sent; sets the front face for it (see SceneObject::applyPlacement).
     void place(const Draw& draw);
+    void endPlacements();
 
     ShaderVariants litVariants;
     // Kept between frames so that the pass allocates nothing once they have grown.
     std::vector<Draw> draws;
+    std::vector<Draw> maskedDraws;
+    std::vector<Draw> blendedDraws;
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;
     const SceneObject* transformSent = nullptr;
     glm::mat4 placementSent{1.0f};
+    // Whether face culling is on in this frame's lit pass (F2 turns it off).
+    bool culling = true;
+    std::unique_ptr<EnvironmentLight> studio;
+    const EnvironmentLight* litBy = nullptr;
 };
 
 } // namespace ZarvoLight

@@ -4,6 +4,8 @@
 #include "renderer/ShaderLibrary.h"
 #include "scene/Material.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,11 +20,31 @@ struct FeatureDefine {
     const char* name;
 };
 
-// In the order they appear in a variant's name.
+// In the order they appear in a variant's name. The Phong model's features keep their
+// short names; the metallic-roughness model's are named by family.
 constexpr FeatureDefine featureDefines[] = {
-    {textured, "TEXTURED"},     {specularMap, "SPECULAR_MAP"}, {reflective, "REFLECTIVE"},
-    {refractive, "REFRACTIVE"}, {emissive, "EMISSIVE"},
+    {textured, "TEXTURED"},
+    {specularMap, "SPECULAR_MAP"},
+    {reflective, "REFLECTIVE"},
+    {refractive, "REFRACTIVE"},
+    {emissive, "EMISSIVE"},
+    {metallicRoughness, "MATERIAL_METALLIC_ROUGHNESS"},
+    {baseColorMap, "MATERIAL_HAS_BASE_COLOR_MAP"},
+    {metallicRoughnessMap, "MATERIAL_HAS_METALLIC_ROUGHNESS_MAP"},
+    {normalMap, "MATERIAL_HAS_NORMAL_MAP"},
+    {occlusionMap, "MATERIAL_HAS_OCCLUSION_MAP"},
+    {emissiveMap, "MATERIAL_HAS_EMISSIVE_MAP"},
+    {alphaMask, "ALPHA_MASK"},
+    {alphaBlend, "ALPHA_BLEND"},
 };
+
+constexpr std::uint32_t knownFeatures()
+{
+    std::uint32_t known = 0;
+    for (const FeatureDefine& feature : featureDefines)
+        known |= feature.bit;
+    return known;
+}
 
 // The largest exponent the program raises by squaring: its 10 bits.
 constexpr int largestShininess = 1023;
@@ -40,7 +62,13 @@ const ShaderVariants::Variant& ShaderVariants::get(Key key)
 {
     key = clamped(key);
     const auto found = variants.find(packed(key));
-    return found != variants.end() ? found->second : build(packed(key), nameOf(key), definesOf(key));
+    if (found != variants.end())
+        return found->second;
+    if (const std::uint32_t unknown = key.features & ~knownFeatures())
+        Log::getLogger()->error("Shader program {0} asks for material features 0x{1:x} that no define stands for; "
+                                "built without them",
+                                nameOf(key), unknown);
+    return build(packed(key), nameOf(key), definesOf(key));
 }
 
 const ShaderVariants::Variant& ShaderVariants::depthOnly()
@@ -58,6 +86,10 @@ std::string ShaderVariants::nameOf(Key key) const
     for (const FeatureDefine& feature : featureDefines)
         if (key.features & feature.bit)
             name += std::string(" ") + feature.name;
+    if (key.environmentAmbient)
+        name += " USE_IBL";
+    if (const std::uint32_t unknown = key.features & ~knownFeatures())
+        name += fmt::format(" 0x{0:x}", unknown);
     return name + "]";
 }
 
@@ -72,17 +104,24 @@ std::string ShaderVariants::definesOf(Key key)
     for (const FeatureDefine& feature : featureDefines)
         if (key.features & feature.bit)
             lines += std::string("#define ") + feature.name + "\n";
+    if (key.environmentAmbient || (key.features & metallicRoughness))
+        lines += "#define USE_IBL\n";
     return lines;
 }
 
+// A metallic-roughness material has no shininess and is always lit by its environment.
 ShaderVariants::Key ShaderVariants::clamped(Key key)
 {
-    unsigned known = 0;
-    for (const FeatureDefine& feature : featureDefines)
-        known |= feature.bit;
-    const int shininess = key.shininess >= 1 && key.shininess <= largestShininess ? key.shininess : 0;
-    return {key.features & known, std::clamp(key.pointLights, 0, maxLights), std::clamp(key.spotLights, 0, maxLights),
-            shininess};
+    const bool phong = !(key.features & metallicRoughness);
+    const bool wholeShininess = phong && key.shininess >= 1 && key.shininess <= largestShininess;
+    return {key.features, std::min(key.pointLights, std::uint8_t{maxLights}),
+            std::min(key.spotLights, std::uint8_t{maxLights}),
+            static_cast<std::uint16_t>(wholeShininess ? key.shininess : 0), phong && key.environmentAmbient};
+}
+
+std::uint8_t ShaderVariants::lightCount(std::size_t lights)
+{
+    return static_cast<std::uint8_t>(std::min(lights, std::size_t{maxLights}));
 }
 
 int ShaderVariants::shininessOf(float alpha)
@@ -94,10 +133,12 @@ int ShaderVariants::shininessOf(float alpha)
     return static_cast<int>(exponent);
 }
 
+// Features in the low 32 bits, then 8 bits for each light count, 10 for the shininess
+// and one for the environment's ambient light; the depth-only key lies beyond.
 std::uint64_t ShaderVariants::packed(Key key)
 {
-    return std::uint64_t{key.features} | std::uint64_t(key.pointLights) << 8 | std::uint64_t(key.spotLights) << 16 |
-           std::uint64_t(key.shininess) << 24;
+    return std::uint64_t{key.features} | std::uint64_t{key.pointLights} << 32 | std::uint64_t{key.spotLights} << 40 |
+           std::uint64_t{key.shininess} << 48 | std::uint64_t{key.environmentAmbient} << 58;
 }
 
 const ShaderVariants::Variant& ShaderVariants::build(std::uint64_t packedKey, const std::string& name,

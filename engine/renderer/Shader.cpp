@@ -1,6 +1,7 @@
 #include "renderer/Shader.h"
 
 #include "core/Log.h"
+#include "renderer/ShaderSource.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -123,10 +124,8 @@ std::string withDefines(const std::string& source, const ShaderDefines& defines)
 Shader::Shader(const std::string& vertexPath, const std::string& fragmentPath)
     : programId(glCreateProgram())
 {
-    const std::string vertexSource = readSourceFile(vertexPath);
-    const std::string fragmentSource = readSourceFile(fragmentPath);
-    compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
-    compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
+    compileFile(GL_VERTEX_SHADER, vertexPath);
+    compileFile(GL_FRAGMENT_SHADER, fragmentPath);
     link();
 }
 
@@ -134,22 +133,17 @@ Shader::Shader(const std::string& vertexPath, const std::string& geometryPath,
                const std::string& fragmentPath)
     : programId(glCreateProgram())
 {
-    const std::string vertexSource = readSourceFile(vertexPath);
-    const std::string geometrySource = readSourceFile(geometryPath);
-    const std::string fragmentSource = readSourceFile(fragmentPath);
-    compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
-    compileStage(GL_GEOMETRY_SHADER, geometrySource, geometryPath);
-    compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
+    compileFile(GL_VERTEX_SHADER, vertexPath);
+    compileFile(GL_GEOMETRY_SHADER, geometryPath);
+    compileFile(GL_FRAGMENT_SHADER, fragmentPath);
     link();
 }
 
 Shader::Shader(const std::string& vertexPath, const std::string& fragmentPath, const ShaderDefines& defines)
     : programId(glCreateProgram())
 {
-    const std::string vertexSource = withDefines(readSourceFile(vertexPath), defines);
-    const std::string fragmentSource = withDefines(readSourceFile(fragmentPath), defines);
-    compileStage(GL_VERTEX_SHADER, vertexSource, vertexPath);
-    compileStage(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath);
+    compileFile(GL_VERTEX_SHADER, vertexPath, defines);
+    compileFile(GL_FRAGMENT_SHADER, fragmentPath, defines);
     link();
 }
 
@@ -157,7 +151,7 @@ Shader::Shader(const std::string& computePath, bool)
 {
     Log::getLogger()->trace("Adding compute shader...");
     programId = glCreateProgram();
-    compileStage(GL_COMPUTE_SHADER, readSourceFile(computePath), computePath);
+    compileFile(GL_COMPUTE_SHADER, computePath);
     link();
 }
 
@@ -242,21 +236,17 @@ std::map<GLenum, std::string> Shader::parseShaderFile(const std::string& path)
     return splitter.finish();
 }
 
-std::string Shader::readSourceFile(const std::string& path)
+// The file's pieces are resolved (see ShaderSource), so that a failure names the piece.
+void Shader::compileFile(GLenum stageType, const std::string& path, const ShaderDefines& defines) const
 {
-    std::ifstream file(path);
-    if (!isOpen(file, path))
-        return {};
-    std::string source;
-    std::string line;
-    while (readLine(file, line))
-        source += line + "\n";
-    return source;
+    const ShaderSource file(path);
+    compileStage(stageType, withDefines(file.text(), defines), path, &file);
 }
 
 // A stage that fails to compile is logged and still attached, so the link fails
 // rather than silently building a program without it.
-void Shader::compileStage(GLenum stageType, const std::string& source, const std::string& path) const
+void Shader::compileStage(GLenum stageType, const std::string& source, const std::string& path,
+                          const ShaderSource* file) const
 {
     const GLuint stage = glCreateShader(stageType);
     const char* text = source.c_str();
@@ -267,7 +257,8 @@ void Shader::compileStage(GLenum stageType, const std::string& source, const std
     glGetShaderiv(stage, GL_COMPILE_STATUS, &compiled);
     if (!compiled)
         Log::getLogger()->error("Failed to compile {0} shader {1}:\n{2}", stageName(stageType), path,
-                                infoLog(stage, glGetShaderiv, glGetShaderInfoLog));
+                                file ? file->nameSources(infoLog(stage, glGetShaderiv, glGetShaderInfoLog))
+                                     : infoLog(stage, glGetShaderiv, glGetShaderInfoLog));
 
     glAttachShader(programId, stage);
     glDeleteShader(stage);

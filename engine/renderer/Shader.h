@@ -8,6 +8,8 @@
 
 namespace ZarvoLight {
 
+class ShaderSource;
+
 // A uniform's GLSL name as the NUL-terminated text GL reads, taken from a literal or a
 // std::string without a copy: setting uniforms by name allocates nothing. It must not
 // outlive the text it was made from (a temporary lives until the setter returns).
@@ -75,9 +77,11 @@ public:
     static std::map<GLenum, std::string> parseShaderFile(const std::string& path);
 
 private:
-    static std::string readSourceFile(const std::string& path);
-    // `path` names the file the source came from in the failure message.
-    void compileStage(GLenum stageType, const std::string& source, const std::string& path) const;
+    void compileFile(GLenum stageType, const std::string& path, const ShaderDefines& defines = {}) const;
+    // `path` names the file the source came from in the failure message; `file`, when
+    // given, names the pieces the driver's log refers to.
+    void compileStage(GLenum stageType, const std::string& source, const std::string& path,
+                      const ShaderSource* file = nullptr) const;
     void link() const;
 
     GLuint programId;

@@ -1,5 +1,8 @@
 #include "renderer/ShaderFiles.h"
 
+#include "renderer/ShaderSource.h"
+
+#include <algorithm>
 #include <system_error>
 
 namespace ZarvoLight {
@@ -54,8 +57,24 @@ ShaderFiles ShaderFiles::withDefines(const ShaderDefines& lines) const
 // a change next time.
 std::shared_ptr<Shader> ShaderFiles::build()
 {
+    watched = filesRead();
     builtFrom = writeTimes();
     return buildProgram();
+}
+
+// A combined file takes no pieces; the other forms' files may include some.
+std::vector<std::filesystem::path> ShaderFiles::filesRead() const
+{
+    if (form == Form::combined)
+        return paths;
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& path : paths) {
+        const ShaderSource source(path);
+        for (const std::filesystem::path& file : source.files())
+            if (std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+    }
+    return files;
 }
 
 std::shared_ptr<Shader> ShaderFiles::buildProgram() const
@@ -75,8 +94,8 @@ std::shared_ptr<Shader> ShaderFiles::buildProgram() const
 
 bool ShaderFiles::changedOnDisk() const
 {
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        if (writeTime(paths[i]) != builtFrom[i])
+    for (std::size_t i = 0; i < watched.size(); ++i)
+        if (writeTime(watched[i]) != builtFrom[i])
             return true;
     return false;
 }
@@ -92,7 +111,7 @@ std::string ShaderFiles::describe() const
 std::vector<std::filesystem::file_time_type> ShaderFiles::writeTimes() const
 {
     std::vector<std::filesystem::file_time_type> times;
-    for (const std::filesystem::path& path : paths)
+    for (const std::filesystem::path& path : watched)
         times.push_back(writeTime(path));
     return times;
 }

@@ -26,7 +26,8 @@ public:
 
     // Builds a new program from the files as they are now and notes their write times.
     std::shared_ptr<Shader> build();
-    // Whether any file was written (or removed) since the last build. Allocates nothing.
+    // Whether any file, or any piece a file includes, was written (or removed) since the
+    // last build. Allocates nothing.
     bool changedOnDisk() const;
     // The paths, comma-separated, for messages.
     std::string describe() const;
@@ -36,10 +37,13 @@ private:
 
     ShaderFiles(Form form, std::vector<std::filesystem::path> paths);
     std::shared_ptr<Shader> buildProgram() const;
+    std::vector<std::filesystem::path> filesRead() const;
     std::vector<std::filesystem::file_time_type> writeTimes() const;
 
     Form form;
     std::vector<std::filesystem::path> paths;
+    // The files and their pieces as of the last build, and when each was written.
+    std::vector<std::filesystem::path> watched;
     std::vector<std::filesystem::file_time_type> builtFrom;
     ShaderDefines defines;
 };

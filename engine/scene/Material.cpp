@@ -34,6 +34,52 @@ const char* samplerName(int type, int number)
     return ofType[static_cast<std::size_t>(number)].c_str();
 }
 
+// Fixed units of the physically based maps, as the lit program binds its samplers.
+enum PbrUnit : unsigned { baseColorUnit, metallicRoughnessUnit, normalUnit, occlusionUnit, emissiveUnit };
+
+bool loaded(const std::shared_ptr<MaterialTexture>& map)
+{
+    return map && map->hasImage();
+}
+
+void bindIfLoaded(const std::shared_ptr<MaterialTexture>& map, unsigned unit)
+{
+    if (loaded(map))
+        map->bind(unit);
+}
+
+void applyPbr(const PbrParameters& pbr, Shader& shader)
+{
+    shader.setVec3("material.baseColor", glm::vec3(pbr.baseColorFactor));
+    shader.setFloat("material.baseAlpha", pbr.baseColorFactor.a);
+    shader.setFloat("material.metallic", pbr.metallicFactor);
+    shader.setFloat("material.roughness", pbr.roughnessFactor);
+    shader.setVec3("material.linearEmission", pbr.emissiveFactor * pbr.emissiveStrength);
+    shader.setFloat("material.normalScale", pbr.normalScale);
+    shader.setFloat("material.occlusionStrength", pbr.occlusionStrength);
+    bindIfLoaded(pbr.baseColorMap, baseColorUnit);
+    bindIfLoaded(pbr.metallicRoughnessMap, metallicRoughnessUnit);
+    bindIfLoaded(pbr.normalMap, normalUnit);
+    bindIfLoaded(pbr.occlusionMap, occlusionUnit);
+    bindIfLoaded(pbr.emissiveMap, emissiveUnit);
+}
+
+unsigned pbrFeatures(const PbrParameters& pbr)
+{
+    unsigned bits = metallicRoughness;
+    const std::pair<const std::shared_ptr<MaterialTexture>*, MaterialFeature> maps[] = {
+        {&pbr.baseColorMap, baseColorMap}, {&pbr.metallicRoughnessMap, metallicRoughnessMap},
+        {&pbr.normalMap, normalMap},       {&pbr.occlusionMap, occlusionMap},
+        {&pbr.emissiveMap, emissiveMap},
+    };
+    for (const auto& [map, bit] : maps)
+        if (loaded(*map))
+            bits |= bit;
+    if (glm::any(glm::greaterThan(pbr.emissiveFactor * pbr.emissiveStrength, glm::vec3(0.0f))))
+        bits |= emissive;
+    return bits;
+}
+
 } // namespace
 
 Material::Material(const glm::vec3& reflectionConstants, float alpha, const glm::vec3& color)
@@ -49,6 +95,11 @@ void Material::addTexture(std::shared_ptr<MaterialTexture> texture)
 void Material::applyToShader() const
 {
     const auto shader = ShaderLibrary::activeShader();
+    shader->setFloat("material.alphaCutoff", alphaCutoff);
+    if (shading == ShadingModel::metallicRoughness) {
+        applyPbr(pbr, *shader);
+        return;
+    }
     shader->setVec3("material.reflectionConstants", reflectionConstants);
     shader->setVec3("material.color", color);
     shader->setVec3("material.emission", emission);
@@ -81,7 +132,10 @@ void Material::applyToShader() const
 
 unsigned Material::features() const
 {
-    unsigned bits = textures.empty() ? 0u : textured;
+    unsigned bits = alphaMode == AlphaMode::mask ? alphaMask : alphaMode == AlphaMode::blend ? alphaBlend : 0u;
+    if (shading == ShadingModel::metallicRoughness)
+        return bits | pbrFeatures(pbr);
+    bits |= textures.empty() ? 0u : textured;
     for (const auto& texture : textures)
         if (texture->getType() == specularType)
             bits |= specularMap;

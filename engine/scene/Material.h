@@ -18,8 +18,19 @@ enum MaterialFeature : unsigned {
     specularMap = 1u << 1,
     reflective = 1u << 2,
     refractive = 1u << 3,
-    // An emission above zero in any channel.
+    // An emission above zero in any channel (for a physically based material: its
+    // factor times strength).
     emissive = 1u << 4,
+    // Shaded with the metallic-roughness model (see PbrParameters), its maps below.
+    metallicRoughness = 1u << 5,
+    baseColorMap = 1u << 6,
+    metallicRoughnessMap = 1u << 7,
+    normalMap = 1u << 8,
+    occlusionMap = 1u << 9,
+    emissiveMap = 1u << 10,
+    // AlphaMode::mask and AlphaMode::blend.
+    alphaMask = 1u << 11,
+    alphaBlend = 1u << 12,
 };
 
 // How a material is shaded: the Phong model of MTL files and the engine's own
@@ -75,9 +86,16 @@ public:
     // "material.textureSpecular_2" reads unit 0. Leaves texture unit n - 1 active. The
     // colour and the emission also go out decoded to linear, as "material.linearColor"
     // and "material.linearEmission", so that no fragment decodes a constant.
+    //
+    // A physically based material sends its factors instead ("material.baseColor",
+    // ".baseAlpha", ".metallic", ".roughness", ".linearEmission" (factor x strength),
+    // ".normalScale", ".occlusionStrength", ".alphaCutoff") and binds its maps to fixed
+    // units: base colour 0, metallic-roughness 1, normal 2, occlusion 3, emission 4.
+    // The alpha cutoff goes out for Phong materials too.
     void applyToShader() const;
 
-    // The MaterialFeature bits this material uses now.
+    // The MaterialFeature bits this material uses now. A map counts only when it holds
+    // an image, so that one that failed to load leaves its factor alone.
     unsigned features() const;
 
     // Bound to units 0, 1, ... in list order.

@@ -23,7 +23,8 @@ BoundingBox boundsOf(const std::vector<glm::vec3>& positions)
 Mesh::Mesh(MeshData data)
     : bounds(boundsOf(data.positions)),
       buffer(std::make_shared<MeshBuffer>(std::move(data.positions), std::move(data.normals),
-                                          std::move(data.texCoords), std::move(data.indices)))
+                                          std::move(data.texCoords), std::move(data.indices),
+                                          std::move(data.colors), std::move(data.tangents)))
 {
 }
 

@@ -89,4 +89,34 @@ MeshData createCylinder(unsigned segments, float height, float radius)
     return data;
 }
 
+MeshData createSphere(unsigned segments, float radius)
+{
+    const unsigned columns = std::max(segments, 3u);
+    const unsigned rings = std::max(columns / 2, 2u);
+    MeshData data;
+    for (unsigned ring = 0; ring <= rings; ++ring) {
+        const float v = static_cast<float>(ring) / static_cast<float>(rings);
+        const float polar = v * fullTurn / 2.0f;
+        for (unsigned column = 0; column <= columns; ++column) {
+            const float u = static_cast<float>(column) / static_cast<float>(columns);
+            const float azimuth = u * fullTurn;
+            // From the top pole (v = 0) down; u grows counter-clockwise seen from above.
+            const glm::vec3 normal(std::sin(polar) * std::sin(azimuth), std::cos(polar),
+                                   std::sin(polar) * std::cos(azimuth));
+            data.positions.push_back(normal * radius);
+            data.normals.push_back(normal);
+            data.texCoords.emplace_back(u, v);
+            data.tangents.emplace_back(std::cos(azimuth), 0.0f, -std::sin(azimuth), 1.0f);
+        }
+    }
+    const unsigned stride = columns + 1;
+    for (unsigned ring = 0; ring < rings; ++ring)
+        for (unsigned column = 0; column < columns; ++column) {
+            const unsigned first = ring * stride + column;
+            data.indices.insert(data.indices.end(),
+                                {first, first + stride, first + 1, first + 1, first + stride, first + stride + 1});
+        }
+    return data;
+}
+
 } // namespace ZarvoLight

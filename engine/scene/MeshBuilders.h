@@ -13,4 +13,9 @@ MeshData createBox(float width, float height, float depth);
 // the last side quad runs u from (segments - 1) / segments back to 0.
 MeshData createCylinder(unsigned segments, float height, float radius);
 
+// A UV sphere centred on the origin: `segments` around Y (at least 3) by `segments` / 2
+// rings (at least 2), with a seam column so that u runs 0 to 1 once around, and
+// tangents along increasing u for normal maps; (segments + 1) x (rings + 1) vertices.
+MeshData createSphere(unsigned segments, float radius);
+
 } // namespace ZarvoLight

@@ -1,5 +1,6 @@
 #include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
+#include "renderer/ShaderSource.h"
 
 #include "GlTest.h"
 #include "LogCapture.h"
@@ -243,11 +244,25 @@ TEST_F(ShaderTest, EveryStageFilePassesAnIndependentCompiler)
 {
     ScratchDir folder;
     std::string command = "glslangValidator " + writeValidatorLimits(folder);
-    for (const char* file : {"Default.vert", "Default.frag", "PostProcess.vert", "PostProcess.frag",
-                             "GaussianBlur.vert", "GaussianBlur.frag", "ShadowMapping.vert",
-                             "ShadowMapping.frag", "Particles.vert", "Particles.geom", "Particles.frag",
-                             "Particles.comp"})
+    for (const char* file : {"PostProcess.vert", "PostProcess.frag", "GaussianBlur.vert", "GaussianBlur.frag",
+                             "ShadowMapping.vert", "ShadowMapping.frag", "Particles.vert", "Particles.geom",
+                             "Particles.frag", "Particles.comp"})
         command += std::string(" assets/shaders/") + file;
+    // Files that include pieces, resolved as the engine reads them; the lit program also
+    // as a physically based variant with every map, cut out by alpha.
+    const std::string pbrDefines = "#version 430 core\n#define VARIANT\n#define POINT_LIGHT_COUNT 1\n"
+                                   "#define SPOT_LIGHT_COUNT 1\n#define MATERIAL_METALLIC_ROUGHNESS\n"
+                                   "#define MATERIAL_HAS_BASE_COLOR_MAP\n#define MATERIAL_HAS_METALLIC_ROUGHNESS_MAP\n"
+                                   "#define MATERIAL_HAS_NORMAL_MAP\n#define MATERIAL_HAS_OCCLUSION_MAP\n"
+                                   "#define MATERIAL_HAS_EMISSIVE_MAP\n#define ALPHA_MASK\n#define USE_IBL\n";
+    for (const char* file : {"Default.vert", "Default.frag", "EnvironmentBase.comp", "EnvironmentIrradiance.comp",
+                             "EnvironmentPrefilter.comp", "SplitSum.comp"}) {
+        const std::string text = ShaderSource(std::string("assets/shaders/") + file).text();
+        command += " " + folder.write(file, text);
+        const std::string version = "#version 430 core\n";
+        if (std::string(file).rfind("Default.", 0) == 0 && text.rfind(version, 0) == 0)
+            command += " " + folder.write(std::string("pbr/") + file, pbrDefines + text.substr(version.size()));
+    }
     // Combined files are split as the engine splits them; the extension names the stage.
     for (const char* file : {"Skybox", "FlatColor", "ShadowMappingQuad"}) {
         const auto stages = Shader::parseShaderFile(std::string("assets/shaders/") + file + ".glsl");
@@ -320,6 +335,9 @@ std::map<std::string, GLenum> defaultShaderUniforms()
 }
 
 const std::map<GLint, GLenum> meshInputs = {{0, GL_FLOAT_VEC3}, {1, GL_FLOAT_VEC3}, {2, GL_FLOAT_VEC2}};
+// The lit program also reads the vertex colour (and, with a normal map, the tangent).
+const std::map<GLint, GLenum> litInputs = {
+    {0, GL_FLOAT_VEC3}, {1, GL_FLOAT_VEC3}, {2, GL_FLOAT_VEC2}, {3, GL_FLOAT_VEC4}};
 const std::map<GLint, GLenum> quadInputs = {{0, GL_FLOAT_VEC2}, {1, GL_FLOAT_VEC2}};
 
 const Contract contracts[] = {
@@ -327,7 +345,7 @@ const Contract contracts[] = {
      {{"u_ViewProjectionMatrix", GL_FLOAT_MAT4}, {"u_Skybox", GL_SAMPLER_CUBE}},
      {{0, GL_FLOAT_VEC3}},
      {0, 1}},
-    {"DefaultShader", defaultShaderUniforms(), meshInputs, {0, 1}},
+    {"DefaultShader", defaultShaderUniforms(), litInputs, {0, 1}},
     {"FlatColorShader",
      {{"u_ModelMatrix", GL_FLOAT_MAT4}, {"u_ViewMatrix", GL_FLOAT_MAT4},
       {"u_ProjectionMatrix", GL_FLOAT_MAT4}, {"u_Color", GL_FLOAT_VEC3}},

@@ -279,6 +279,36 @@ TEST(ShaderVariantsShininess, OnlyAWholeShininessIsCompiledIn)
     EXPECT_EQ(ShaderVariants::definesOf({0, 1, 0, 2000}).find("SHININESS"), std::string::npos);
 }
 
+// A feature bit that no define stands for is logged, and its variant kept apart from
+// the one without it rather than silently sharing it.
+TEST_F(ShaderVariantsTest, AFeatureBitNobodyKnowsIsLoggedAndKept)
+{
+    LogCapture log;
+    ShaderVariants variants("DefaultShader");
+    constexpr std::uint32_t unknown = 1u << 20;
+    EXPECT_EQ(variants.nameOf({textured | unknown, 1, 0}), "DefaultShader[1P0S TEXTURED 0x100000]");
+    EXPECT_NE(&variants.get({textured | unknown, 1, 0}), &variants.get({textured, 1, 0}));
+    const auto& messages = log.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         "Shader program DefaultShader[1P0S TEXTURED 0x100000] asks for material features 0x100000 "
+                         "that no define stands for; built without them"),
+              1);
+}
+
+// A metallic-roughness material has no shininess and is always lit by the environment;
+// a Phong one only where the scene has no sky.
+TEST(ShaderVariantsKey, TheMetallicRoughnessModelIsLitByItsEnvironment)
+{
+    ShaderVariants variants("DefaultShader");
+    EXPECT_EQ(variants.nameOf({metallicRoughness | baseColorMap | alphaMask, 1, 0, 32, false}),
+              "DefaultShader[1P0S MATERIAL_METALLIC_ROUGHNESS MATERIAL_HAS_BASE_COLOR_MAP ALPHA_MASK]");
+    const std::string defines = ShaderVariants::definesOf({metallicRoughness, 0, 0, 32});
+    EXPECT_NE(defines.find("#define USE_IBL\n"), std::string::npos);
+    EXPECT_EQ(defines.find("SHININESS"), std::string::npos);
+    EXPECT_EQ(variants.nameOf({textured, 0, 0, 32, true}), "DefaultShader[0P0S Ns32 TEXTURED USE_IBL]");
+    EXPECT_EQ(ShaderVariants::definesOf({textured, 0, 0, 32}).find("USE_IBL"), std::string::npos);
+}
+
 // F5 and a changed file rebuild every program of the library, the variants with them.
 TEST_F(ShaderVariantsTest, ReloadingRebuildsEveryVariant)
 {

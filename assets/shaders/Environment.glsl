@@ -1,0 +1,57 @@
+// Light from the environment, precomputed once per sky by EnvironmentLight: the
+// diffuse irradiance as nine spherical harmonics, and the specular part as a cube map
+// prefiltered per roughness plus the split-sum table of the BRDF's scale and bias.
+
+layout(std140, binding = 1) uniform EnvironmentLight {
+    // Irradiance / pi (a white surface's diffuse light) in the real SH basis of bands
+    // 0 to 2, rgb in each; already convolved with the cosine lobe.
+    vec4 irradianceSH[9];
+    // x: the prefiltered cube map's last mip level, at roughness 1.
+    vec4 prefilteredLevels;
+} environment;
+
+#ifndef VERTEX_STAGE
+layout(binding = 9) uniform samplerCube u_PrefilteredEnvironment;
+layout(binding = 10) uniform sampler2D u_SplitSumTable;
+#endif
+
+// The irradiance's bands 0 and 2, which are the same for n and -n, and band 1, which
+// changes sign: a back face, whose normal is turned, takes even - odd.
+vec3 irradianceEvenBands(vec3 n)
+{
+    vec3 sum = environment.irradianceSH[0].rgb * 0.282095;
+    sum += environment.irradianceSH[4].rgb * (1.092548 * n.x * n.y);
+    sum += environment.irradianceSH[5].rgb * (1.092548 * n.y * n.z);
+    sum += environment.irradianceSH[6].rgb * (0.315392 * (3.0 * n.z * n.z - 1.0));
+    sum += environment.irradianceSH[7].rgb * (1.092548 * n.x * n.z);
+    sum += environment.irradianceSH[8].rgb * (0.546274 * (n.x * n.x - n.y * n.y));
+    return sum;
+}
+
+vec3 irradianceOddBands(vec3 n)
+{
+    return environment.irradianceSH[1].rgb * (0.488603 * n.y) + environment.irradianceSH[2].rgb * (0.488603 * n.z) +
+           environment.irradianceSH[3].rgb * (0.488603 * n.x);
+}
+
+// What a white Lambertian surface facing `n` receives from the environment: 1 under a
+// uniform environment of radiance 1.
+vec3 environmentIrradiance(vec3 n)
+{
+    return max(irradianceEvenBands(n) + irradianceOddBands(n), vec3(0.0));
+}
+
+#ifndef VERTEX_STAGE
+// The environment's light from `direction`, blurred as a surface of that perceptual
+// roughness reflects it.
+vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
+{
+    return textureLod(u_PrefilteredEnvironment, direction, perceptualRoughness * environment.prefilteredLevels.x).rgb;
+}
+
+// The specular BRDF integrated over the hemisphere: f0's scale in x, the bias in y.
+vec2 splitSum(float NoV, float perceptualRoughness)
+{
+    return texture(u_SplitSumTable, vec2(NoV, perceptualRoughness)).rg;
+}
+#endif

@@ -1,0 +1,526 @@
+#include "effects/EnvironmentLight.h"
+#include "effects/PostProcessing.h"
+#include "effects/Skybox.h"
+#include "frame/SceneRenderer.h"
+#include "renderer/Camera.h"
+#include "renderer/MaterialTexture.h"
+#include "scene/Lights.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
+#include "scene/Transform.h"
+
+#include "GlTest.h"
+#include "LogCapture.h"
+#include "Picture.h"
+#include "ScratchDir.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace ZarvoLight;
+
+namespace {
+
+constexpr int size = 48;
+
+std::shared_ptr<SceneObject> objectAt(glm::vec3 position, glm::vec3 rotation = glm::vec3(0.0f))
+{
+    return std::make_shared<SceneObject>(position, rotation, glm::vec3(1.0f));
+}
+
+// A square of `extent` facing +Z (toward the camera), with each vertex of `color`.
+std::shared_ptr<Mesh> square(float extent, std::shared_ptr<Material> material, glm::vec4 color = glm::vec4(1.0f))
+{
+    MeshData data = createBox(extent, extent, 0.01f);
+    if (color != glm::vec4(1.0f))
+        data.colors.assign(data.positions.size(), color);
+    // Tangents along +X, as the box's faces run u.
+    data.tangents.assign(data.positions.size(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    auto mesh = std::make_shared<Mesh>(std::move(data));
+    mesh->setMaterial(std::move(material));
+    return mesh;
+}
+
+std::shared_ptr<Material> pbr(glm::vec3 baseColor, float metallic, float roughness)
+{
+    auto material = std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f));
+    material->shading = ShadingModel::metallicRoughness;
+    material->pbr.baseColorFactor = glm::vec4(baseColor, 1.0f);
+    material->pbr.metallicFactor = metallic;
+    material->pbr.roughnessFactor = roughness;
+    return material;
+}
+
+// Shows only its emission: black, and lit by nothing else under a black sky.
+std::shared_ptr<Material> glowing(glm::vec3 emission, float alpha = 1.0f)
+{
+    auto material = pbr(glm::vec3(0.0f), 0.0f, 1.0f);
+    material->pbr.emissiveFactor = emission;
+    material->pbr.baseColorFactor.a = alpha;
+    return material;
+}
+
+// One quad of `extent` facing +Z: seen from behind, it has no face toward the viewer.
+std::shared_ptr<Mesh> singleFace(float extent, std::shared_ptr<Material> material)
+{
+    const float h = extent / 2.0f;
+    MeshData data;
+    data.positions = {{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}};
+    data.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
+    data.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    data.indices = {0, 1, 2, 2, 3, 0};
+    auto mesh = std::make_shared<Mesh>(std::move(data));
+    mesh->setMaterial(std::move(material));
+    return mesh;
+}
+
+// Physically based materials drawn by the scene renderer, seen head on by a camera 5
+// units in front of the origin, looking down -Z, under a sky of one colour.
+class PhysicallyBasedTest : public GlTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch = std::make_unique<ScratchDir>();
+        whiteSky = plainSky("white", 255);
+        blackSky = plainSky("black", 0);
+    }
+
+    static void TearDownTestSuite()
+    {
+        whiteSky.reset();
+        blackSky.reset();
+        scratch.reset();
+    }
+
+    static std::shared_ptr<Skybox> plainSky(const std::string& name, std::uint8_t level)
+    {
+        std::vector<std::string> faces;
+        for (int f = 0; f < 6; ++f) {
+            faces.push_back(scratch->path(name + std::to_string(f) + ".png"));
+            writePng(faces.back(), Image{1, 1, {level, level, level, 255}});
+        }
+        return std::make_shared<Skybox>(faces);
+    }
+
+    // A 2 x 2 image of one colour; `type` only matters to Phong materials.
+    static std::shared_ptr<MaterialTexture> plainTexture(const std::string& name, glm::ivec4 texel)
+    {
+        const std::string file = scratch->path(name + ".png");
+        Image image{2, 2, {}};
+        for (int i = 0; i < 4; ++i)
+            image.rgba.insert(image.rgba.end(), {std::uint8_t(texel.r), std::uint8_t(texel.g), std::uint8_t(texel.b),
+                                                 std::uint8_t(texel.a)});
+        writePng(file, image);
+        return std::make_shared<MaterialTexture>(file, 0);
+    }
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        auto camera = objectAt({0.0f, 0.0f, 5.0f});
+        camera->setCamera(std::make_shared<Camera>(30.0f, 1.0f, 0.1f, 50.0f, camera->getTransform()));
+        scene.add("camera", camera);
+        scene.sky = whiteSky;
+    }
+
+    void add(const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec3 position = glm::vec3(0.0f),
+             glm::vec3 rotation = glm::vec3(0.0f))
+    {
+        auto object = objectAt(position, rotation);
+        object->addMesh(std::move(mesh));
+        scene.add(name, object);
+    }
+
+    void addPointLight(glm::vec3 position, glm::vec3 color)
+    {
+        auto lamp = objectAt(position);
+        lamp->setPointLight(std::make_shared<PointLight>(color, glm::vec3(1.0f, 0.0f, 0.0f)));
+        scene.add("lamp", lamp);
+    }
+
+    // The scene pass's colour image, linear, rows from the bottom.
+    std::vector<glm::vec4> render()
+    {
+        renderer.renderShadows(scene, 0.0f);
+        SmallViewport viewport(size, size);
+        renderer.renderObjects(scene, 0.0f);
+        std::vector<glm::vec4> pixels(size * size);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+        PostProcessing::getSceneFrameBuffer()->unbind();
+        return pixels;
+    }
+
+    glm::vec3 centre() { return glm::vec3(render()[size / 2 * size + size / 2]); }
+
+    static std::unique_ptr<ScratchDir> scratch;
+    static std::shared_ptr<Skybox> whiteSky;
+    static std::shared_ptr<Skybox> blackSky;
+    Scene scene;
+    SceneRenderer renderer;
+};
+
+std::unique_ptr<ScratchDir> PhysicallyBasedTest::scratch;
+std::shared_ptr<Skybox> PhysicallyBasedTest::whiteSky;
+std::shared_ptr<Skybox> PhysicallyBasedTest::blackSky;
+
+glm::vec3 toLinear(glm::vec3 encoded)
+{
+    return glm::pow(encoded, glm::vec3(2.2f));
+}
+
+// The furnace: under light of radiance 1 from everywhere, a white surface that loses
+// no energy and adds none shows 1, however rough.
+TEST_F(PhysicallyBasedTest, AWhiteDielectricUnderAUniformWhiteEnvironmentShowsItsAlbedo)
+{
+    for (float roughness : {1.0f, 0.6f, 0.3f}) {
+        add("plane", square(8.0f, pbr(glm::vec3(1.0f), 0.0f, roughness)));
+        const glm::vec3 shown = centre();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(shown[i], 1.0f, 0.03f) << "roughness " << roughness;
+    }
+}
+
+// A smooth metal reflects its base colour head on (f0 = base colour). A rough one loses
+// some of a coloured f0 between its microfacets, but a white one loses nothing.
+TEST_F(PhysicallyBasedTest, AMetalHeadOnUnderAUniformWhiteEnvironmentShowsItsBaseColour)
+{
+    const glm::vec3 gold(1.0f, 0.78f, 0.34f);
+    struct Case {
+        glm::vec3 baseColor;
+        float roughness;
+    };
+    for (const Case& c : {Case{gold, 0.05f}, Case{gold, 0.15f}, Case{glm::vec3(1.0f), 0.5f}, Case{glm::vec3(1.0f), 1.0f}}) {
+        add("plane", square(8.0f, pbr(c.baseColor, 1.0f, c.roughness)));
+        const glm::vec3 shown = centre();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(shown[i], c.baseColor[i], 0.03f * c.baseColor[i]) << "roughness " << c.roughness;
+    }
+}
+
+// The share of the picture whose brightness passes half the brightest pixel's: a
+// highlight's area.
+float highlightShare(const std::vector<glm::vec4>& pixels)
+{
+    float peak = 0.0f;
+    for (const glm::vec4& pixel : pixels)
+        peak = std::max(peak, pixel.g);
+    const auto bright = std::count_if(pixels.begin(), pixels.end(), [peak](const glm::vec4& p) { return p.g > 0.5f * peak; });
+    return static_cast<float>(bright) / static_cast<float>(pixels.size());
+}
+
+// One light beside the camera over a metal under a black sky: only the highlight shows.
+// A smooth surface concentrates it, a rough one spreads it.
+TEST_F(PhysicallyBasedTest, ASmoothHighlightIsNarrowerThanARoughOne)
+{
+    scene.sky = blackSky;
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(4.0f));
+    std::map<float, float> shares;
+    for (float roughness : {0.2f, 0.4f, 0.7f}) {
+        add("plane", square(8.0f, pbr(glm::vec3(0.9f), 1.0f, roughness)));
+        shares[roughness] = highlightShare(render());
+    }
+    EXPECT_GT(shares[0.2f], 0.0f);
+    EXPECT_LT(shares[0.2f], shares[0.4f]);
+    EXPECT_LT(shares[0.4f], shares[0.7f]);
+}
+
+// The split-sum table against the same integral taken on the CPU with another set of
+// samples (a stratified grid of 128 x 128 in place of the GPU's 1024 Hammersley points).
+glm::vec2 splitSumOnCpu(float NoV, float perceptualRoughness)
+{
+    const float a = perceptualRoughness * perceptualRoughness;
+    const glm::vec3 v(std::sqrt(1.0f - NoV * NoV), 0.0f, NoV);
+    constexpr int grid = 128;
+    glm::dvec2 sum(0.0);
+    for (int j = 0; j < grid; ++j)
+        for (int i = 0; i < grid; ++i) {
+            const float u1 = (i + 0.5f) / grid;
+            const float u2 = (j + 0.5f) / grid;
+            const float phi = 2.0f * glm::pi<float>() * u1;
+            const float cosTheta = std::sqrt((1.0f - u2) / (1.0f + (a * a - 1.0f) * u2));
+            const float sinTheta = std::sqrt(1.0f - cosTheta * cosTheta);
+            const glm::vec3 h(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+            const glm::vec3 l = 2.0f * glm::dot(v, h) * h - v;
+            const float NoL = l.z;
+            const float VoH = std::max(glm::dot(v, h), 0.0f);
+            if (NoL <= 0.0f)
+                continue;
+            const float a2 = a * a;
+            const float lambdaV = NoL * std::sqrt(NoV * NoV * (1.0f - a2) + a2);
+            const float lambdaL = NoV * std::sqrt(NoL * NoL * (1.0f - a2) + a2);
+            const float visibility = 0.5f / (lambdaV + lambdaL) * 4.0f * NoL * VoH / std::max(h.z, 1e-6f);
+            const float fresnel = std::pow(1.0f - VoH, 5.0f);
+            sum += glm::dvec2(1.0f - fresnel, fresnel) * static_cast<double>(visibility);
+        }
+    return glm::vec2(sum / double(grid * grid));
+}
+
+TEST_F(PhysicallyBasedTest, TheSplitSumTableMatchesAnIntegrationOnTheCpu)
+{
+    const EnvironmentLight& light = whiteSky->environment();
+    constexpr int n = SplitSumTable::size;
+    std::vector<glm::vec2> table(n * n);
+    glBindTexture(GL_TEXTURE_2D, light.splitSumTable());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_FLOAT, table.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int y : {1, 8, 16, n - 1})
+        for (int x : {0, 4, 16, n - 1}) {
+            const glm::vec2 expected = splitSumOnCpu((x + 0.5f) / n, (y + 0.5f) / n);
+            const glm::vec2 actual = table[y * n + x];
+            // Half floats, and 1024 samples against 16384.
+            EXPECT_NEAR(actual.x, expected.x, 0.01f + 0.02f * expected.x) << x << ", " << y;
+            EXPECT_NEAR(actual.y, expected.y, 0.01f + 0.02f * expected.y) << x << ", " << y;
+        }
+}
+
+// Nine harmonics of a sky of one colour hold that colour in the first alone, and a
+// white surface under it receives exactly it.
+TEST_F(PhysicallyBasedTest, AUniformSkysIrradianceIsItsRadiance)
+{
+    const EnvironmentLight& light = whiteSky->environment();
+    EXPECT_TRUE(light.isReady());
+    std::vector<glm::vec4> coefficients(10);
+    glBindBuffer(GL_UNIFORM_BUFFER, light.irradianceBuffer());
+    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, 10 * sizeof(glm::vec4), coefficients.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    // Y00 = 1 / (2 sqrt(pi)): the coefficient of radiance 1 is 2 sqrt(pi).
+    EXPECT_NEAR(coefficients[0].r, 2.0f * std::sqrt(glm::pi<float>()), 1e-3f);
+    for (int k = 1; k < 9; ++k)
+        EXPECT_NEAR(glm::length(glm::vec3(coefficients[k])), 0.0f, 1e-3f) << k;
+}
+
+// glTF's base colour is factor x texture (display-encoded) x vertex colour (linear):
+// each way of giving the same colour shows the same.
+TEST_F(PhysicallyBasedTest, BaseColourIsFactorTimesTextureTimesVertexColour)
+{
+    const glm::vec3 texel = glm::vec3(200, 120, 60) / 255.0f;
+    const glm::vec3 factor(0.8f, 1.0f, 0.5f);
+    const glm::vec4 vertexColor(1.0f, 0.6f, 0.9f, 1.0f);
+    add("plane", square(8.0f, pbr(factor * toLinear(texel) * glm::vec3(vertexColor), 0.0f, 0.8f)));
+    const glm::vec3 expected = centre();
+
+    auto textured = pbr(factor, 0.0f, 0.8f);
+    textured->pbr.baseColorMap = plainTexture("base", glm::ivec4(200, 120, 60, 255));
+    add("plane", square(8.0f, textured, vertexColor));
+    const glm::vec3 shown = centre();
+    for (int i = 0; i < 3; ++i)
+        // 8-bit texels decoded in the shader, against the same decode on the CPU.
+        EXPECT_NEAR(shown[i], expected[i], 0.01f * expected[i] + 2e-3f) << i;
+}
+
+// Emission adds factor x strength x texture, whatever lights the surface.
+TEST_F(PhysicallyBasedTest, EmissionIsFactorTimesStrengthTimesTexture)
+{
+    scene.sky = blackSky;
+    auto material = glowing(glm::vec3(0.2f, 0.5f, 0.1f));
+    material->pbr.emissiveStrength = 3.0f;
+    add("plane", square(8.0f, material));
+    const glm::vec3 plain = centre();
+    EXPECT_NEAR(plain.r, 0.6f, 2e-3f);
+    EXPECT_NEAR(plain.g, 1.5f, 2e-3f);
+    EXPECT_NEAR(plain.b, 0.3f, 2e-3f);
+
+    material->pbr.emissiveMap = plainTexture("emissive", glm::ivec4(255, 128, 0, 255));
+    const glm::vec3 mapped = centre();
+    EXPECT_NEAR(mapped.r, 0.6f, 2e-3f);
+    EXPECT_NEAR(mapped.g, 1.5f * std::pow(128.0f / 255.0f, 2.2f), 5e-3f);
+    EXPECT_NEAR(mapped.b, 0.0f, 1e-3f);
+}
+
+// Under one white light straight ahead, a metal's highlight takes its base colour and
+// a dielectric's stays white over its coloured diffuse light.
+TEST_F(PhysicallyBasedTest, AMetalTintsItsHighlightAndADielectricDoesNot)
+{
+    scene.sky = blackSky;
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(2.0f));
+    const glm::vec3 red(0.9f, 0.1f, 0.1f);
+    add("plane", square(8.0f, pbr(red, 1.0f, 0.3f)));
+    const glm::vec3 metal = centre();
+    add("plane", square(8.0f, pbr(red, 0.0f, 0.3f)));
+    const glm::vec3 dielectric = centre();
+    EXPECT_LT(metal.g / metal.r, 0.15f);
+    EXPECT_GT(dielectric.g / dielectric.r, 0.3f);
+    EXPECT_GT(dielectric.g, 0.1f);
+}
+
+// A normal map turning every normal toward a light at the side brightens the surface;
+// at normal scale 0 it is flat again.
+TEST_F(PhysicallyBasedTest, ANormalMapTurnsTheSurfaceTowardItsLight)
+{
+    scene.sky = blackSky;
+    addPointLight({6.0f, 0.0f, 1.0f}, glm::vec3(6.0f));
+    auto material = pbr(glm::vec3(0.8f), 0.0f, 1.0f);
+    add("plane", square(8.0f, material));
+    const float flat = centre().g;
+
+    // (0.6, 0, 0.8) in tangent space: toward +X, the tangent's way.
+    material->pbr.normalMap = plainTexture("normal", glm::ivec4(204, 128, 230, 255));
+    const float turned = centre().g;
+    material->pbr.normalScale = 0.0f;
+    const float unscaled = centre().g;
+
+    EXPECT_GT(turned, 2.0f * flat);
+    EXPECT_NEAR(unscaled, flat, 0.02f * flat + 1e-3f);
+}
+
+// MASK: a surface whose alpha is under its cutoff leaves what lies behind it; over it,
+// it covers it fully, whatever the alpha.
+TEST_F(PhysicallyBasedTest, AMaskedSurfaceIsCutAtItsCutoff)
+{
+    scene.sky = blackSky;
+    add("behind", square(8.0f, glowing({0.0f, 1.0f, 0.0f})), {0.0f, 0.0f, -1.0f});
+    auto front = glowing({1.0f, 0.0f, 0.0f}, 0.4f);
+    front->alphaMode = AlphaMode::mask;
+    add("front", square(8.0f, front));
+    struct Case {
+        float cutoff;
+        glm::vec3 expected;
+    };
+    for (const Case& c : {Case{0.5f, {0.0f, 1.0f, 0.0f}}, Case{0.3f, {1.0f, 0.0f, 0.0f}}}) {
+        front->alphaCutoff = c.cutoff;
+        const glm::vec3 shown = centre();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(shown[i], c.expected[i], 1e-3f) << "cutoff " << c.cutoff;
+    }
+}
+
+// BLEND: the nearer surface is blended over the farther one, whichever the scene lists
+// first, and neither hides the opaque one behind both.
+TEST_F(PhysicallyBasedTest, BlendedSurfacesAreDrawnFarToNear)
+{
+    scene.sky = blackSky;
+    add("wall", square(8.0f, glowing({0.0f, 0.0f, 1.0f})), {0.0f, 0.0f, -2.0f});
+    auto red = glowing({1.0f, 0.0f, 0.0f}, 0.5f);
+    auto green = glowing({0.0f, 1.0f, 0.0f}, 0.5f);
+    red->alphaMode = green->alphaMode = AlphaMode::blend;
+    for (float redZ : {1.0f, -1.0f}) {
+        add("a", square(6.0f, red), {0.0f, 0.0f, redZ});
+        add("b", square(6.0f, green), {0.0f, 0.0f, -redZ});
+        const glm::vec3 shown = centre();
+        const glm::vec3 nearColor = redZ > 0.0f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 farColor = glm::vec3(1.0f, 1.0f, 0.0f) - nearColor;
+        const glm::vec3 expected = 0.5f * nearColor + 0.25f * farColor + glm::vec3(0.0f, 0.0f, 0.25f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(shown[i], expected[i], 5e-3f) << "red at z " << redZ;
+    }
+}
+
+// Seen from behind, a single-sided square is culled and a double-sided one shows, lit
+// on its back as if its normal faced the viewer.
+TEST_F(PhysicallyBasedTest, ADoubleSidedSurfaceShowsItsBackLit)
+{
+    scene.sky = blackSky;
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(2.0f));
+    const glm::vec3 background = centre();
+    auto material = pbr(glm::vec3(0.8f), 0.0f, 0.9f);
+    // Turned half round: its front faces away from the camera.
+    add("plane", singleFace(8.0f, material), glm::vec3(0.0f), {0.0f, 180.0f, 0.0f});
+    EXPECT_EQ(centre(), background);
+    material->doubleSided = true;
+    EXPECT_GT(centre().g, 0.2f);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+// Vertex colours multiply a Phong material's colour too; a mesh without them is white.
+TEST_F(PhysicallyBasedTest, VertexColoursTintPhongMaterials)
+{
+    scene.sky = blackSky;
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    auto phong = std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(0.8f));
+    add("plane", square(8.0f, phong));
+    const glm::vec3 white = centre();
+    add("plane", square(8.0f, phong, glm::vec4(1.0f, 0.5f, 0.25f, 1.0f)));
+    const glm::vec3 tinted = centre();
+    EXPECT_GT(white.r, 0.1f);
+    EXPECT_NEAR(white.g / white.r, 1.0f, 1e-3f);
+    EXPECT_NEAR(tinted.r, white.r, 1e-3f);
+    EXPECT_NEAR(tinted.g / tinted.r, 0.5f, 5e-3f);
+    EXPECT_NEAR(tinted.b / tinted.r, 0.25f, 5e-3f);
+}
+
+// The sun, a point light and a spot light, each shining straight on, show a matte
+// surface alike in both models: a physically based one loses only what its Fresnel
+// reflection takes (4 %) and gets back its little highlight.
+TEST_F(PhysicallyBasedTest, EveryKindOfLightLightsBothModelsInTheSameUnits)
+{
+    scene.sky = blackSky;
+    const std::shared_ptr<SceneObject> camera = scene.camera;
+    struct Light {
+        const char* name;
+        void (*place)(Scene& scene);
+    };
+    const Light lights[] = {
+        {"sun",
+         [](Scene& s) {
+             auto sun = objectAt({0.0f, 0.0f, 10.0f});
+             sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(0.7f), glm::vec3(0.0f, 0.0f, -1.0f)));
+             s.add("light", sun);
+         }},
+        {"point",
+         [](Scene& s) {
+             auto lamp = objectAt({0.0f, 0.0f, 4.0f});
+             lamp->setPointLight(std::make_shared<PointLight>(glm::vec3(0.7f), glm::vec3(1.0f, 0.0f, 0.0f)));
+             s.add("light", lamp);
+         }},
+        {"spot",
+         [](Scene& s) {
+             auto lamp = objectAt({0.0f, 0.0f, 4.0f});
+             lamp->setSpotLight(std::make_shared<SpotLight>(glm::vec3(0.7f), glm::vec3(1.0f, 0.0f, 0.0f),
+                                                            glm::vec3(0.0f, 0.0f, -1.0f), 0.9f, 0.8f));
+             s.add("light", lamp);
+         }},
+    };
+    for (const Light& light : lights) {
+        scene = Scene{};
+        scene.add("camera", camera);
+        scene.sky = blackSky;
+        light.place(scene);
+        add("plane", square(8.0f, std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f))));
+        const float phong = centre().g;
+        add("plane", square(8.0f, pbr(glm::vec3(1.0f), 0.0f, 1.0f)));
+        const float physical = centre().g;
+        EXPECT_NEAR(phong, 0.7f, 0.01f) << light.name;
+        EXPECT_NEAR(physical, phong, 0.03f * phong) << light.name;
+    }
+}
+
+// Without a sky the studio lights every side: a metal sphere reflects it all round and
+// a mirroring Phong material shows it, where it once read an unbound cube map.
+TEST_F(PhysicallyBasedTest, WithoutASkyTheStudioLightsEverySide)
+{
+    scene.sky = nullptr;
+    LogCapture log;
+    auto sphereMaterial = pbr(glm::vec3(0.95f, 0.64f, 0.54f), 1.0f, 0.4f);
+    auto sphere = std::make_shared<Mesh>(createSphere(24, 1.5f));
+    sphere->setMaterial(sphereMaterial);
+    add("sphere", sphere);
+    const std::vector<glm::vec4> pixels = render();
+    EXPECT_TRUE(renderer.environmentReady());
+    float darkest = 1e9f;
+    int covered = 0;
+    for (const glm::vec4& pixel : pixels)
+        if (pixel.a > 0.0f && glm::length(glm::vec3(pixel)) > 0.0f) {
+            darkest = std::min(darkest, pixel.g);
+            ++covered;
+        }
+    EXPECT_GT(covered, size * size / 10);
+    EXPECT_GT(darkest, 0.02f);
+    const std::vector<std::string> messages = log.messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& m) { return m.rfind("Precomputed the environment light of the studio in ", 0) == 0; }),
+              1);
+
+    auto mirror = std::make_shared<Material>(glm::vec3(0.0f, 0.0f, 0.0f), 32.0f, glm::vec3(0.5f));
+    mirror->isReflective = true;
+    add("sphere", square(8.0f, mirror));
+    EXPECT_GT(centre().g, 0.1f);
+}
+
+} // namespace
