@@ -186,11 +186,12 @@ void ModelStage::setView(float yawDegrees, float pitchDegrees)
 }
 
 // The framing asked for is taken by the camera's update inside this render, before
-// anything is drawn.
+// anything is drawn; the environment's light is computed on the GPU, and the frame
+// counts once its work has finished.
 void ModelStage::render(float deltaTime)
 {
     renderer.render(scene, deltaTime);
-    frameComplete = model && !orbit->isFramePending();
+    frameComplete = model && !orbit->isFramePending() && renderer.environmentReady();
 }
 
 } // namespace ZarvoLight
