@@ -50,7 +50,7 @@ App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFol
 
     initSubsystems();
 
-    imGuiLayer = new ImGuiLayer();
+    imGuiLayer = new ImGuiLayer(settings.guiSettingsFile);
     pushOverlay(imGuiLayer);
 }
 

@@ -32,6 +32,9 @@ struct AppSettings {
     // Where F12 saves the frame; a relative folder is taken from the working directory
     // at the time of the shot.
     std::filesystem::path screenshotFolder = "screenshots";
+    // Where the GUI keeps its windows' places between runs (made when first written); a
+    // relative path is taken from the working directory at start.
+    std::filesystem::path guiSettingsFile = "imgui.ini";
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the
