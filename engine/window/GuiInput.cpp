@@ -11,11 +11,12 @@ GLFWcursorposfun GuiInput::windowCursorPos = nullptr;
 GLFWscrollfun GuiInput::windowScroll = nullptr;
 GLFWkeyfun GuiInput::windowKey = nullptr;
 GLFWcharfun GuiInput::windowChar = nullptr;
-GuiInput::ButtonChange GuiInput::pending[GuiInput::capacity];
+GuiInput::Change GuiInput::pending[GuiInput::capacity];
 int GuiInput::first = 0;
 int GuiInput::count = 0;
 bool GuiInput::down[ImGuiMouseButton_COUNT] = {};
 ImVec2 GuiInput::cursor;
+ImVec2 GuiInput::appliedCursor;
 
 void GuiInput::install(GLFWwindow* nativeWindow, bool (*shown)())
 {
@@ -25,6 +26,7 @@ void GuiInput::install(GLFWwindow* nativeWindow, bool (*shown)())
     double y = 0.0;
     glfwGetCursorPos(window, &x, &y);
     cursor = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    appliedCursor = cursor;
 
     windowMouseButton = glfwSetMouseButtonCallback(window, onMouseButton);
     windowCursorPos = glfwSetCursorPosCallback(window, onCursorPos);
@@ -49,28 +51,30 @@ void GuiInput::uninstall()
     window = nullptr;
 }
 
+// A frame takes the waiting changes in order up to one button change, and a move after
+// it waits for the next frame, so that the press is seen where it was made. A change
+// after a move made with a button down waits too, so that the move is seen held.
 void GuiInput::feed(ImGuiIO& io)
 {
-    bool changed[ImGuiMouseButton_COUNT] = {};
-    bool anyChanged = false;
-    ImVec2 position;
+    const bool waiting = count > 0;
+    bool changed = false;
+    bool movedHeld = false;
     for (; count > 0; pop()) {
-        const ButtonChange& change = pending[first];
-        if (down[change.button] == change.down)
-            continue;
-        // The next change of this button waits for the next frame.
-        if (changed[change.button])
+        const Change& change = pending[first];
+        const bool isMove = change.button < 0;
+        if (isMove ? changed : (changed || movedHeld))
             break;
-        changed[change.button] = true;
-        anyChanged = true;
-        position = change.position;
+        if (isMove)
+            movedHeld = movedHeld || anyDown();
+        else
+            changed = down[change.button] != change.down;
         apply(change);
     }
     for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
         io.MouseDown[button] = down[button];
     // The back end leaves the position invalid when the mouse is not over the window.
-    if (anyChanged && ImGui::IsMousePosValid(&io.MousePos))
-        io.MousePos = position;
+    if (waiting && ImGui::IsMousePosValid(&io.MousePos))
+        io.MousePos = appliedCursor;
 }
 
 void GuiInput::onMouseButton(GLFWwindow* nativeWindow, int button, int action, int mods)
@@ -87,6 +91,8 @@ void GuiInput::onCursorPos(GLFWwindow* nativeWindow, double x, double y)
     if (windowCursorPos)
         windowCursorPos(nativeWindow, x, y);
     cursor = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    if (count > 0)
+        push({-1, false, cursor});
 }
 
 void GuiInput::onScroll(GLFWwindow* nativeWindow, double x, double y)
@@ -113,7 +119,7 @@ void GuiInput::onChar(GLFWwindow* nativeWindow, unsigned int character)
         ImGui_ImplGlfw_CharCallback(nativeWindow, character);
 }
 
-void GuiInput::push(const ButtonChange& change)
+void GuiInput::push(const Change& change)
 {
     // Full only when frames stall for long: the oldest change then takes effect unseen.
     if (count == capacity) {
@@ -124,9 +130,20 @@ void GuiInput::push(const ButtonChange& change)
     ++count;
 }
 
-void GuiInput::apply(const ButtonChange& change)
+void GuiInput::apply(const Change& change)
 {
-    down[change.button] = change.down;
+    appliedCursor = change.position;
+    if (change.button >= 0)
+        down[change.button] = change.down;
+}
+
+bool GuiInput::anyDown()
+{
+    for (bool isDown : down) {
+        if (isDown)
+            return true;
+    }
+    return false;
 }
 
 void GuiInput::pop()

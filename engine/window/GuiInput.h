@@ -11,10 +11,12 @@ namespace ZarvoLight {
 //   nothing done to the scene lands in the GUI when it shows again (a focused text
 //   field would take the typed characters, a click would press what lies under the
 //   cursor then). Releases still reach it, so that nothing stays held.
-// - Mouse buttons reach ImGui one change per button per frame, each at the cursor
-//   position where it happened. At a low frame rate a click (press and release within
-//   one event poll) and a move after it then still press the widget clicked on; the
-//   back end alone would see the release wherever the cursor is at the next frame.
+// - Mouse buttons reach ImGui one change a frame, each at the cursor position where it
+//   happened, and a move made while a button is down gets a frame of its own before
+//   the release. At a low frame rate a click (press and release within one event poll)
+//   and a move after it then still press the widget clicked on, and a quick drag still
+//   drags; the back end alone would see the release wherever the cursor is at the next
+//   frame, and the press and release of a quick click both there.
 class GuiInput {
 public:
     // Replaces the back end's callbacks (installed without its own) on `window`; the
@@ -22,12 +24,14 @@ public:
     static void install(GLFWwindow* window, bool (*guiShown)());
     static void uninstall();
 
-    // Between the back end's new frame and ImGui's: the buttons and, when one changed,
-    // the cursor position of the oldest changes not yet seen.
+    // Between the back end's new frame and ImGui's: the buttons and the cursor as the
+    // next of the changes not yet seen leave them; the back end's live cursor when
+    // none is waiting.
     static void feed(ImGuiIO& io);
 
 private:
-    struct ButtonChange {
+    // A button change, or a move made while changes were waiting (button < 0).
+    struct Change {
         int button;
         bool down;
         ImVec2 position;
@@ -38,8 +42,9 @@ private:
     static void onScroll(GLFWwindow* window, double x, double y);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* window, unsigned int character);
-    static void push(const ButtonChange& change);
-    static void apply(const ButtonChange& change);
+    static void push(const Change& change);
+    static void apply(const Change& change);
+    static bool anyDown();
     static void pop();
 
     static bool (*guiShown)();
@@ -53,12 +58,14 @@ private:
     // Changes not yet seen by ImGui, oldest at `first`; a ring, so that no event
     // allocates.
     static constexpr int capacity = 64;
-    static ButtonChange pending[capacity];
+    static Change pending[capacity];
     static int first;
     static int count;
     static bool down[ImGuiMouseButton_COUNT];
-    // Where the cursor was at the last event, in window coordinates.
+    // Where the cursor was at the last event, and as the changes applied so far leave
+    // it, in window coordinates.
     static ImVec2 cursor;
+    static ImVec2 appliedCursor;
 };
 
 } // namespace ZarvoLight

@@ -18,6 +18,9 @@ namespace {
 const ImVec2 buttonAt(60, 40);
 const ImVec2 fieldAt(100, 90);
 const ImVec2 elsewhere(1500, 900);
+// The slider runs from 0 at x = 20 to 1 at x = 380.
+const ImVec2 sliderStart(25, 140);
+const ImVec2 sliderEnd(375, 140);
 
 // A window with a button that counts its presses and a text field, at fixed places.
 class Widgets : public Layer {
@@ -33,11 +36,15 @@ public:
         ImGui::SetCursorScreenPos(ImVec2(fieldAt.x - 80, fieldAt.y - 10));
         ImGui::SetNextItemWidth(160);
         ImGui::InputText("##field", text, sizeof(text));
+        ImGui::SetCursorScreenPos(ImVec2(20, sliderStart.y - 10));
+        ImGui::SetNextItemWidth(360);
+        ImGui::SliderFloat("##slider", &slider, 0.0f, 1.0f);
         ImGui::End();
     }
 
     int presses = 0;
     char text[64] = {};
+    float slider = 0.0f;
 };
 
 // The event poll as the window's callbacks see it: each call is one event.
@@ -154,6 +161,18 @@ TEST_F(GuiInputTest, ClicksWithinOneEventPollPressWhatTheyWereMadeOn)
         frames(2 * c.clicks + 1);
         EXPECT_EQ(widgets->presses, c.clicks) << c.name;
     }
+}
+
+// A drag made within one poll moves the slider: the move is seen with the button held.
+TEST_F(GuiInputTest, ADragWithinOneEventPollDrags)
+{
+    widgets->slider = 0.0f;
+    events.moveTo(sliderStart);
+    events.button(GLFW_PRESS);
+    events.moveTo(sliderEnd);
+    events.button(GLFW_RELEASE);
+    frames(4);
+    EXPECT_GT(widgets->slider, 0.95f);
 }
 
 // The text field keeps the keyboard while the GUI is hidden; what is typed and clicked
