@@ -20,7 +20,7 @@ void ImGuiLayer::onAttach()
 {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
-    keepSettingsIn();
+    placeSettingsFile();
     addFont();
     GLFWwindow* window = App::get().getWindow().getNativeWindow();
     ImGui_ImplGlfw_InitForOpenGL(window, false);
@@ -41,7 +41,7 @@ void ImGuiLayer::addFont()
     ImGui::GetIO().Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f);
 }
 
-void ImGuiLayer::keepSettingsIn()
+void ImGuiLayer::placeSettingsFile()
 {
     ImGui::GetIO().IniFilename = settingsFile.c_str();
     const std::filesystem::path folder = std::filesystem::path(settingsFile).parent_path();

@@ -35,7 +35,7 @@ public:
 
 private:
     static void addFont();
-    void keepSettingsIn();
+    void placeSettingsFile();
 
     // ImGui keeps the pointer to its text.
     std::string settingsFile;
