@@ -37,8 +37,9 @@ std::string CameraPathFile::forWriting(bool copyShipped)
     if (fs::exists(userCopy, error))
         return userCopy.string();
     fs::create_directories(userCopy.parent_path(), error);
-    if (!error && copyShipped)
-        fs::copy_file(shipped, userCopy, error);
+    // The copy takes the installed file's permissions, read-only in a read-only prefix.
+    if (!error && copyShipped && fs::copy_file(shipped, userCopy, error))
+        fs::permissions(userCopy, fs::perms::owner_write, fs::perm_options::add, error);
     if (error)
         ZarvoLight::Log::getLogger()->error("Could not make the camera path file {0}: {1}", userCopy.string(),
                                             error.message());

@@ -70,6 +70,8 @@ TEST(CameraPathFile, TheUsersCopyIsMadeOnTheFirstWrite)
     const fs::path user = scratch.path() / "config" / "ZarvoDemo";
     LogCapture log;
 
+    // As installed into a read-only prefix.
+    fs::permissions(CameraPathFile::shipped, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     CameraPathFile::keepUserCopyIn(user);
     EXPECT_EQ(CameraPathFile::forReading(), CameraPathFile::shipped);
     EXPECT_FALSE(fs::exists(user));
@@ -77,6 +79,7 @@ TEST(CameraPathFile, TheUsersCopyIsMadeOnTheFirstWrite)
     const std::string written = CameraPathFile::forWriting(true);
     EXPECT_EQ(written, (user / "cameraPath.path").string());
     EXPECT_EQ(readFile(written), "#position: 1, 2, 3\n");
+    EXPECT_NE(fs::status(written).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(CameraPathFile::forReading(), written);
     EXPECT_TRUE(log.contains("Copied the camera path to " + written));
 
