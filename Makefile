@@ -59,14 +59,23 @@ define run-soak
 	scripts/with-display $(1)/tests/soak/zarvo_soak $(2) >$(1)/soak-console.log
 endef
 
+# The viewer opening 50 models in turn in the build folder $(1) (about a minute). It
+# prints its figures on standard error.
+define run-viewer-soak
+	cmake --build $(1) -j $(JOBS) --target zarvo_viewer_soak
+	scripts/with-display $(1)/tests/soak/zarvo_viewer_soak >$(1)/viewer-soak-console.log
+endef
+
 soak: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	$(call run-soak,$(BUILD_DIR),$(SOAK_FRAMES))
+	$(call run-viewer-soak,$(BUILD_DIR))
 
-# The short soak CI runs, in the test build, so that it compiles only the soak itself.
+# The short soak CI runs, in the test build, so that it compiles only the soaks themselves.
 soak-short: setup
 	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=ON
 	$(call run-soak,$(TEST_BUILD_DIR),$(SOAK_SHORT_FRAMES))
+	$(call run-viewer-soak,$(TEST_BUILD_DIR))
 
 setup:
 	@scripts/setup

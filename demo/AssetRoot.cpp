@@ -36,4 +36,11 @@ fs::path findAssetRoot(const fs::path& executable)
     return {};
 }
 
+bool isInstalledAssetRoot(const fs::path& assetRoot)
+{
+    const fs::path folder = assetRoot.lexically_normal();
+    const fs::path last = folder.has_filename() ? folder : folder.parent_path();
+    return last.filename() == "ZarvoDemo" && last.parent_path().filename() == "share";
+}
+
 } // namespace ZarvoDemo

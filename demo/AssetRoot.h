@@ -12,4 +12,8 @@ namespace ZarvoDemo {
 // none is found.
 std::filesystem::path findAssetRoot(const std::filesystem::path& executable);
 
+// Whether `assetRoot` is an installed demo's share/ZarvoDemo, whose files are the
+// package's and may be read-only.
+bool isInstalledAssetRoot(const std::filesystem::path& assetRoot);
+
 } // namespace ZarvoDemo

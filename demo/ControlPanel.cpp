@@ -1,5 +1,6 @@
 #include "ControlPanel.h"
 
+#include "CameraPathFile.h"
 #include "SceneNames.h"
 
 #include "core/App.h"
@@ -147,7 +148,7 @@ void ControlPanel::drawPathSection(PathFollower& follower)
         follower.reset();
     ImGui::SameLine();
     if (ImGui::Button("Load")) {
-        follower.path = pathGenerator->loadPath(cameraPathFile);
+        follower.path = pathGenerator->loadPath(CameraPathFile::forReading());
         follower.reset();
     }
 }
@@ -157,7 +158,7 @@ void ControlPanel::drawPathGeneratorSection(const SceneObject& cameraObject)
     if (!ImGui::CollapsingHeader("Path Generator"))
         return;
     if (ImGui::Button("Capture"))
-        pathGenerator->capture(cameraObject.getTransform());
+        pathGenerator->capture(cameraObject.getTransform(), CameraPathFile::forWriting(true));
     ImGui::SameLine();
     if (ImGui::Button("Delete"))
         ImGui::OpenPopup("Delete?");
@@ -171,7 +172,7 @@ void ControlPanel::drawDeletePopup()
     ImGui::Text("You never can walk on this beautiful path again.\nThis operation cannot be undone!\n\n");
     ImGui::Separator();
     if (ImGui::Button("OK", ImVec2(120, 0))) {
-        pathGenerator->clearPathFile(cameraPathFile);
+        pathGenerator->clearPathFile(CameraPathFile::forWriting(false));
         ImGui::CloseCurrentPopup();
     }
     ImGui::SetItemDefaultFocus();

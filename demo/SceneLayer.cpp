@@ -1,5 +1,6 @@
 #include "SceneLayer.h"
 
+#include "CameraPathFile.h"
 #include "ControlPanel.h"
 #include "SceneNames.h"
 
@@ -152,7 +153,7 @@ void SceneLayer::startCameraPath()
     const std::shared_ptr<SceneObject>& camera = scene.objects.at(SceneNames::camera);
     camera->setPathFollower(std::make_shared<PathFollower>(camera->getTransform()));
     std::shared_ptr<PathFollower> follower = camera->getPathFollower();
-    follower->path = pathGenerator->loadPath(cameraPathFile);
+    follower->path = pathGenerator->loadPath(CameraPathFile::forReading());
     follower->reset();
     follower->play();
     placeOnFirstKeyPoint(*camera->getTransform(), *follower->path);

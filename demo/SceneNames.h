@@ -11,7 +11,4 @@ inline constexpr const char* spotLight = "Spotlight 1";
 inline constexpr const char* sun = "Sunlight";
 } // namespace SceneNames
 
-// The camera path file, read at start and by "Load", appended by "Capture".
-inline constexpr const char* cameraPathFile = "assets/paths/cameraPath.path";
-
 } // namespace ZarvoDemo

@@ -1,6 +1,9 @@
 #include "AssetRoot.h"
+#include "CameraPathFile.h"
 #include "ClientApp.h"
 #include "CommandLine.h"
+
+#include "core/UserFolders.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,6 +28,14 @@ int main(int argc, char** argv)
     const std::filesystem::path assetRoot = ZarvoDemo::findAssetRoot(executable);
     if (!assetRoot.empty())
         std::filesystem::current_path(assetRoot, error);
+
+    // Installed, what the user changes (the camera path, the GUI's window places) goes
+    // to the user's folder, never into the installation.
+    if (ZarvoDemo::isInstalledAssetRoot(assetRoot)) {
+        const std::filesystem::path userFolder = ZarvoLight::UserFolders::config("ZarvoDemo");
+        ZarvoDemo::CameraPathFile::keepUserCopyIn(userFolder);
+        settings.guiSettingsFile = userFolder / "imgui.ini";
+    }
 
     auto* app = new ZarvoDemo::ClientApp(assetRoot, settings);
     app->run();

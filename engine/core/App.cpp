@@ -66,7 +66,7 @@ App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFol
     showGui = showGui && !headless;
     if (headless)
         return;
-    imGuiLayer = new ImGuiLayer();
+    imGuiLayer = new ImGuiLayer(settings.guiSettingsFile);
     pushOverlay(imGuiLayer);
 }
 

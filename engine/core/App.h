@@ -37,6 +37,9 @@ struct AppSettings {
     // needed, no GUI and no input (see Window). The environment variable ZARVO_HEADLESS=1
     // asks for the same whatever this says. The log then goes to standard error.
     bool headless = false;
+    // Where the GUI keeps its windows' places between runs (made when first written); a
+    // relative path is taken from the working directory at start.
+    std::filesystem::path guiSettingsFile = "imgui.ini";
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the

@@ -20,7 +20,6 @@ namespace {
 
 const std::string positionMarker = "#position: ";
 const std::string rotationMarker = "#rotation: ";
-const std::string cameraPathFile = "assets/paths/cameraPath.path";
 
 bool contains(const std::string& line, const std::string& marker)
 {
@@ -105,15 +104,15 @@ glm::vec3 PathGenerator::readVector3(const std::string& line, const std::string&
     return {x, y, z};
 }
 
-void PathGenerator::capture(const std::shared_ptr<Transform>& transform) const
+void PathGenerator::capture(const std::shared_ptr<Transform>& transform, const std::string& fileName) const
 {
     const glm::vec3 position = transform->position;
     const glm::vec3 rotation = anglesOfView(*transform);
     Log::getLogger()->info("Captured object with key point with position: {0} {1} {2} / rotation: {3} {4} {5}",
                            position.x, position.y, position.z, rotation.x, rotation.y, rotation.z);
-    std::ofstream file(cameraPathFile, std::ios::app);
+    std::ofstream file(fileName, std::ios::app);
     if (!file) {
-        Log::getLogger()->error("Could not open {0} to capture the key point", cameraPathFile);
+        Log::getLogger()->error("Could not open {0} to capture the key point", fileName);
         return;
     }
     writeVector3(file, positionMarker, position);

@@ -29,11 +29,11 @@ public:
     static glm::vec3 readVector3(const std::string& line, const std::string& marker);
 
     // Appends the transform's position and the Euler angles of the view it gives,
-    // rounded to two decimals, as one key point (two lines and an empty one) to
-    // "assets/paths/cameraPath.path". The stored angles are recorded while they agree
+    // rounded to two decimals, as one key point (two lines and an empty one) to the
+    // file, which is created when missing. The stored angles are recorded while they agree
     // with the orientation; after a path follower turned it, the pitch and yaw that
     // look along its front (no roll).
-    void capture(const std::shared_ptr<Transform>& transform) const;
+    void capture(const std::shared_ptr<Transform>& transform, const std::string& fileName) const;
     // Truncates the file to zero length, creating it if missing.
     void clearPathFile(const std::string& fileName) const;
 };

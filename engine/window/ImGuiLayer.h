@@ -3,14 +3,22 @@
 #include "core/Layer.h"
 #include "events/Input.h"
 
+#include <filesystem>
+#include <string>
+
 namespace ZarvoLight {
 
 // Dear ImGui on the application's window with its GLFW and OpenGL 3 back ends. The
 // frame loop brackets each GUI frame with begin and end; end draws the GUI into the
 // frame buffer bound at that moment, on top of the finished image. While attached it
-// tells Input what the GUI is using.
+// tells Input what the GUI is using, and ImGui hears the window's input through
+// GuiInput.
 class ImGuiLayer : public Layer {
 public:
+    // `settingsFile` is where ImGui keeps its windows' places between runs; its folder
+    // is made when the layer attaches.
+    explicit ImGuiLayer(std::filesystem::path settingsFile = "imgui.ini");
+
     // Needs the window's own input callbacks installed first: the back end chains to
     // them.
     void onAttach() override;
@@ -27,6 +35,10 @@ public:
 
 private:
     static void addFont();
+    void placeSettingsFile();
+
+    // ImGui keeps the pointer to its text.
+    std::string settingsFile;
 };
 
 } // namespace ZarvoLight

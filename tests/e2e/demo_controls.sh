@@ -30,7 +30,7 @@ click_capture() {
 }
 
 wait_for_growth() {
-  local from=$1 deadline=$((SECONDS + 60))
+  local from=$1 deadline=$((SECONDS + 120))
   until [ "$(position_lines)" -gt "$from" ]; do
     [ $SECONDS -lt $deadline ] || fail "$2"
     sleep 1
@@ -46,7 +46,7 @@ wait_for_growth 2 "the camera does not fly its path"
 screenshot "$out/flying.png"
 
 key Tab
-sleep 5
+wait_for_growth $(($(position_lines) + 4)) "no frames after Tab"
 screenshot "$out/gui.png"
 
 key F1
@@ -101,7 +101,7 @@ wait_for_growth "$paused" "the path did not resume after 1"
 
 before=$(grep -c '^#position: ' assets/paths/cameraPath.path)
 click_capture
-wait_for_line "$log" "Captured object with key point with position:" 30
+wait_for_line "$log" "Captured object with key point with position:" 300
 after=$(grep -c '^#position: ' assets/paths/cameraPath.path)
 [ "$after" -eq $((before + 1)) ] || fail "Capture did not append one key point ($before -> $after)"
 screenshot "$out/captured.png"

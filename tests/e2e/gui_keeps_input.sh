@@ -16,52 +16,42 @@ log=$out/console.log
 
 count() { grep -cF -- "$1" "$log"; }
 
-# frames N: lets N frames pass. F2 logs at the end of the frame whose input it was in,
-# so each toggle marks one frame; culling only changes which faces are drawn. A loaded
-# machine takes up to 15 s a frame: one that takes two minutes means the demo hangs.
-frames() {
-  for _ in $(seq "$1"); do
-    local seen deadline=$((SECONDS + 120))
-    seen=$(count "Changed culling mode")
-    key F2
-    until [ "$(count "Changed culling mode")" -gt "$seen" ]; do
-      [ $SECONDS -lt $deadline ] || fail "a frame took over 120 s"
-      sleep 0.2
-    done
-  done
-}
+# The GUI takes a button's changes in the order they were made, one a frame, each where
+# the cursor was, so that a click needs no waiting before the next one. The camera
+# instead reads the live button and cursor once a frame.
 
-# drag X Y TO_X TO_Y: the left button held from one point to another. The camera polls
-# the live cursor once a frame: two marked frames after each step make sure a frame
-# began after it, so that the camera sees the button down at both points.
+# drag X Y TO_X TO_Y: the left button held from one point to another. A whole frame
+# begins after each of the first two steps (the second of two frames), so that the
+# camera sees the button down at both points. The release needs no wait: the window
+# takes events in order, so no later step is seen before it.
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
-  frames 2
+  frames "$log" 2
   xdotool mousemove "$3" "$4"
-  frames 2
+  frames "$log" 2
   xdotool mouseup 1
-  frames 1
 }
 
 click_at() {
   xdotool mousemove "$1" "$2" click 1
-  frames 2
 }
 
-# capture: clicks "Capture" and sets CAPTURED to the pose it logged ("position: x y z /
-# rotation: pitch yaw roll"). Not run in a subshell, so that a missing capture fails the
-# test rather than comparing two empty poses. The button acts in the frame that sees
-# the release, the one after the click's own.
+# capture: clicks "Capture" and waits for the pose it logs ("position: x y z /
+# rotation: pitch yaw roll") in CAPTURED. Not run in a subshell, so that a missing
+# capture fails the test rather than comparing two empty poses.
 capture() {
   local seen
   seen=$(count "Captured object with key point")
-  xdotool mousemove 55 106 click 1
-  for _ in 1 2 3 4 5; do
-    [ "$(count "Captured object with key point")" -gt "$seen" ] && break
-    frames 1
-  done
-  [ "$(count "Captured object with key point")" -gt "$seen" ] || fail "no capture within 5 frames of the click"
+  click_at 55 106
+  wait_for_count "$log" "Captured object with key point" $((seen + 1)) 300
   CAPTURED=$(grep -F "Captured object with key point" "$log" | tail -n 1 | sed 's/.*with position: /position: /')
+}
+
+# show_gui: Tab, taken in: the next frame shows the GUI, and a person clicks what it
+# shows as that frame draws it.
+show_gui() {
+  key Tab
+  frames "$log" 1
 }
 
 rotation() { echo "$1" | sed 's/.*rotation: //'; }
@@ -81,8 +71,7 @@ until [ "$(position_lines)" -gt 0 ]; do
   sleep 0.5
 done
 key 2
-key Tab
-frames 1
+show_gui
 click_at 100 82                       # open "Path Generator"
 capture
 before=$CAPTURED
@@ -91,8 +80,10 @@ paused=$(position_lines)
 # Dragging inside its text moves the Log window along.
 drag 400 950 600 900                  # inside the Log window's text
 click_at 600 686                      # into its filter
+# The filter has the keyboard from the frame after the one that took the press.
+frames "$log" 3
 xdotool keydown w
-frames 2
+frames "$log" 2
 xdotool keyup w
 key 1
 # While the filter is being edited ImGui hovers no other item, and the control panel is
@@ -110,14 +101,15 @@ after=$CAPTURED
 
 key Tab
 # The button held on the scene without moving takes the angles of the view the paused
-# path left, so that the drag below turns from what is on screen.
+# path left, so that the drag below turns from what is on screen. The GUI, hidden,
+# takes no part in it, and the click on "Capture" after it is the GUI's first.
 drag 960 400 960 400
-key Tab
+show_gui
 capture
 base=$CAPTURED
 key Tab
 drag 960 400 990 388                  # 30 pixels right, 12 up
-key Tab
+show_gui
 capture
 turned=$CAPTURED
 # Right lowers the yaw, up raises the pitch, a sixth of a degree per pixel.

@@ -70,6 +70,29 @@ wait_for_line() {
 # key NAME: a press and release through the X test extension.
 key() { xdotool key --delay 80 "$1"; }
 
+# wait_for_count LOG TEXT COUNT SECONDS: waits until the log holds TEXT COUNT times.
+wait_for_count() {
+  local deadline=$((SECONDS + $4))
+  until [ "$(grep -cF -- "$2" "$1")" -ge "$3" ]; do
+    [ $SECONDS -lt $deadline ] || fail "'$2' not $3 times within $4 s"
+    sleep 0.25
+  done
+}
+
+# frames LOG N: waits until the demo has ended N more frames. F2 toggles culling, which
+# changes only which faces are drawn, and is logged from inside the event poll at the
+# end of a frame, after every event sent before it: each toggle logged proves that the
+# demo took in all input sent so far, and one more frame ended. A loaded machine takes
+# up to 15 s a frame: one that takes two minutes means the demo hangs.
+frames() {
+  local seen
+  for _ in $(seq "$2"); do
+    seen=$(grep -cF "Changed culling mode" "$1")
+    key F2
+    wait_for_count "$1" "Changed culling mode" $((seen + 1)) 120
+  done
+}
+
 # wait_for_exit SECONDS: sets EXIT_STATUS.
 wait_for_exit() {
   local deadline=$((SECONDS + $1))

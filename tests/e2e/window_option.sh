@@ -28,20 +28,6 @@ for arguments in "--window 1280x" "--window 1280x720junk" "--window" "--fullscre
   [ -s "$out/bad.out" ] && fail "'$arguments' wrote to standard output"
 done
 
-# frames N: lets N frames pass; F2 logs at the end of the frame whose input it was in.
-frames() {
-  for _ in $(seq "$1"); do
-    local seen
-    seen=$(grep -cF "Changed culling mode" "$log")
-    key F2
-    local deadline=$((SECONDS + 60))
-    until [ "$(grep -cF "Changed culling mode" "$log")" -gt "$seen" ]; do
-      [ $SECONDS -lt $deadline ] || fail "no frame within 60 s"
-      sleep 0.2
-    done
-  done
-}
-
 # expect_window WIDTH HEIGHT SHOT [FORMER_WIDTH]: the window has that size, and the
 # screenshot of it shows the scene; after a resize, the scene also fills the strip right
 # of the former width, which a stale viewport (anchored at the bottom left) would leave
@@ -71,12 +57,12 @@ start_demo "$demo" "$log" --window 1280x720
 wait_for_window 60
 wait_for_line "$log" "Initialized path generator" 60
 grep -qF "Creating window: ZarvoLight (1280, 720)" "$log" || fail "the window was not asked for at 1280 x 720"
-frames 2
+frames "$log" 2
 expect_window 1280 720 "$out/1280x720.png"
 
 xdotool windowsize "$WINDOW" 1500 1000
 wait_for_line "$log" "Window resized to 1500 x 1000" 60
-frames 2
+frames "$log" 2
 expect_window 1500 1000 "$out/1500x1000.png" 1280
 
 key Escape

@@ -5,6 +5,7 @@
 // by design) or when any kind of GL object grows in number. Prints its samples and
 // figures on standard error.
 #include "AssetRoot.h"
+#include "GlCensus.h"
 #include "GUILayer.h"
 #include "SceneLayer.h"
 #include "SceneNames.h"
@@ -15,16 +16,11 @@
 #include "paths/PathFollower.h"
 #include "window/LogWindow.h"
 
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,82 +40,27 @@ constexpr int reloadEvery = 50;
 constexpr long logGrowthFactor = 2;
 constexpr long slackBytes = 16L << 20;
 
-long residentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-// Live GL objects of one kind: names that the kind's glIs* accepts, probed up to well
-// past the next free name.
-struct GlKind {
-    const char* name;
-    GLuint (*nextName)();
-    GLboolean (*isLive)(GLuint);
-};
-
-GLuint nextProgramName()
-{
-    const GLuint name = glCreateProgram();
-    glDeleteProgram(name);
-    return name;
-}
-
-GLuint nextShaderName()
-{
-    const GLuint name = glCreateShader(GL_VERTEX_SHADER);
-    glDeleteShader(name);
-    return name;
-}
-
-// The next free name of a kind made with glGen*.
-#define ZARVO_NEXT_NAME(gen, del) [] { GLuint n = 0; gen(1, &n); del(1, &n); return n; }
-
-const GlKind glKinds[] = {
-    {"buffers", ZARVO_NEXT_NAME(glGenBuffers, glDeleteBuffers), [](GLuint n) { return glIsBuffer(n); }},
-    {"textures", ZARVO_NEXT_NAME(glGenTextures, glDeleteTextures), [](GLuint n) { return glIsTexture(n); }},
-    {"vertex arrays", ZARVO_NEXT_NAME(glGenVertexArrays, glDeleteVertexArrays),
-     [](GLuint n) { return glIsVertexArray(n); }},
-    {"frame buffers", ZARVO_NEXT_NAME(glGenFramebuffers, glDeleteFramebuffers),
-     [](GLuint n) { return glIsFramebuffer(n); }},
-    {"render buffers", ZARVO_NEXT_NAME(glGenRenderbuffers, glDeleteRenderbuffers),
-     [](GLuint n) { return glIsRenderbuffer(n); }},
-    {"programs", nextProgramName, [](GLuint n) { return glIsProgram(n); }},
-    {"shaders", nextShaderName, [](GLuint n) { return glIsShader(n); }},
-};
-constexpr std::size_t glKindCount = std::size(glKinds);
-
 struct Sample {
     int frame = 0;
-    long resident = 0;
     long logBytes = 0;
-    GLuint live[glKindCount] = {};
-    GLuint next[glKindCount] = {};
+    GlCensus census;
 };
 
 Sample takeSample(int frame)
 {
     Sample sample;
     sample.frame = frame;
-    sample.resident = residentBytes();
     sample.logBytes = LogWindow::getSize();
-    for (std::size_t k = 0; k < glKindCount; ++k) {
-        sample.next[k] = glKinds[k].nextName();
-        const GLuint bound = std::max<GLuint>(sample.next[k] + 1024, 1u << 16);
-        for (GLuint name = 1; name < bound; ++name)
-            sample.live[k] += glKinds[k].isLive(name) ? 1 : 0;
-    }
+    sample.census = GlCensus::take();
     return sample;
 }
 
 void print(const Sample& s)
 {
     std::fprintf(stderr, "soak: frame %5d  resident %7.1f MiB  log %8ld bytes  live GL objects:", s.frame,
-                 static_cast<double>(s.resident) / (1 << 20), s.logBytes);
-    for (std::size_t k = 0; k < glKindCount; ++k)
-        std::fprintf(stderr, " %s %u", glKinds[k].name, s.live[k]);
+                 static_cast<double>(s.census.resident) / (1 << 20), s.logBytes);
+    for (std::size_t k = 0; k < GlCensus::kindCount; ++k)
+        std::fprintf(stderr, " %s %u", GlCensus::kindName(k), s.census.live[k]);
     std::fprintf(stderr, "\n");
 }
 
@@ -188,7 +129,7 @@ public:
 bool verdict(const Sample& first, const Sample& last)
 {
     bool passed = true;
-    const long residentGrowth = last.resident - first.resident;
+    const long residentGrowth = last.census.resident - first.census.resident;
     const long logGrowth = last.logBytes - first.logBytes;
     std::fprintf(stderr, "soak: resident memory grew %ld bytes while the log text grew %ld bytes\n",
                  residentGrowth, logGrowth);
@@ -196,11 +137,13 @@ bool verdict(const Sample& first, const Sample& last)
         std::fprintf(stderr, "soak: FAIL: resident memory grows faster than the log text\n");
         passed = false;
     }
-    for (std::size_t k = 0; k < glKindCount; ++k) {
-        std::fprintf(stderr, "soak: %s: %u live, next name %u -> %u live, next name %u\n", glKinds[k].name,
-                     first.live[k], first.next[k], last.live[k], last.next[k]);
-        if (last.live[k] > first.live[k]) {
-            std::fprintf(stderr, "soak: FAIL: the number of %s grew\n", glKinds[k].name);
+    for (std::size_t k = 0; k < GlCensus::kindCount; ++k) {
+        const GlCensus& from = first.census;
+        const GlCensus& to = last.census;
+        std::fprintf(stderr, "soak: %s: %u live, next name %u -> %u live, next name %u\n", GlCensus::kindName(k),
+                     from.live[k], from.next[k], to.live[k], to.next[k]);
+        if (to.live[k] > from.live[k]) {
+            std::fprintf(stderr, "soak: FAIL: the number of %s grew\n", GlCensus::kindName(k));
             passed = false;
         }
     }

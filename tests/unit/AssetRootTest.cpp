@@ -43,4 +43,20 @@ TEST(AssetRoot, WorkingDirectoryThenTheExecutablesFolderItsParentsAndTheirShareF
     }
 }
 
+TEST(AssetRoot, OnlyAShareZarvoDemoFolderIsAnInstallation)
+{
+    const struct {
+        const char* root;
+        bool installed;
+    } cases[] = {
+        {"/usr/share/ZarvoDemo", true},
+        {"/opt/zarvo/share/ZarvoDemo/", true},
+        {"/home/ann/zarvo/build", false},
+        {"/home/ann/share", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZarvoDemo::isInstalledAssetRoot(c.root), c.installed) << c.root;
+}
+
 } // namespace

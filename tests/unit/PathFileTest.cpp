@@ -34,8 +34,8 @@ std::shared_ptr<Transform> pose(const glm::vec3& position, const glm::vec3& rota
     return std::make_shared<Transform>(position, rotation, glm::vec3(1.0f));
 }
 
-// Capture writes a fixed relative path: every test here runs in a scratch folder of
-// its own, so the repository's camera path file is never touched.
+// The demo's own relative path: every test here runs in a scratch folder of its own,
+// so the repository's camera path file is never touched.
 class PathFile : public ::testing::Test {
 protected:
     PathFile() : inScratch(scratch.path()) { std::filesystem::create_directories("assets/paths"); }
@@ -48,8 +48,8 @@ protected:
 
 TEST_F(PathFile, CaptureAppendsKeyPointsRoundedToHundredthsThatLoadBack)
 {
-    generator.capture(pose({1.234f, -2.5f, 10.0f}, {-35.0f, 300.456f, 0.0f}));
-    generator.capture(pose({0.125f, -0.125f, 2.675f}, {1e6f, 0.004f, -0.006f}));
+    generator.capture(pose({1.234f, -2.5f, 10.0f}, {-35.0f, 300.456f, 0.0f}), cameraPath);
+    generator.capture(pose({0.125f, -0.125f, 2.675f}, {1e6f, 0.004f, -0.006f}), cameraPath);
 
     // Halves go away from zero in single precision: 2.675f is 2.67499995 but 267.5
     // after the float product.
@@ -71,7 +71,7 @@ TEST_F(PathFile, CaptureAppendsKeyPointsRoundedToHundredthsThatLoadBack)
 TEST_F(PathFile, CaptureThatCannotOpenTheFileSaysSoAfterTheCapturedLine)
 {
     std::filesystem::remove_all("assets");
-    generator.capture(pose({1, 2, 3}, {0, 0, 0}));
+    generator.capture(pose({1, 2, 3}, {0, 0, 0}), cameraPath);
 
     EXPECT_FALSE(std::filesystem::exists(cameraPath));
     const auto lines = log.messages();
@@ -82,7 +82,7 @@ TEST_F(PathFile, CaptureThatCannotOpenTheFileSaysSoAfterTheCapturedLine)
 
 TEST_F(PathFile, ClearEmptiesTheFileSoItLoadsWithoutKeyPoints)
 {
-    generator.capture(pose({1, 2, 3}, {4, 5, 6}));
+    generator.capture(pose({1, 2, 3}, {4, 5, 6}), cameraPath);
     generator.clearPathFile(cameraPath);
 
     EXPECT_TRUE(std::filesystem::exists(cameraPath));
@@ -92,7 +92,7 @@ TEST_F(PathFile, ClearEmptiesTheFileSoItLoadsWithoutKeyPoints)
     EXPECT_TRUE(path->positions.empty());
     EXPECT_TRUE(path->rotations.empty());
 
-    generator.capture(pose({7, 8, 9}, {0, 0, 0}));
+    generator.capture(pose({7, 8, 9}, {0, 0, 0}), cameraPath);
     EXPECT_EQ(generator.loadPath(cameraPath)->positions, (std::vector<glm::vec3>{{7, 8, 9}}));
 }
 
@@ -124,8 +124,8 @@ TEST_F(PathFile, CaptureAfterAFollowerStepReplaysTheViewOnScreen)
         flight.play();
         flight.advance(c.seconds);
         // Twice: the replay then stands still on the captured view for one segment.
-        generator.capture(camera);
-        generator.capture(camera);
+        generator.capture(camera, cameraPath);
+        generator.capture(camera, cameraPath);
 
         const auto replayed = pose({0, 0, 0}, {0, 0, 0});
         PathFollower replay(replayed);
