@@ -24,8 +24,14 @@ Mesh::Mesh(MeshData data)
     : bounds(boundsOf(data.positions)),
       buffer(std::make_shared<MeshBuffer>(std::move(data.positions), std::move(data.normals),
                                           std::move(data.texCoords), std::move(data.indices),
-                                          std::move(data.colors), std::move(data.tangents)))
+                                          std::move(data.colors), std::move(data.tangents))),
+      morphWeights(data.morphTargets.size(), 0.0f)
 {
+}
+
+void Mesh::setBones(std::vector<Bone> newBones)
+{
+    bones = std::move(newBones);
 }
 
 void Mesh::setMaterial(std::shared_ptr<Material> newMaterial)

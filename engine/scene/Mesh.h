@@ -3,7 +3,11 @@
 #include "core/BoundingBox.h"
 #include "scene/MeshData.h"
 
+#include <glm/glm.hpp>
+
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace ZarvoLight {
 
@@ -14,14 +18,32 @@ class MeshBuffer;
 // with.
 class Mesh {
 public:
+    // A bone that moves a skinned mesh: a node of its object's SceneGraph, and the
+    // matrix from the mesh's space into that bone's space in the bind pose (assimp's
+    // offset matrix, glTF's inverse bind matrix).
+    struct Bone {
+        std::size_t node = 0;
+        glm::mat4 offset{1.0f};
+    };
+
     // Uploads the data into a MeshBuffer; the material stays empty.
     explicit Mesh(MeshData data);
 
     void setMaterial(std::shared_ptr<Material> newMaterial);
     const std::shared_ptr<Material>& getMaterial() const { return material; }
     const std::shared_ptr<MeshBuffer>& getBuffer() const { return buffer; }
-    // Of its vertex positions, in the units of its data (model space).
+    // Of its vertex positions, in the units of its data (model space), in the bind pose
+    // with no morph target applied.
     const BoundingBox& getBounds() const { return bounds; }
+
+    // Indexed by the vertices' bone indices; empty for a mesh that is not skinned.
+    void setBones(std::vector<Bone> newBones);
+    const std::vector<Bone>& getBones() const { return bones; }
+
+    // One weight per morph target of its data, all 0 at first.
+    std::size_t getMorphTargetCount() const { return morphWeights.size(); }
+    void setMorphWeight(std::size_t target, float weight) { morphWeights[target] = weight; }
+    const std::vector<float>& getMorphWeights() const { return morphWeights; }
 
     // Applies the material (when there is one) to the active shader, then draws the
     // indexed triangles; leaves no vertex array bound.
@@ -31,6 +53,8 @@ private:
     BoundingBox bounds;
     std::shared_ptr<MeshBuffer> buffer;
     std::shared_ptr<Material> material;
+    std::vector<Bone> bones;
+    std::vector<float> morphWeights;
 };
 
 } // namespace ZarvoLight

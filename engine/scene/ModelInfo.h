@@ -31,6 +31,11 @@ struct ModelInfo {
     std::size_t materials = 0;
     std::size_t phongMaterials = 0;
     std::size_t metallicRoughnessMaterials = 0;
+    // Bones that move the added meshes (a node that skins several meshes counts once),
+    // morph targets over all added meshes, and the file's animations.
+    std::size_t bones = 0;
+    std::size_t morphTargets = 0;
+    std::size_t animations = 0;
     // Every texture the materials name, once. A found one is listed as loaded: its file
     // path, or the model path, '#' and "*N" for the file's own texture number N. A
     // missing one is listed by the name the file gives; its material shows its own
