@@ -15,7 +15,7 @@ namespace {
 
 const char* const usage =
     "Usage: zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]\n"
-    "                  [--view YAW,PITCH] [--help]\n"
+    "                  [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]\n"
     "\n"
     "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
@@ -26,14 +26,19 @@ const char* const usage =
     "                         a model that fails is reported and the others still render\n"
     "  --window WIDTHxHEIGHT  the window's or the picture's size in pixels (default 1280x720)\n"
     "  --view YAW,PITCH       turn the camera round the model, degrees (default 30,-25)\n"
+    "  --time SECONDS         pose an animated model at SECONDS into its animation (kept\n"
+    "                         within its duration); a picture without it shows time 0,\n"
+    "                         and a window with it opens paused there\n"
+    "  --animation N          which of the model's animations to show, 0 for the first\n"
+    "                         (the default)\n"
     "  --help                 print this text and exit\n"
     "\n"
     "With --output the log, each stage's time included, goes to standard error, and the\n"
     "exit status is 0 when every picture was written, 1 when any failed.\n"
     "\n"
     "Mouse: left drag orbits, right or middle drag pans, the wheel dollies.\n"
-    "Keys: F frames the model, Tab shows or hides the GUI, F12 saves a screenshot\n"
-    "in the working folder, Escape quits.\n";
+    "Keys: F frames the model, Space plays or pauses its animation, Tab shows or hides\n"
+    "the GUI, F12 saves a screenshot in the working folder, Escape quits.\n";
 
 ViewerCommandLine refusal(std::string error)
 {
@@ -58,6 +63,28 @@ bool readView(const std::string& text, float& yaw, float& pitch)
         return false;
     const char* begin = text.data();
     return readNumber(begin, begin + comma, yaw) && readNumber(begin + comma + 1, begin + text.size(), pitch);
+}
+
+// A decimal number of seconds and nothing else, not negative.
+bool readTime(const std::string& text, std::optional<float>& seconds)
+{
+    float number = 0.0f;
+    if (!readNumber(text.data(), text.data() + text.size(), number) || number < 0.0f)
+        return false;
+    seconds = number;
+    return true;
+}
+
+// Decimal digits and nothing else: no sign, no point.
+bool readIndex(const std::string& text, std::optional<std::size_t>& index)
+{
+    std::size_t number = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, number);
+    if (error != std::errc() || end != last)
+        return false;
+    index = number;
+    return true;
 }
 
 bool namesFolder(const std::string& output)
@@ -114,6 +141,12 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
             if (!hasValue || !readView(arguments[++i], line.yaw, line.pitch))
                 return refusal("--view needs YAW,PITCH in degrees, for example 30,-25");
             line.hasView = true;
+        } else if (argument == "--time") {
+            if (!hasValue || !readTime(arguments[++i], line.time))
+                return refusal("--time needs a number of seconds, 0 or more, for example 1.5");
+        } else if (argument == "--animation") {
+            if (!hasValue || !readIndex(arguments[++i], line.animation))
+                return refusal("--animation needs an animation's number, 0 for the first");
         } else if (argument == "--output") {
             if (!hasValue || arguments[i + 1].empty())
                 return refusal("--output needs a file (FILE.png) or a folder (DIR/)");

@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,12 +12,14 @@ namespace ZarvoViewer {
 
 // What the viewer's command line asks for:
 //   zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]
-//              [--view YAW,PITCH] [--help]
+//              [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]
 // Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
 // the GUI at start and at most one model. With --output: no window (headless), and the
 // framed model written as a PNG of the window's size; FILE.png takes one model, DIR/ (a
 // name ending in '/', or an existing folder) takes one or more and gets one picture
-// each. The first argument that is not understood refuses the line.
+// each. An animated model's picture shows it paused at --time into its animation N
+// (both default to 0); in a window, that animation plays, or waits paused at --time.
+// The first argument that is not understood refuses the line.
 struct ViewerCommandLine {
     enum class Request { Run, Help, Refuse };
 
@@ -31,6 +35,11 @@ struct ViewerCommandLine {
     bool hasView = false;
     float yaw = 0.0f;
     float pitch = 0.0f;
+    // Which of an animated model's animations to show (0 the first), when given: a
+    // model with fewer is reported, and the others still render.
+    std::optional<std::size_t> animation;
+    // Seconds into the animation, not negative, when given.
+    std::optional<float> time;
     // Why the line was refused, when it was.
     std::string error;
 

@@ -22,7 +22,7 @@
 #include <imgui_internal.h>
 
 #include <chrono>
-
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,8 +212,8 @@ TEST(ViewerCommandLine, ReadsAModelAndAWindowSizeAndRefusesTheRest)
 }
 
 // --output renders headless: one model to a file, one or more to a folder; --view turns
-// the camera.
-TEST(ViewerCommandLine, ReadsPicturesToWriteAndTheView)
+// the camera; --animation and --time pose an animated model.
+TEST(ViewerCommandLine, ReadsPicturesToWriteTheViewAndThePose)
 {
     struct Case {
         std::vector<std::string> arguments;
@@ -221,22 +221,42 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteAndTheView)
         bool outputIsFolder;
         bool hasView;
         float yaw, pitch;
+        std::optional<std::size_t> animation;
+        std::optional<float> time;
     };
+    const std::nullopt_t none = std::nullopt;
     const Case cases[] = {
-        {{"m.obj", "--output", "m.png"}, true, false, false, 0, 0},
-        {{"a.obj", "b.obj", "--output", "out/"}, true, true, false, 0, 0},
-        {{"--output", "out/", "a.obj"}, true, true, false, 0, 0},
-        {{"m.obj", "--output", "m.png", "--view", "120,-35.5"}, true, false, true, 120, -35.5f},
-        {{"m.obj", "--view", "-10,5"}, true, false, true, -10, 5},
-        {{"a.obj", "b.obj", "--output", "m.png"}, false, false, false, 0, 0},
-        {{"--output", "m.png"}, false, false, false, 0, 0},
-        {{"m.obj", "--output"}, false, false, false, 0, 0},
-        {{"m.obj", "--output", ""}, false, false, false, 0, 0},
-        {{"m.obj", "--view", "120"}, false, false, false, 0, 0},
-        {{"m.obj", "--view", "120,"}, false, false, false, 0, 0},
-        {{"m.obj", "--view", "a,b"}, false, false, false, 0, 0},
-        {{"m.obj", "--view", "inf,0"}, false, false, false, 0, 0},
-        {{"m.obj", "--view"}, false, false, false, 0, 0},
+        {{"m.obj", "--output", "m.png"}, true, false, false, 0, 0, none, none},
+        {{"a.obj", "b.obj", "--output", "out/"}, true, true, false, 0, 0, none, none},
+        {{"--output", "out/", "a.obj"}, true, true, false, 0, 0, none, none},
+        {{"m.obj", "--output", "m.png", "--view", "120,-35.5"}, true, false, true, 120, -35.5f, none, none},
+        {{"m.obj", "--view", "-10,5"}, true, false, true, -10, 5, none, none},
+        {{"m.obj", "--output", "m.png", "--time", "1.25", "--animation", "2"}, true, false, false, 0, 0, 2, 1.25f},
+        {{"a.obj", "b.obj", "--animation", "0", "--output", "out/"}, true, true, false, 0, 0, 0, none},
+        {{"m.obj", "--time", "0"}, true, false, false, 0, 0, none, 0.0f},
+        {{"m.obj", "--time", "1e3", "--animation", "007"}, true, false, false, 0, 0, 7, 1000.0f},
+        {{"a.obj", "b.obj", "--output", "m.png"}, false, false, false, 0, 0, none, none},
+        {{"--output", "m.png"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--output"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--output", ""}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--view", "120"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--view", "120,"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--view", "a,b"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--view", "inf,0"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--view"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time", "-0.5"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time", "1.5s"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time", "soon"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time", "nan"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time", "inf"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--time", ""}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--animation"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--animation", "-1"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--animation", "+1"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--animation", "1.0"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--animation", "walk"}, false, false, false, 0, 0, none, none},
+        {{"m.obj", "--animation", "99999999999999999999999"}, false, false, false, 0, 0, none, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(quoted(c.arguments));
@@ -244,6 +264,7 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteAndTheView)
         if (!c.accepted) {
             EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
             EXPECT_NE(parsed.error, "");
+            EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
             continue;
         }
         ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;
@@ -253,6 +274,8 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteAndTheView)
         EXPECT_EQ(parsed.hasView, c.hasView);
         EXPECT_EQ(parsed.yaw, c.yaw);
         EXPECT_EQ(parsed.pitch, c.pitch);
+        EXPECT_EQ(parsed.animation, c.animation);
+        EXPECT_EQ(parsed.time, c.time);
     }
 }
 
