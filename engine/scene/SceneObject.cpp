@@ -1,6 +1,7 @@
 #include "scene/SceneObject.h"
 
 #include "paths/PathFollower.h"
+#include "scene/Animator.h"
 #include "renderer/Camera.h"
 #include "scene/Lights.h"
 #include "scene/Mesh.h"
@@ -43,6 +44,11 @@ void SceneObject::setPlacement(std::size_t index, const glm::mat4& placement)
 void SceneObject::setSceneGraph(std::shared_ptr<SceneGraph> graph)
 {
     sceneGraph = std::move(graph);
+}
+
+void SceneObject::setAnimator(std::shared_ptr<Animator> newAnimator)
+{
+    animator = std::move(newAnimator);
 }
 
 void SceneObject::setCamera(std::shared_ptr<Camera> newCamera)
