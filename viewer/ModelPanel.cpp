@@ -18,8 +18,8 @@ void vectorLine(const char* label, const glm::vec3& v)
 
 } // namespace
 
-void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, const std::string& failedPath,
-                      const std::string& failure)
+void ModelPanel::begin(const std::string& shownPath, const ModelInfo& shown, const std::string& failedPath,
+                       const std::string& failure)
 {
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::Begin("Model", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
@@ -32,6 +32,10 @@ void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, cons
         ImGui::TextUnformatted("No model: drop a model file on the window");
     else
         drawFigures(shownPath, shown);
+}
+
+void ModelPanel::end()
+{
     ImGui::End();
 }
 
@@ -43,6 +47,8 @@ void ModelPanel::drawFigures(const std::string& shownPath, const ModelInfo& show
     ImGui::Text("Triangles  %zu", shown.triangles);
     ImGui::Text("Materials  %zu: %zu Phong, %zu metallic-roughness", shown.materials, shown.phongMaterials,
                 shown.metallicRoughnessMaterials);
+    ImGui::Text("Bones      %zu, morph targets %zu", shown.bones, shown.morphTargets);
+    ImGui::Text("Animations %zu", shown.animations);
     ImGui::Text("Loaded in  %.3f s", shown.seconds);
     ImGui::TextUnformatted("Bounds (model units)");
     vectorLine("min", shown.bounds.min);

@@ -73,6 +73,9 @@ std::string PictureOutput::write(const std::string& modelPath, const std::filesy
     if (!viewer.open(modelPath))
         return viewer.getFailure().empty() ? "could not be opened" : viewer.getFailure();
     const double loadSeconds = secondsSince(loadStart);
+    // Paused, so that the picture shows the time asked for whatever the frames take.
+    if (std::string failure = viewer.showAnimation(line.animation, line.time.value_or(0.0f)); !failure.empty())
+        return "--animation " + std::to_string(*line.animation) + ": " + failure;
 
     ModelStage& stage = viewer.getStage();
     const Clock::time_point frameStart = Clock::now();

@@ -16,8 +16,10 @@ class Viewer;
 struct ViewerCommandLine;
 
 // zarvo-view --output: each model opened in turn on the viewer's stage (turned as the
-// command line asks before the first), rendered until its frame is complete and written
-// as a PNG of the application's size. One context, one set
+// command line asks before the first), an animated one paused at the animation and time
+// asked for (time 0 of the first unless asked otherwise), rendered until its frame is
+// complete and written as a PNG of the application's size. A model without the
+// animation asked for gets no picture. One context, one set
 // of programs and one stage serve the whole batch, so each further model costs its load
 // and its frames. Each stage's time is logged.
 class PictureOutput {

@@ -10,6 +10,8 @@
 #include "events/FileDroppedEvent.h"
 #include "events/Input.h"
 #include "events/KeyEvent.h"
+#include "scene/Animator.h"
+#include "scene/SceneObject.h"
 #include "window/LogWindow.h"
 
 #include <GLFW/glfw3.h>
@@ -69,7 +71,10 @@ void Viewer::onUpdate(FrameTime frameTime)
 
 void Viewer::onGuiRender()
 {
-    ModelPanel::draw(shownPath, shown, failedPath, failure);
+    ModelPanel::begin(shownPath, shown, failedPath, failure);
+    if (Animator* animator = getAnimator())
+        animationPanel.draw(*animator);
+    ModelPanel::end();
     // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.55f, 10.0f), ImGuiCond_FirstUseEver);
@@ -85,13 +90,48 @@ void Viewer::onEvent(Event& event)
         open(static_cast<FileDroppedEvent&>(event).getPaths().front());
         break;
     case EventType::KeyReleased:
-        // An F typed into the log's filter is the filter's.
-        if (static_cast<KeyReleasedEvent&>(event).getKeyCode() == GLFW_KEY_F && !Input::isKeyboardCapturedByGui())
-            stage.frame();
+        // A key typed into the log's filter is the filter's.
+        if (!Input::isKeyboardCapturedByGui())
+            onKeyReleased(static_cast<KeyReleasedEvent&>(event).getKeyCode());
         break;
     default:
         break;
     }
+}
+
+void Viewer::onKeyReleased(int keyCode)
+{
+    if (keyCode == GLFW_KEY_F)
+        stage.frame();
+    Animator* animator = getAnimator();
+    if (keyCode == GLFW_KEY_SPACE && animator)
+        AnimationPanel::playOrPause(*animator);
+}
+
+Animator* Viewer::getAnimator() const
+{
+    const std::shared_ptr<SceneObject>& model = stage.getModel();
+    return model ? model->getAnimator().get() : nullptr;
+}
+
+std::string Viewer::showAnimation(std::optional<std::size_t> index, std::optional<float> pausedAt)
+{
+    Animator* animator = getAnimator();
+    if (!animator)
+        return index ? "the model has no animation" : std::string();
+    const std::size_t count = animator->getClips().size();
+    if (index && *index >= count)
+        return "the model has only " +
+               (count == 1 ? std::string("1 animation (0)")
+                           : std::to_string(count) + " animations (0 to " + std::to_string(count - 1) + ")");
+    animator->setAnimation(index.value_or(0));
+    if (!pausedAt) {
+        animator->play();
+        return {};
+    }
+    animator->pause();
+    animator->setTime(*pausedAt);
+    return {};
 }
 
 } // namespace ZarvoViewer

@@ -1,18 +1,28 @@
 #pragma once
 
+#include "AnimationPanel.h"
+
 #include "core/Layer.h"
 #include "events/EventListener.h"
 #include "frame/ModelStage.h"
 #include "scene/ModelInfo.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+
+namespace ZarvoLight {
+class Animator;
+}
 
 namespace ZarvoViewer {
 
 // A model viewer as one layer: opens a model file (from the command line or dropped on
 // the window) onto the engine's ModelStage, draws it every frame and, in the GUI, what was loaded
-// beside the engine's log. F frames the model again; the orbit follows the mouse.
-// Needs the application's window when made.
+// (with its animations, to play and pose) beside the engine's log. F frames the model
+// again; Space plays or pauses its animation; the orbit follows the mouse. An animated
+// model plays its first animation, looping, once shown. Needs the application's window
+// when made.
 class Viewer : public ZarvoLight::Layer, public ZarvoLight::EventListener {
 public:
     Viewer();
@@ -28,8 +38,19 @@ public:
     void onUpdate(ZarvoLight::FrameTime frameTime) override;
     void onGuiRender() override;
     // A dropped file opens (the first, when several are dropped); F (released) frames
-    // the model again.
+    // the model again, Space (released) plays or pauses its animation; neither key acts
+    // while a GUI text field has the keyboard.
     void onEvent(ZarvoLight::Event& event) override;
+
+    // Shows animation `index` of the model shown (the first when none is given), playing
+    // from its start, or paused at `pausedAt` seconds into it (kept within its duration) when that
+    // is given. Returns why it could not ("the model has no animation", "the model has
+    // only 2 animations (0 to 1)") for an index given for a model without animation or
+    // beyond its animations; empty otherwise. A model without animation and no index
+    // asked for is left as it is.
+    std::string showAnimation(std::optional<std::size_t> index, std::optional<float> pausedAt);
+    // Of the model shown; null without one or when it has no animation.
+    ZarvoLight::Animator* getAnimator() const;
 
     // Of the model shown; empty figures before the first.
     const ZarvoLight::ModelInfo& getModelInfo() const { return shown; }
@@ -41,7 +62,10 @@ public:
 private:
     ZarvoLight::ModelStage::Loaded load(const std::string& path);
 
+    void onKeyReleased(int keyCode);
+
     ZarvoLight::ModelStage stage;
+    AnimationPanel animationPanel;
     ZarvoLight::ModelInfo shown;
     std::string shownPath;
     std::string failure;

@@ -96,6 +96,8 @@ bool namesFolder(const std::string& output)
 // What only the whole line can tell: how many models the output takes.
 ViewerCommandLine checked(ViewerCommandLine line)
 {
+    if (line.modelPaths.empty() && (line.animation || line.time))
+        return refusal("--animation and --time need a model to pose");
     if (line.output.empty()) {
         if (line.modelPaths.size() > 1)
             return refusal("one model at a time: '" + line.modelPaths[1] + "' follows '" + line.modelPaths[0] +

@@ -10,6 +10,20 @@
 #include "core/Log.h"
 
 #include <iostream>
+#include <string>
+
+namespace {
+
+// In a window, a failure is the log's: the model is shown all the same.
+void showAnimation(ZarvoViewer::Viewer& viewer, const ZarvoViewer::ViewerCommandLine& line)
+{
+    const std::string failure = viewer.showAnimation(line.animation, line.time);
+    if (!failure.empty())
+        ZarvoLight::Log::getLogger()->error("{0}: --animation {1}: {2}", line.modelPaths.front(), *line.animation,
+                                            failure);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,8 +43,8 @@ int main(int argc, char** argv)
 
     if (commandLine.modelPaths.empty())
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");
-    else
-        viewer->open(commandLine.modelPaths.front());
+    else if (viewer->open(commandLine.modelPaths.front()) && (commandLine.animation || commandLine.time))
+        showAnimation(*viewer, commandLine);
     app.run();
     return 0;
 }

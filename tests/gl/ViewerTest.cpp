@@ -245,6 +245,8 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteTheViewAndThePose)
         {{"m.obj", "--view", "inf,0"}, false, false, false, 0, 0, none, none},
         {{"m.obj", "--view"}, false, false, false, 0, 0, none, none},
         {{"m.obj", "--time"}, false, false, false, 0, 0, none, none},
+        {{"--time", "1"}, false, false, false, 0, 0, none, none},
+        {{"--animation", "1"}, false, false, false, 0, 0, none, none},
         {{"m.obj", "--time", "-0.5"}, false, false, false, 0, 0, none, none},
         {{"m.obj", "--time", "1.5s"}, false, false, false, 0, 0, none, none},
         {{"m.obj", "--time", "soon"}, false, false, false, 0, 0, none, none},
