@@ -13,8 +13,9 @@ using namespace ZarvoLight;
 
 namespace {
 
-// The sliders' width in pixels: the Model window sizes itself to its content.
-constexpr float sliderWidth = 240.0f;
+// The sliders' widths in pixels: the window sizes itself to its content.
+constexpr float speedWidth = 120.0f;
+constexpr float timeWidth = 420.0f;
 // The speed slider's range; a typed value (Ctrl+click) may go beyond it.
 constexpr float maxSpeed = 4.0f;
 
@@ -36,11 +37,13 @@ void AnimationPanel::playOrPause(Animator& animator)
 
 void AnimationPanel::draw(Animator& animator)
 {
-    if (!ImGui::CollapsingHeader("Animation", ImGuiTreeNodeFlags_DefaultOpen))
-        return;
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 10.0f), ImGuiCond_FirstUseEver, ImVec2(0.0f, 1.0f));
+    ImGui::Begin("Animation", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
     drawClips(animator);
     drawPlayback(animator);
     drawTime(animator);
+    ImGui::End();
 }
 
 // The widgets' IDs follow "###", so that they stay the same while their labels change.
@@ -66,8 +69,9 @@ void AnimationPanel::drawPlayback(Animator& animator)
     bool looping = animator.isLooping();
     if (ImGui::Checkbox("Loop###loop", &looping))
         animator.setLooping(looping);
+    ImGui::SameLine();
     float speed = animator.getSpeed();
-    ImGui::SetNextItemWidth(sliderWidth);
+    ImGui::SetNextItemWidth(speedWidth);
     if (ImGui::SliderFloat("Speed###speed", &speed, 0.0f, maxSpeed, "%.2f x"))
         animator.setSpeed(speed);
 }
@@ -76,7 +80,7 @@ void AnimationPanel::drawTime(Animator& animator)
 {
     float time = animator.getTime();
     const float duration = animator.getClips()[animator.getAnimation()].duration;
-    ImGui::SetNextItemWidth(sliderWidth);
+    ImGui::SetNextItemWidth(timeWidth);
     const bool moved = ImGui::SliderFloat("Time###time", &time, 0.0f, duration, "%.2f s");
     if (ImGui::IsItemActivated()) {
         playAfterDrag = animator.isPlaying();

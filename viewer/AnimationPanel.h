@@ -6,11 +6,12 @@ class Animator;
 
 namespace ZarvoViewer {
 
-// The "Animation" section of the Model window, for a model that has animations: the
-// file's animations with their durations (a click plays one from its start), Play or
-// Pause, the time, the speed and looping. Dragging the time poses the model where the
-// slider stands; the animation holds still meanwhile and, if it was playing, plays on
-// from there when the slider is let go. Inside a GUI window only.
+// The GUI window "Animation", for a model that has animations, at the bottom left where
+// it hides the least of the model framed above it: the file's animations with their
+// durations (a click plays one from its start), Play or Pause, Loop, the speed and the
+// time. Dragging the time poses the model where the slider stands; the animation holds
+// still meanwhile and, if it was playing, plays on from there once the slider is let go.
+// Inside a GUI frame only.
 class AnimationPanel {
 public:
     void draw(ZarvoLight::Animator& animator);

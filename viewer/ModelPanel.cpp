@@ -18,8 +18,8 @@ void vectorLine(const char* label, const glm::vec3& v)
 
 } // namespace
 
-void ModelPanel::begin(const std::string& shownPath, const ModelInfo& shown, const std::string& failedPath,
-                       const std::string& failure)
+void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, const std::string& failedPath,
+                      const std::string& failure)
 {
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::Begin("Model", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
@@ -32,10 +32,6 @@ void ModelPanel::begin(const std::string& shownPath, const ModelInfo& shown, con
         ImGui::TextUnformatted("No model: drop a model file on the window");
     else
         drawFigures(shownPath, shown);
-}
-
-void ModelPanel::end()
-{
     ImGui::End();
 }
 

@@ -71,10 +71,9 @@ void Viewer::onUpdate(FrameTime frameTime)
 
 void Viewer::onGuiRender()
 {
-    ModelPanel::begin(shownPath, shown, failedPath, failure);
+    ModelPanel::draw(shownPath, shown, failedPath, failure);
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);
-    ModelPanel::end();
     // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.55f, 10.0f), ImGuiCond_FirstUseEver);

@@ -19,7 +19,7 @@ namespace ZarvoViewer {
 
 // A model viewer as one layer: opens a model file (from the command line or dropped on
 // the window) onto the engine's ModelStage, draws it every frame and, in the GUI, what was loaded
-// (with its animations, to play and pose) beside the engine's log. F frames the model
+// and its animations, to play and pose, beside the engine's log. F frames the model
 // again; Space plays or pauses its animation; the orbit follows the mouse. An animated
 // model plays its first animation, looping, once shown. Needs the application's window
 // when made.
