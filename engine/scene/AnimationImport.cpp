@@ -14,6 +14,9 @@ namespace ZarvoLight {
 
 namespace {
 
+// Ticks per second of an animation whose file leaves them out (gives 0).
+constexpr double defaultTicksPerSecond = 25.0;
+
 // Converts key times from ticks into seconds and notes the latest.
 class Clock {
 public:
