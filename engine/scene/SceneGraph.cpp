@@ -23,6 +23,14 @@ void SceneGraph::setLocal(std::size_t node, const glm::mat4& local)
     nodes[node].local = local;
 }
 
+std::optional<std::size_t> SceneGraph::findNode(const std::string& name, std::size_t first) const
+{
+    for (std::size_t i = first; i < nodes.size(); ++i)
+        if (nodes[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
 void SceneGraph::update()
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
