@@ -163,6 +163,8 @@ ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, con
         if (!target->getSceneGraph())
             target->setSceneGraph(std::make_shared<SceneGraph>());
         addNodes(*target, *target->getSceneGraph(), *scene);
+        // Skinned meshes are drawn in the file's own pose until something poses them.
+        target->getSceneGraph()->placeMeshes(*target);
         current.info.materials = current.materialsUsed.size();
         for (const auto& [index, metallicRoughness] : current.materialsUsed)
             ++(metallicRoughness ? current.info.metallicRoughnessMaterials : current.info.phongMaterials);
