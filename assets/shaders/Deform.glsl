@@ -28,8 +28,9 @@ layout(std430, binding = 4) readonly buffer SkinMatrices {
 };
 #endif
 
-// The directions turn with the skin's matrix itself rather than its inverse transpose:
-// bones rotate and move, and a bone's uneven scale is rare enough not to pay for.
+// The directions turn with the blend of the bones' matrices, as linear blend skinning
+// does, rather than with the blend's inverse transpose (which squashes them across a
+// bent joint); a bone's own uneven scale is rare enough not to pay for its inverse.
 void deform(inout vec3 position, inout vec3 normal, inout vec3 tangent)
 {
 #ifdef USE_MORPHING
