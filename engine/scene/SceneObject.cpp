@@ -1,6 +1,7 @@
 #include "scene/SceneObject.h"
 
 #include "paths/PathFollower.h"
+#include "scene/Animator.h"
 #include "renderer/Camera.h"
 #include "renderer/MeshBuffer.h"
 #include "renderer/StorageBuffer.h"
@@ -68,6 +69,11 @@ void SceneObject::applyDeformation(std::size_t index) const
 void SceneObject::setSceneGraph(std::shared_ptr<SceneGraph> graph)
 {
     sceneGraph = std::move(graph);
+}
+
+void SceneObject::setAnimator(std::shared_ptr<Animator> newAnimator)
+{
+    animator = std::move(newAnimator);
 }
 
 void SceneObject::setCamera(std::shared_ptr<Camera> newCamera)

@@ -11,6 +11,7 @@
 
 namespace ZarvoLight {
 
+class Animator;
 class Camera;
 class Mesh;
 class PathFollower;
@@ -64,6 +65,10 @@ public:
     // their meshes.
     void setSceneGraph(std::shared_ptr<SceneGraph> graph);
     const std::shared_ptr<SceneGraph>& getSceneGraph() const { return sceneGraph; }
+    // Plays the animations of the model loaded into it; empty for a model without any.
+    // The object only carries it: whoever runs the frame advances it.
+    void setAnimator(std::shared_ptr<Animator> newAnimator);
+    const std::shared_ptr<Animator>& getAnimator() const { return animator; }
 
     void setCamera(std::shared_ptr<Camera> newCamera);
     std::shared_ptr<Camera> getCamera() const { return camera; }
@@ -118,6 +123,7 @@ private:
     // Mutable for the skins' uploads, which drawing (a const call) makes when they are due.
     mutable std::vector<MeshEntry> meshes;
     std::shared_ptr<SceneGraph> sceneGraph;
+    std::shared_ptr<Animator> animator;
     std::shared_ptr<Camera> camera;
     std::shared_ptr<DirectionalLight> directionalLight;
     std::shared_ptr<PointLight> pointLight;
