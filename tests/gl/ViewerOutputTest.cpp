@@ -8,6 +8,7 @@
 // Before anything that includes GLFW: it brings GLEW's GL header.
 #include "GlTest.h"
 #include "FakeInput.h"
+#include "MovingTriangle.h"
 #include "Picture.h"
 #include "ScratchDir.h"
 
@@ -30,6 +31,11 @@ namespace fs = std::filesystem;
 
 // A textured model of Debian's assimp test models (scripts/setup installs them).
 const std::string spider = "/usr/share/assimp/models/OBJ/spider.obj";
+// Animated ones: a skinned strip that one joint bends, and a cube that morph targets
+// reshape, each with one animation.
+const std::string skinnedStrip = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
+const std::string morphingCube =
+    "/usr/share/assimp/models/glTF2/glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf";
 
 struct ProgramRun {
     int status = -1;
@@ -139,6 +145,29 @@ TEST_F(ViewerOutputTest, WithoutEglOrOpenGl43OneLineSaysWhy)
     }
 }
 
+// --animation N beyond a model's animations, or given for a model without any: that
+// model gets no picture and is named, the others still render.
+TEST_F(ViewerOutputTest, AModelWithoutTheAnimationAskedForIsReported)
+{
+    ScratchDir scratch;
+    const std::string moving = writeMovingTriangle(scratch);
+    const std::string sample = EngineAssets::file("models/sample.obj");
+    const fs::path folder = scratch.path() / "posed";
+    const ProgramRun run =
+        viewWithoutDisplay(scratch, "'" + moving + "' '" + morphingCube + "' '" + sample + "' --output '" +
+                                        folder.string() + "/' --window 160x90 --animation 1 --time 1");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(readPng((folder / "moving.png").string()).width, 160);
+    EXPECT_FALSE(fs::exists(folder / "AnimatedMorphCube.png"));
+    EXPECT_FALSE(fs::exists(folder / "sample.png"));
+    EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + morphingCube +
+                                      ": --animation 1: the model has only 1 animation (0)\n"))
+        << run.err;
+    EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + sample + ": --animation 1: the model has no animation\n"))
+        << run.err;
+    EXPECT_TRUE(contains(run.err, "Wrote 1 of 3 pictures")) << run.err;
+}
+
 TEST(PictureOutput, NamesOnePicturePerModelInAFolder)
 {
     using Paths = std::vector<fs::path>;
@@ -159,6 +188,62 @@ double rootMeanSquare(const Image& a, const Image& b)
         ++count;
     }
     return std::sqrt(sum / double(count));
+}
+
+// The share of the colour channels that differ between two pictures of one size by
+// more than the dithering could make them.
+double changedShare(const Image& a, const Image& b)
+{
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        changed += i % 4 != 3 && std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 8;
+    return double(changed) / double(a.rgba.size() / 4 * 3);
+}
+
+// A picture of an animated model shows it at the time asked for, and at time 0 without
+// one: one time twice (in one batch, the model loaded again) gives the same picture,
+// another time a different one.
+TEST_F(ViewerOutputTest, AnAnimatedModelIsPicturedAtTheTimeAskedFor)
+{
+    const struct {
+        const char* name;
+        std::string model;
+        const char* time;
+    } cases[] = {
+        // The joint bent a quarter turn.
+        {"skinned", skinnedStrip, "1.25"},
+        {"morphed", morphingCube, "1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        const std::string stem = fs::path(c.model).stem().string();
+        const std::string model = "'" + c.model + "'";
+        const std::string output = " --window 320x180 --output ";
+        const fs::path twice = scratch.path() / "twice";
+        const ProgramRun atTime =
+            viewWithoutDisplay(scratch, model + " " + model + output + "'" + twice.string() + "/' --time " + c.time);
+        const ProgramRun still = viewWithoutDisplay(scratch, model + output + "still.png");
+        const ProgramRun atZero = viewWithoutDisplay(scratch, model + output + "zero.png --time 0");
+        for (const ProgramRun* run : {&atTime, &still, &atZero})
+            ASSERT_EQ(run->status, 0) << run->err;
+
+        const Image first = readPng((twice / (stem + ".png")).string());
+        const Image second = readPng((twice / (stem + "-2.png")).string());
+        const Image start = readPng(scratch.path("still.png"));
+        const Image zero = readPng(scratch.path("zero.png"));
+        EXPECT_EQ(first.rgba, second.rgba);
+        EXPECT_EQ(start.rgba, zero.rgba);
+        const double changed = changedShare(first, start);
+        // The model covers a fifth to a half of the frame; a pose that moves it changes
+        // a good part of that, and shadows too.
+        EXPECT_GT(changed, 0.02) << "the picture at " << c.time << " s is that of time 0";
+        if (first.rgba != second.rgba || start.rgba != zero.rgba || changed <= 0.02) {
+            writeActual(stem + "_at_time", first);
+            writeActual(stem + "_at_time_again", second);
+            writeActual(stem + "_without_time", start);
+        }
+    }
 }
 
 // The same textured model, turned the same way, drawn by the viewer in this window and
