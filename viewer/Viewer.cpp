@@ -102,8 +102,7 @@ void Viewer::onKeyReleased(int keyCode)
 {
     if (keyCode == GLFW_KEY_F)
         stage.frame();
-    Animator* animator = getAnimator();
-    if (keyCode == GLFW_KEY_SPACE && animator)
+    else if (Animator* animator = getAnimator(); keyCode == GLFW_KEY_SPACE && animator)
         AnimationPanel::playOrPause(*animator);
 }
 

@@ -43,11 +43,11 @@ public:
     void onEvent(ZarvoLight::Event& event) override;
 
     // Shows animation `index` of the model shown (the first when none is given), playing
-    // from its start, or paused at `pausedAt` seconds into it (kept within its duration) when that
-    // is given. Returns why it could not ("the model has no animation", "the model has
-    // only 2 animations (0 to 1)") for an index given for a model without animation or
-    // beyond its animations; empty otherwise. A model without animation and no index
-    // asked for is left as it is.
+    // from its start, or paused at `pausedAt` seconds into it (kept within its duration)
+    // when that is given. Returns why it could not ("the model has no animation", "the
+    // model has only 2 animations (0 to 1)") for an index given for a model without
+    // animation or beyond its animations; empty otherwise. A model without animation and
+    // no index asked for is left as it is.
     std::string showAnimation(std::optional<std::size_t> index, std::optional<float> pausedAt);
     // Of the model shown; null without one or when it has no animation.
     ZarvoLight::Animator* getAnimator() const;
