@@ -211,7 +211,8 @@ TEST_F(AnimationImportTest, BonesLandOnTheirNodesWithTheirOffsetsAndWeightsSumTo
 }
 
 // A triangle skinned to five bones: vertex 0 hangs on all five, vertex 1 on one, vertex
-// 2 on all five again, with weights that do not sum to 1.
+// 2 on all five again, with weights that do not sum to 1. A second skin of it hangs on
+// two of the same bones.
 const char* fiveBoneTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
@@ -242,6 +243,25 @@ const char* fiveBoneTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
    <vcount>5 1 5</vcount>
    <v>0 0 1 1 2 2 3 3 4 4  2 5  0 6 1 7 2 8 3 1 4 4</v>
   </vertex_weights>
+ </skin></controller>
+ <controller id="skin2"><skin source="#tri">
+  <bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>
+  <source id="skin2-joints"><Name_array id="skin2-joints-array" count="2">b0 b1</Name_array>
+   <technique_common><accessor source="#skin2-joints-array" count="2" stride="1">
+    <param name="JOINT" type="name"/></accessor></technique_common></source>
+  <source id="skin2-bind"><float_array id="skin2-bind-array" count="32">
+   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1  1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</float_array>
+   <technique_common><accessor source="#skin2-bind-array" count="2" stride="16">
+    <param name="TRANSFORM" type="float4x4"/></accessor></technique_common></source>
+  <source id="skin2-weights"><float_array id="skin2-weights-array" count="1">1</float_array>
+   <technique_common><accessor source="#skin2-weights-array" count="1" stride="1">
+    <param name="WEIGHT" type="float"/></accessor></technique_common></source>
+  <joints><input semantic="JOINT" source="#skin2-joints"/><input semantic="INV_BIND_MATRIX" source="#skin2-bind"/></joints>
+  <vertex_weights count="3">
+   <input semantic="JOINT" source="#skin2-joints" offset="0"/><input semantic="WEIGHT" source="#skin2-weights" offset="1"/>
+   <vcount>1 1 1</vcount>
+   <v>0 0 1 0 1 0</v>
+  </vertex_weights>
  </skin></controller></library_controllers>
  <library_visual_scenes><visual_scene id="scene">
   <node id="b0" sid="b0" name="b0" type="JOINT"/>
@@ -250,6 +270,7 @@ const char* fiveBoneTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
   <node id="b3" sid="b3" name="b3" type="JOINT"/>
   <node id="b4" sid="b4" name="b4" type="JOINT"/>
   <node id="body" name="body"><instance_controller url="#skin"><skeleton>#b0</skeleton></instance_controller></node>
+  <node id="arm" name="arm"><instance_controller url="#skin2"><skeleton>#b0</skeleton></instance_controller></node>
  </visual_scene></library_visual_scenes>
  <scene><instance_visual_scene url="#scene"/></scene>
 </COLLADA>
@@ -266,14 +287,15 @@ std::vector<std::map<std::string, float>> keptWeights(const MeshData& data, cons
     return vertices;
 }
 
-TEST_F(AnimationImportTest, AVertexOnMoreThanFourBonesKeepsTheStrongestFourNormalisedWithOneLogLine)
+TEST_F(AnimationImportTest, AVertexOnMoreThanFourBonesKeepsTheStrongestFourAndABoneOfTwoMeshesCountsOnce)
 {
     ScratchDir scratch;
     const std::string path = scratch.write("five_bones.dae", fiveBoneTriangle);
     const FileScene file(path);
-    ASSERT_EQ(file.get().mNumMeshes, 1u);
+    ASSERT_EQ(file.get().mNumMeshes, 2u);
     const aiMesh& source = *file.get().mMeshes[0];
     ASSERT_EQ(source.mNumBones, 5u);
+    ASSERT_EQ(file.get().mMeshes[1]->mNumBones, 2u);
 
     LogCapture log;
     const MeshData data = importMeshData(source, path, {});
@@ -298,6 +320,7 @@ TEST_F(AnimationImportTest, AVertexOnMoreThanFourBonesKeepsTheStrongestFourNorma
 
     const auto object = emptyObject();
     const ModelInfo info = ModelLoader::instance()->loadModel(object, path);
+    // Seven bones over the two meshes, on five nodes.
     EXPECT_EQ(info.bones, 5u);
     EXPECT_EQ(info.animations, 0u);
     EXPECT_FALSE(object->getAnimator());
