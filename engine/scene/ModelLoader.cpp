@@ -163,6 +163,8 @@ ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, con
         const std::size_t firstNode = graph.getNodes().size();
         addNodes(*target, graph, *scene);
         bindBones(graph, firstNode, *scene);
+        // Skinned meshes are drawn in the file's own pose until something poses them.
+        graph.placeMeshes(*target);
         addAnimator(target, graph, firstNode, *scene);
         current.info.materials = current.materialsUsed.size();
         for (const auto& [index, metallicRoughness] : current.materialsUsed)
