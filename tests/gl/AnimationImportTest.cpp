@@ -210,9 +210,49 @@ TEST_F(AnimationImportTest, BonesLandOnTheirNodesWithTheirOffsetsAndWeightsSumTo
     }
 }
 
+// A Collada skin of the triangle "tri" over the named joints (each at the identity bind
+// pose): `vcount` is the number of joints of each vertex, `v` their (joint, weight)
+// index pairs.
+std::string colladaSkin(const std::string& id, const std::vector<std::string>& joints, const std::string& weights,
+                        int weightCount, const std::string& vcount, const std::string& v)
+{
+    std::string names, binds;
+    for (const std::string& joint : joints) {
+        names += joint + " ";
+        binds += "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
+    }
+    const std::string count = std::to_string(joints.size());
+    return R"(<controller id=")" + id + R"("><skin source="#tri">
+  <bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>
+  <source id=")" + id + R"(-joints"><Name_array id=")" + id + R"(-names" count=")" + count + R"(">)" + names +
+           R"(</Name_array>
+   <technique_common><accessor source="#)" + id + R"(-names" count=")" + count + R"(" stride="1">
+    <param name="JOINT" type="name"/></accessor></technique_common></source>
+  <source id=")" + id + R"(-bind"><float_array id=")" + id + R"(-binds" count=")" + std::to_string(16 * joints.size()) +
+           R"(">)" + binds + R"(</float_array>
+   <technique_common><accessor source="#)" + id + R"(-binds" count=")" + count + R"(" stride="16">
+    <param name="TRANSFORM" type="float4x4"/></accessor></technique_common></source>
+  <source id=")" + id + R"(-weights"><float_array id=")" + id + R"(-values" count=")" + std::to_string(weightCount) +
+           R"(">)" + weights + R"(</float_array>
+   <technique_common><accessor source="#)" + id + R"(-values" count=")" + std::to_string(weightCount) + R"(" stride="1">
+    <param name="WEIGHT" type="float"/></accessor></technique_common></source>
+  <joints><input semantic="JOINT" source="#)" + id + R"(-joints"/>
+   <input semantic="INV_BIND_MATRIX" source="#)" + id + R"(-bind"/></joints>
+  <vertex_weights count="3">
+   <input semantic="JOINT" source="#)" + id + R"(-joints" offset="0"/>
+   <input semantic="WEIGHT" source="#)" + id + R"(-weights" offset="1"/>
+   <vcount>)" + vcount + "</vcount><v>" + v + R"(</v>
+  </vertex_weights>
+ </skin></controller>
+)";
+}
+
 // A triangle skinned to five bones: vertex 0 hangs on all five, vertex 1 on one, vertex
-// 2 on all five again, with weights that do not sum to 1.
-const char* fiveBoneTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
+// 2 on all five again, with weights that do not sum to 1. A second skin of it, on its
+// own node, hangs on two of the same bones.
+std::string fiveBoneTriangle()
+{
+    return R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
  <library_geometries><geometry id="tri" name="tri"><mesh>
@@ -223,26 +263,10 @@ const char* fiveBoneTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
   <vertices id="tri-vtx"><input semantic="POSITION" source="#tri-pos"/></vertices>
   <triangles count="1"><input semantic="VERTEX" source="#tri-vtx" offset="0"/><p>0 1 2</p></triangles>
  </mesh></geometry></library_geometries>
- <library_controllers><controller id="skin"><skin source="#tri">
-  <bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>
-  <source id="skin-joints"><Name_array id="skin-joints-array" count="5">b0 b1 b2 b3 b4</Name_array>
-   <technique_common><accessor source="#skin-joints-array" count="5" stride="1">
-    <param name="JOINT" type="name"/></accessor></technique_common></source>
-  <source id="skin-bind"><float_array id="skin-bind-array" count="80">
-   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1  1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1  1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
-   1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1  1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</float_array>
-   <technique_common><accessor source="#skin-bind-array" count="5" stride="16">
-    <param name="TRANSFORM" type="float4x4"/></accessor></technique_common></source>
-  <source id="skin-weights"><float_array id="skin-weights-array" count="9">0.5 1 0.25 2 0.75 1 0.1 0.2 0.3</float_array>
-   <technique_common><accessor source="#skin-weights-array" count="9" stride="1">
-    <param name="WEIGHT" type="float"/></accessor></technique_common></source>
-  <joints><input semantic="JOINT" source="#skin-joints"/><input semantic="INV_BIND_MATRIX" source="#skin-bind"/></joints>
-  <vertex_weights count="3">
-   <input semantic="JOINT" source="#skin-joints" offset="0"/><input semantic="WEIGHT" source="#skin-weights" offset="1"/>
-   <vcount>5 1 5</vcount>
-   <v>0 0 1 1 2 2 3 3 4 4  2 5  0 6 1 7 2 8 3 1 4 4</v>
-  </vertex_weights>
- </skin></controller></library_controllers>
+ <library_controllers>)" +
+           colladaSkin("skin", {"b0", "b1", "b2", "b3", "b4"}, "0.5 1 0.25 2 0.75 1 0.1 0.2 0.3", 9, "5 1 5",
+                       "0 0 1 1 2 2 3 3 4 4  2 5  0 6 1 7 2 8 3 1 4 4") +
+           colladaSkin("skin2", {"b0", "b1"}, "1", 1, "1 1 1", "0 0 1 0 1 0") + R"(</library_controllers>
  <library_visual_scenes><visual_scene id="scene">
   <node id="b0" sid="b0" name="b0" type="JOINT"/>
   <node id="b1" sid="b1" name="b1" type="JOINT"/>
@@ -250,10 +274,12 @@ const char* fiveBoneTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
   <node id="b3" sid="b3" name="b3" type="JOINT"/>
   <node id="b4" sid="b4" name="b4" type="JOINT"/>
   <node id="body" name="body"><instance_controller url="#skin"><skeleton>#b0</skeleton></instance_controller></node>
+  <node id="arm" name="arm"><instance_controller url="#skin2"><skeleton>#b0</skeleton></instance_controller></node>
  </visual_scene></library_visual_scenes>
  <scene><instance_visual_scene url="#scene"/></scene>
 </COLLADA>
 )";
+}
 
 // The weights each vertex keeps, by bone name, from the mesh's bone indices.
 std::vector<std::map<std::string, float>> keptWeights(const MeshData& data, const aiMesh& mesh)
@@ -266,14 +292,15 @@ std::vector<std::map<std::string, float>> keptWeights(const MeshData& data, cons
     return vertices;
 }
 
-TEST_F(AnimationImportTest, AVertexOnMoreThanFourBonesKeepsTheStrongestFourNormalisedWithOneLogLine)
+TEST_F(AnimationImportTest, AVertexOnMoreThanFourBonesKeepsTheStrongestFourAndABoneOfTwoMeshesCountsOnce)
 {
     ScratchDir scratch;
-    const std::string path = scratch.write("five_bones.dae", fiveBoneTriangle);
+    const std::string path = scratch.write("five_bones.dae", fiveBoneTriangle());
     const FileScene file(path);
-    ASSERT_EQ(file.get().mNumMeshes, 1u);
+    ASSERT_EQ(file.get().mNumMeshes, 2u);
     const aiMesh& source = *file.get().mMeshes[0];
     ASSERT_EQ(source.mNumBones, 5u);
+    ASSERT_EQ(file.get().mMeshes[1]->mNumBones, 2u);
 
     LogCapture log;
     const MeshData data = importMeshData(source, path, {});
@@ -298,6 +325,7 @@ TEST_F(AnimationImportTest, AVertexOnMoreThanFourBonesKeepsTheStrongestFourNorma
 
     const auto object = emptyObject();
     const ModelInfo info = ModelLoader::instance()->loadModel(object, path);
+    // Seven bones over the two meshes, on five nodes.
     EXPECT_EQ(info.bones, 5u);
     EXPECT_EQ(info.animations, 0u);
     EXPECT_FALSE(object->getAnimator());
