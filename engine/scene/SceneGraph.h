@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     void placeMeshes(SceneObject& object) const;
 
     const std::vector<Node>& getNodes() const { return nodes; }
+    // The first node from index `first` on that has that name; none when no node has.
+    std::optional<std::size_t> findNode(const std::string& name, std::size_t first = 0) const;
     const std::vector<Instance>& getInstances() const { return instances; }
     // As of the last `update`.
     const glm::mat4& getWorld(std::size_t node) const { return worlds[node]; }

@@ -98,10 +98,12 @@ public:
 
     // Of its meshes at their placements, in world units at the transform's current
     // pose; empty without meshes. A skinned entry counts in its current pose (its bones'
-    // boxes through their skin matrices, see Mesh::getBoneBounds) and a morphing one with
+    // boxes through their skin matrices, see Mesh::getSkinBounds) and a morphing one with
     // every target at weight 1 (Mesh::getMorphedBounds), so that shadows and framing
     // hold the mesh however it moves.
     BoundingBox getBounds() const;
+    // The same for one entry, in model space (without the transform).
+    BoundingBox getModelBounds(std::size_t index) const;
 
 private:
     struct MeshEntry {

@@ -67,6 +67,16 @@ MeshData tube()
     return createSkinnedTube(8, 16, 0.1f, 2.0f, 2);
 }
 
+// Files may tie some vertices of a skinned mesh to no bone: all four weights 0. Here
+// the far end's ring.
+MeshData tubeWithUnboundEnd()
+{
+    MeshData data = tube();
+    for (std::size_t v = data.positions.size() - 8; v < data.positions.size(); ++v)
+        data.boneWeights[v] = glm::vec4(0.0f);
+    return data;
+}
+
 // Two targets: the first moves every vertex and turns its normal, the second moves the
 // vertices alone (no normal deltas).
 MeshData withMorphTargets(MeshData data)
@@ -108,8 +118,10 @@ Reference cpuReference(const BentTube& rig, const MeshData& data)
         glm::mat4 skin = rig.object->getPlacement(0);
         glm::mat3 normalSkin = glm::transpose(glm::inverse(glm::mat3(skin)));
         if (!data.boneWeights.empty()) {
-            skin = glm::mat4(0.0f);
-            normalSkin = glm::mat3(0.0f);
+            // What the weights leave short of 1 stays at the placement.
+            const float unbound = 1.0f - glm::dot(data.boneWeights[v], glm::vec4(1.0f));
+            skin = unbound * skin;
+            normalSkin = unbound * normalSkin;
             for (int slot = 0; slot < 4; ++slot) {
                 const Mesh::Bone& bone = rig.mesh->getBones()[data.boneIndices[v][slot]];
                 const glm::mat4 boneSkin = rig.graph->getWorld(bone.node) * bone.offset;
@@ -206,6 +218,7 @@ TEST_F(DeformingMeshTest, EveryProgramPutsTheVerticesWhereTheCpuDoes)
         {"morphed", [] { MeshData d = withMorphTargets(tube()); d.boneIndices.clear(); d.boneWeights.clear(); return d; }(),
          {0.7f, -0.4f}},
         {"morphed, then skinned", withMorphTargets(tube()), {0.6f, 1.0f}},
+        {"skinned, its far end tied to no bone", tubeWithUnboundEnd(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,15 +286,18 @@ TEST_F(DeformingMeshTest, AMorphTargetAtWeightZeroAndOneGivesTheBaseAndTheTarget
 TEST_F(DeformingMeshTest, BoundsHoldTheMeshInItsPose)
 {
     for (const float bend : {0.0f, 50.0f, 120.0f}) {
-        SCOPED_TRACE(bend);
-        BentTube rig(tube());
-        rig.bend(bend / 2.0f, bend);
-        const BoundingBox bounds = rig.object->getBounds();
-        for (const glm::vec3& position : cpuReference(rig, tube()).positions)
-            for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_GE(position[axis], bounds.min[axis] - 1e-4f);
-                EXPECT_LE(position[axis], bounds.max[axis] + 1e-4f);
-            }
+        for (const bool unboundEnd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bend << (unboundEnd ? " degrees, far end tied to no bone" : " degrees"));
+            const MeshData data = unboundEnd ? tubeWithUnboundEnd() : tube();
+            BentTube rig(data);
+            rig.bend(bend / 2.0f, bend);
+            const BoundingBox bounds = rig.object->getBounds();
+            for (const glm::vec3& position : cpuReference(rig, data).positions)
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(position[axis], bounds.min[axis] - 1e-4f);
+                    EXPECT_LE(position[axis], bounds.max[axis] + 1e-4f);
+                }
+        }
     }
 }
 
