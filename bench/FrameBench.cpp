@@ -356,6 +356,8 @@ struct Characters {
     PassSamples skinned{"10 skinned tubes of 20,000 triangles and 50 bones", {}};
     PassSamples still{"the same tubes, still", {}};
     std::vector<double> posing;
+    // The graph's share of posing: world matrices, placements and skins.
+    std::vector<double> placing;
     std::uint64_t allocations = 0;
 };
 
@@ -474,12 +476,19 @@ Characters timeCharacters(App& app)
         const auto start = BenchClock::now();
         advance(skinnedCast, fixedStep);
         const double posing = millisecondsSince(start);
+        const auto placingStart = BenchClock::now();
+        for (const Character& character : skinnedCast) {
+            character.graph->update();
+            character.graph->placeMeshes(*character.object);
+        }
+        const double placing = millisecondsSince(placingStart);
         const double skinnedPass = timeScenePass(renderer, skinned);
         const double stillPass = timeScenePass(renderer, still);
         if (frame < warmUpFrames)
             continue;
         times.unit.milliseconds.push_back(unit);
         times.posing.push_back(posing);
+        times.placing.push_back(placing);
         times.skinned.milliseconds.push_back(skinnedPass);
         times.still.milliseconds.push_back(stillPass);
     }
@@ -508,6 +517,7 @@ void printCharacters(std::FILE* out, const Characters& times)
     Table posing({"posing all ten (Animator::advance)", "ms per frame", "heap allocations, " +
                   std::to_string(measuredFrames) + " frames of posing and drawing"});
     posing.add({"50 bones each", fixed(median(times.posing), 4), std::to_string(times.allocations)});
+    posing.add({"of which SceneGraph::update and placeMeshes", fixed(median(times.placing), 4), ""});
     posing.print(out);
 }
 

@@ -58,6 +58,13 @@ void SceneGraph::poseSkin(std::vector<glm::mat4>& skin, const Mesh& mesh, const 
 {
     const std::vector<Mesh::Bone>& bones = mesh.getBones();
     skin.resize(std::max(bones.size(), mesh.getSkinBounds().bones.size()), glm::mat4(1.0f));
+    // A skinned mesh's node often stands at the model's origin: then the bones' matrices
+    // are the skin as they are, and half the products are saved.
+    if (placement == glm::mat4(1.0f)) {
+        for (std::size_t k = 0; k < bones.size(); ++k)
+            skin[k] = worlds[bones[k].node] * bones[k].offset;
+        return;
+    }
     const glm::mat4 fromModel = glm::inverse(placement);
     for (std::size_t k = 0; k < bones.size(); ++k)
         skin[k] = fromModel * worlds[bones[k].node] * bones[k].offset;

@@ -22,17 +22,19 @@ using namespace ZarvoLight;
 
 namespace {
 
-// A tube of two bones along +X, whose mesh node stands off the origin and turned so
-// that a wrong placement shows, bent at both joints.
+// Where the tube's mesh node stands: off the origin and turned, so that a wrong
+// placement shows.
+const glm::mat4 offsetMeshNode =
+    glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, -0.2f, 0.1f)), glm::radians(15.0f), {0, 0, 1});
+
+// A tube of two bones along +X from its mesh node, bent at both joints.
 struct BentTube {
     static constexpr std::size_t root = 0, firstBone = 1, secondBone = 2, meshNode = 3;
 
     explicit BentTube(MeshData data, glm::vec3 position = {0.5f, 1.0f, -2.0f}, glm::vec3 rotation = {10.0f, 30.0f, 0.0f},
-                      glm::vec3 scale = glm::vec3(1.5f))
+                      glm::vec3 scale = glm::vec3(1.5f), const glm::mat4& meshBind = offsetMeshNode)
         : object(std::make_shared<SceneObject>(position, rotation, scale)), graph(std::make_shared<SceneGraph>())
     {
-        const glm::mat4 meshBind =
-            glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, -0.2f, 0.1f)), glm::radians(15.0f), {0, 0, 1});
         graph->addNode("root", SceneGraph::noParent, glm::mat4(1.0f));
         graph->addNode("first bone", root, meshBind);
         graph->addNode("second bone", firstBone, glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 0.0f}));
@@ -212,9 +214,11 @@ TEST_F(DeformingMeshTest, EveryProgramPutsTheVerticesWhereTheCpuDoes)
         const char* name;
         MeshData data;
         std::vector<float> weights;
+        glm::mat4 meshNode = offsetMeshNode;
     };
     const std::vector<Case> cases = {
         {"skinned", tube(), {}},
+        {"skinned, its mesh node at the origin", tube(), {}, glm::mat4(1.0f)},
         {"morphed", [] { MeshData d = withMorphTargets(tube()); d.boneIndices.clear(); d.boneWeights.clear(); return d; }(),
          {0.7f, -0.4f}},
         {"morphed, then skinned", withMorphTargets(tube()), {0.6f, 1.0f}},
@@ -222,7 +226,7 @@ TEST_F(DeformingMeshTest, EveryProgramPutsTheVerticesWhereTheCpuDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BentTube rig(c.data);
+        BentTube rig(c.data, {0.5f, 1.0f, -2.0f}, {10.0f, 30.0f, 0.0f}, glm::vec3(1.5f), c.meshNode);
         for (std::size_t t = 0; t < c.weights.size(); ++t)
             rig.mesh->setMorphWeight(t, c.weights[t]);
         rig.bend(20.0f, 60.0f);
