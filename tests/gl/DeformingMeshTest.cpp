@@ -7,6 +7,7 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
+#include "scene/ModelLoader.h"
 #include "scene/SceneGraph.h"
 #include "scene/Transform.h"
 
@@ -302,6 +303,23 @@ TEST_F(DeformingMeshTest, BoundsHoldTheMeshInItsPose)
                     EXPECT_LE(position[axis], bounds.max[axis] + 1e-4f);
                 }
         }
+    }
+}
+
+// A loaded skinned model is posed once at load: drawn and bounded where its bones put it
+// in the file's pose, not where its mesh node would. In glTF's simple skin both inverse
+// bind matrices move the strip (x from 0 to 1) half a unit left of its joints.
+TEST_F(DeformingMeshTest, ALoadedSkinnedModelStandsInItsFilesPose)
+{
+    auto object = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    const ModelInfo info =
+        ModelLoader::instance()->loadModel(object, "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf");
+    ASSERT_TRUE(info.imported);
+    ASSERT_EQ(object->getMeshCount(), 1u);
+    EXPECT_EQ(object->getSkin(0).size(), 2u);
+    for (const BoundingBox& bounds : {info.bounds, object->getBounds()}) {
+        EXPECT_LT(glm::length(bounds.min - glm::vec3(-0.5f, 0.0f, 0.0f)), 1e-5f);
+        EXPECT_LT(glm::length(bounds.max - glm::vec3(0.5f, 2.0f, 0.0f)), 1e-5f);
     }
 }
 
