@@ -1,6 +1,8 @@
+#include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
 #include "frame/SceneRenderer.h"
 #include "frame/ShaderVariants.h"
+#include "renderer/Camera.h"
 #include "renderer/MeshBuffer.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Lights.h"
@@ -12,6 +14,7 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "Picture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -321,6 +324,59 @@ TEST_F(DeformingMeshTest, ALoadedSkinnedModelStandsInItsFilesPose)
         EXPECT_LT(glm::length(bounds.min - glm::vec3(-0.5f, 0.0f, 0.0f)), 1e-5f);
         EXPECT_LT(glm::length(bounds.max - glm::vec3(0.5f, 2.0f, 0.0f)), 1e-5f);
     }
+}
+
+// The scene frame buffer's colour after the renderer's shadow and lit passes over a
+// camera, a sun and `object`, in a size x size viewport.
+std::vector<float> renderLit(const std::shared_ptr<SceneObject>& object)
+{
+    constexpr int size = 48;
+    Scene scene;
+    auto camera = std::make_shared<SceneObject>(glm::vec3(0.9f, 0.8f, 3.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    camera->setCamera(std::make_shared<Camera>(45.0f, 1.0f, 0.1f, 20.0f, camera->getTransform()));
+    camera->getCamera()->lookAt(glm::vec3(0.9f, 0.5f, 0.0f));
+    scene.add("camera", camera);
+    auto sun = std::make_shared<SceneObject>(glm::vec3(2.0f, 6.0f, 3.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), glm::vec3(0.0f, -1.0f, 0.0f)));
+    scene.add("sun", sun);
+    scene.add("model", object);
+    SceneRenderer renderer;
+    renderer.renderShadows(scene, 0.0f);
+    SmallViewport viewport(size, size);
+    renderer.renderObjects(scene, 0.0f);
+    std::vector<float> pixels(size * size * 4);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+    PostProcessing::getSceneFrameBuffer()->unbind();
+    return pixels;
+}
+
+// Through the whole frame (variant choice, skin upload, depth pre-pass, lit pass) a
+// posed mesh looks as the same mesh baked into its pose on the CPU and drawn still.
+TEST_F(DeformingMeshTest, TheLitPassDrawsAPosedMeshAsItsBakedCopy)
+{
+    const MeshData data = withMorphTargets(createSkinnedTube(16, 24, 0.25f, 2.0f, 2));
+    BentTube rig(data, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    rig.mesh->setMorphWeight(0, 0.5f);
+    rig.bend(10.0f, 70.0f);
+    const Reference reference = cpuReference(rig, data);
+    MeshData baked{reference.positions, reference.normals, data.texCoords, data.indices, {}, {}, {}, {}, {}};
+    auto still = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    still->addMesh(std::make_shared<Mesh>(std::move(baked)));
+
+    const std::vector<float> posed = renderLit(rig.object);
+    const std::vector<float> expected = renderLit(still);
+    double sum = 0.0;
+    int covered = 0;
+    for (std::size_t i = 0; i < posed.size(); ++i) {
+        sum += std::abs(posed[i] - expected[i]);
+        covered += i % 4 == 0 && expected[i] > 0.0f;
+    }
+    EXPECT_GT(covered, 200);
+    // Positions rounded differently on the way (blended matrices against baked
+    // vertices) may move an edge across a pixel centre on another driver; llvmpipe
+    // draws the two alike to the bit. Drawn unposed, the mean is about 0.05.
+    EXPECT_LT(sum / static_cast<double>(posed.size()), 1e-4);
 }
 
 // Reads the shadow map's depth at the texel a world point falls in.
