@@ -4,7 +4,6 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
-
 #include <utility>
 
 namespace ZarvoLight {

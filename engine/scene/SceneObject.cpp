@@ -132,6 +132,7 @@ void SceneObject::drawMeshes() const
             applyPlacement(i);
             sent = &meshes[i].placement;
         }
+        applyDeformation(i);
         meshes[i].mesh->draw();
     }
     glFrontFace(GL_CCW);
