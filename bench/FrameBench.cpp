@@ -23,6 +23,7 @@
 #include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
 #include "renderer/Camera.h"
+#include "scene/Animator.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -355,6 +356,8 @@ struct Characters {
     PassSamples skinned{"10 skinned tubes of 20,000 triangles and 50 bones", {}};
     PassSamples still{"the same tubes, still", {}};
     std::vector<double> posing;
+    // The graph's share of posing: world matrices, placements and skins.
+    std::vector<double> placing;
     std::uint64_t allocations = 0;
 };
 
@@ -377,6 +380,7 @@ Character skinnedCharacter(const std::shared_ptr<Mesh>& mesh, glm::vec3 position
     character.object->addMesh(mesh);
     character.graph->addInstance(0, 0);
     character.object->setSceneGraph(character.graph);
+    character.graph->placeMeshes(*character.object);
     return character;
 }
 
@@ -394,21 +398,28 @@ std::shared_ptr<Mesh> characterMesh(bool skinned)
     return mesh;
 }
 
-// Every bone bends a little about Z, in a wave that runs along the chain and differs
-// from one character to the next.
-void pose(const std::vector<Character>& cast, float time)
+// A looping two-second wave along the chain: every bone but the first bends a little
+// about Z, on nine keys, in a phase that differs from one character to the next.
+std::shared_ptr<Animator> waveAnimator(const Character& character, float phase)
 {
-    const float segment = characterLength / characterBones;
-    for (std::size_t c = 0; c < cast.size(); ++c) {
-        SceneGraph& graph = *cast[c].graph;
-        for (unsigned bone = 1; bone < characterBones; ++bone) {
-            const float angle = 0.06f * std::sin(time * 2.0f + 0.25f * bone + static_cast<float>(c));
-            graph.setLocal(bone + 1, glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(segment, 0.0f, 0.0f)),
-                                                 angle, glm::vec3(0.0f, 0.0f, 1.0f)));
+    constexpr int keys = 9;
+    constexpr float duration = 2.0f;
+    Animation wave{"wave", duration, {}, {}};
+    for (unsigned bone = 1; bone < characterBones; ++bone) {
+        NodeChannel channel;
+        channel.node = bone + 1;
+        channel.restTranslation = glm::vec3(characterLength / characterBones, 0.0f, 0.0f);
+        for (int key = 0; key < keys; ++key) {
+            const float time = duration * static_cast<float>(key) / (keys - 1);
+            const float angle = 0.06f * std::sin(3.14159265f * time + 0.25f * static_cast<float>(bone) + phase);
+            channel.rotation.keys.push_back({time, glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f))});
         }
-        graph.update();
-        graph.placeMeshes(*cast[c].object);
+        wave.nodes.push_back(std::move(channel));
     }
+    auto animator = std::make_shared<Animator>(character.object, std::vector<Animation>{std::move(wave)});
+    animator->setLooping(true);
+    animator->play();
+    return animator;
 }
 
 Scene characterScene(const Scene& demo, const std::vector<Character>& cast)
@@ -427,9 +438,17 @@ Scene characterScene(const Scene& demo, const std::vector<Character>& cast)
 std::vector<Character> castOf(const std::shared_ptr<Mesh>& mesh)
 {
     std::vector<Character> cast;
-    for (int c = 0; c < characters; ++c)
+    for (int c = 0; c < characters; ++c) {
         cast.push_back(skinnedCharacter(mesh, glm::vec3(0.0f, 1.1f * (c - characters / 2), 0.0f)));
+        cast.back().object->setAnimator(waveAnimator(cast.back(), static_cast<float>(c)));
+    }
     return cast;
+}
+
+void advance(const std::vector<Character>& cast, float deltaTime)
+{
+    for (const Character& character : cast)
+        character.object->getAnimator()->advance(deltaTime);
 }
 
 double timeScenePass(SceneRenderer& renderer, Scene& scene)
@@ -453,23 +472,29 @@ Characters timeCharacters(App& app)
     const CopyPass copy;
     Characters times;
     for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
-        const float time = static_cast<float>(frame) * fixedStep;
         const double unit = timeFinished([&] { copy.run(); });
         const auto start = BenchClock::now();
-        pose(skinnedCast, time);
+        advance(skinnedCast, fixedStep);
         const double posing = millisecondsSince(start);
+        const auto placingStart = BenchClock::now();
+        for (const Character& character : skinnedCast) {
+            character.graph->update();
+            character.graph->placeMeshes(*character.object);
+        }
+        const double placing = millisecondsSince(placingStart);
         const double skinnedPass = timeScenePass(renderer, skinned);
         const double stillPass = timeScenePass(renderer, still);
         if (frame < warmUpFrames)
             continue;
         times.unit.milliseconds.push_back(unit);
         times.posing.push_back(posing);
+        times.placing.push_back(placing);
         times.skinned.milliseconds.push_back(skinnedPass);
         times.still.milliseconds.push_back(stillPass);
     }
     AllocationCounter::start();
     for (int frame = 0; frame < measuredFrames; ++frame) {
-        pose(skinnedCast, static_cast<float>(frame) * fixedStep);
+        advance(skinnedCast, fixedStep);
         timeScenePass(renderer, skinned);
     }
     AllocationCounter::stop();
@@ -489,9 +514,10 @@ void printCharacters(std::FILE* out, const Characters& times)
         table.add({pass->name, fixed(time, 2), fixed(time / unit, 2), fixed(time / still, 2) + " x"});
     }
     table.print(out);
-    Table posing({"posing all ten (setLocal, update, placeMeshes)", "ms per frame", "heap allocations, " +
+    Table posing({"posing all ten (Animator::advance)", "ms per frame", "heap allocations, " +
                   std::to_string(measuredFrames) + " frames of posing and drawing"});
     posing.add({"50 bones each", fixed(median(times.posing), 4), std::to_string(times.allocations)});
+    posing.add({"of which SceneGraph::update and placeMeshes", fixed(median(times.placing), 4), ""});
     posing.print(out);
 }
 

@@ -41,8 +41,12 @@ void deform(inout vec3 position, inout vec3 normal, inout vec3 tangent)
     }
 #endif
 #ifdef USE_SKINNING
+    // What the weights leave short of 1 stays in the bind pose: a vertex that the file
+    // ties to no bone (all weights 0) stays where the placement puts it.
+    float unbound = 1.0 - dot(a_BoneWeights, vec4(1.0));
     mat4 skin = a_BoneWeights.x * skinMatrices[a_BoneIndices.x] + a_BoneWeights.y * skinMatrices[a_BoneIndices.y] +
-                a_BoneWeights.z * skinMatrices[a_BoneIndices.z] + a_BoneWeights.w * skinMatrices[a_BoneIndices.w];
+                a_BoneWeights.z * skinMatrices[a_BoneIndices.z] + a_BoneWeights.w * skinMatrices[a_BoneIndices.w] +
+                unbound * mat4(1.0);
     position = (skin * vec4(position, 1.0)).xyz;
     normal = mat3(skin) * normal;
     tangent = mat3(skin) * tangent;

@@ -269,9 +269,12 @@ void SceneRenderer::sortBlended(const Scene& scene)
         return;
     const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
     for (Draw& draw : blendedDraws) {
-        const glm::vec3 centre = draw.object->getTransform()->computeModelMatrix() *
-                                 draw.object->getPlacement(draw.entry) *
-                                 glm::vec4(draw.mesh->getBounds().center(), 1.0f);
+        const glm::mat4 model = draw.object->getTransform()->computeModelMatrix();
+        // A deforming mesh is where its pose puts it, which its placement alone does not say.
+        const glm::vec3 centre =
+            draw.vertexFeatures
+                ? model * glm::vec4(draw.object->getModelBounds(draw.entry).center(), 1.0f)
+                : model * draw.object->getPlacement(draw.entry) * glm::vec4(draw.mesh->getBounds().center(), 1.0f);
         const glm::vec3 offset = centre - eye;
         draw.distance = glm::dot(offset, offset);
     }

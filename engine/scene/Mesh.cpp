@@ -62,21 +62,29 @@ bool hasSkin(const MeshData& data)
            data.boneWeights.size() == data.positions.size();
 }
 
-std::vector<BoundingBox> boneBoundsOf(const MeshData& data)
+// Vertices whose weights fall short of 1 keep that share of the bind pose (see the
+// skinning vertex stage), so they count in the unbound box too.
+constexpr float fullWeight = 1.0f - 1e-3f;
+
+Mesh::SkinBounds skinBoundsOf(const MeshData& data)
 {
-    std::vector<BoundingBox> boxes;
+    Mesh::SkinBounds boxes;
     if (!hasSkin(data))
         return boxes;
     const std::vector<BoundingBox> reach = vertexReach(data);
-    for (std::size_t v = 0; v < reach.size(); ++v)
+    for (std::size_t v = 0; v < reach.size(); ++v) {
+        const glm::vec4 weights = data.boneWeights[v];
         for (int slot = 0; slot < 4; ++slot) {
-            if (!(data.boneWeights[v][slot] > 0.0f))
+            if (!(weights[slot] > 0.0f))
                 continue;
             const std::size_t bone = data.boneIndices[v][slot];
-            if (bone >= boxes.size())
-                boxes.resize(bone + 1);
-            boxes[bone].add(reach[v]);
+            if (bone >= boxes.bones.size())
+                boxes.bones.resize(bone + 1);
+            boxes.bones[bone].add(reach[v]);
         }
+        if (!(weights.x + weights.y + weights.z + weights.w >= fullWeight))
+            boxes.unbound.add(reach[v]);
+    }
     return boxes;
 }
 
@@ -126,7 +134,7 @@ std::shared_ptr<MeshBuffer> bufferOf(MeshData& data)
 Mesh::Mesh(MeshData data)
     : bounds(boundsOf(data.positions)),
       morphedBounds(morphedBoundsOf(data)),
-      boneBounds(boneBoundsOf(data)),
+      skinBounds(skinBoundsOf(data)),
       morphWeights(data.morphTargets.size(), 0.0f)
 {
     buffer = bufferOf(data);
@@ -135,9 +143,9 @@ Mesh::Mesh(MeshData data)
 void Mesh::setBones(std::vector<Bone> newBones)
 {
     bones = std::move(newBones);
-    if (bones.size() < boneBounds.size())
+    if (bones.size() < skinBounds.bones.size())
         Log::getLogger()->error("Mesh has {0} bones, but its vertices name {1}; the others stay unposed",
-                                bones.size(), boneBounds.size());
+                                bones.size(), skinBounds.bones.size());
 }
 
 void Mesh::setMaterial(std::shared_ptr<Material> newMaterial)

@@ -44,13 +44,19 @@ public:
     // mesh's placement puts them.
     void setBones(std::vector<Bone> newBones);
     const std::vector<Bone>& getBones() const { return bones; }
+    // Where a skinned mesh's vertices can go, in boxes like getMorphedBounds: per bone
+    // index, the box of the vertices that bone moves with a weight above 0 (empty for a
+    // bone that moves none), and the box of those whose weights fall short of 1 and so
+    // keep some of the bind pose. Each carried by its own matrix (a bone's skin matrix,
+    // the identity for the unbound box), the boxes hold the posed mesh: each posed
+    // vertex is a weighted mean of those matrices' images of it.
+    struct SkinBounds {
+        std::vector<BoundingBox> bones;
+        BoundingBox unbound;
+    };
+    const SkinBounds& getSkinBounds() const { return skinBounds; }
     // Whether its data brought bone weights (the GPU then skins it once it has bones).
-    bool isSkinned() const { return !boneBounds.empty(); }
-    // Per bone index, the box (as getMorphedBounds) of the vertices that bone moves with a
-    // weight above 0; empty for a bone that moves none. Skinned by their bones' matrices,
-    // these boxes hold the posed mesh: each posed vertex is a weighted mean of its
-    // bones' images of it.
-    const std::vector<BoundingBox>& getBoneBounds() const { return boneBounds; }
+    bool isSkinned() const { return !skinBounds.bones.empty() || !skinBounds.unbound.isEmpty(); }
 
     // One weight per morph target of its data, all 0 at first.
     std::size_t getMorphTargetCount() const { return morphWeights.size(); }
@@ -67,7 +73,7 @@ public:
 private:
     BoundingBox bounds;
     BoundingBox morphedBounds;
-    std::vector<BoundingBox> boneBounds;
+    SkinBounds skinBounds;
     std::shared_ptr<MeshBuffer> buffer;
     std::shared_ptr<Material> material;
     std::vector<Bone> bones;

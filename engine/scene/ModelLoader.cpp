@@ -161,10 +161,15 @@ ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, con
             target->setSceneGraph(std::make_shared<SceneGraph>());
         SceneGraph& graph = *target->getSceneGraph();
         const std::size_t firstNode = graph.getNodes().size();
+        const std::size_t firstEntry = target->getMeshCount();
         addNodes(*target, graph, *scene);
         bindBones(graph, firstNode, *scene);
-        // Skinned meshes are drawn in the file's own pose until something poses them.
+        // Skinned meshes are drawn in the file's own pose until something poses them,
+        // and the model's bounds are where that pose puts them.
         graph.placeMeshes(*target);
+        current.info.bounds = BoundingBox{};
+        for (std::size_t entry = firstEntry; entry < target->getMeshCount(); ++entry)
+            current.info.bounds.add(target->getModelBounds(entry));
         addAnimator(target, graph, firstNode, *scene);
         current.info.materials = current.materialsUsed.size();
         for (const auto& [index, metallicRoughness] : current.materialsUsed)

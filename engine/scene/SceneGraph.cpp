@@ -4,7 +4,6 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
-
 #include <utility>
 
 namespace ZarvoLight {
@@ -57,7 +56,14 @@ void SceneGraph::placeMeshes(SceneObject& object) const
 void SceneGraph::poseSkin(std::vector<glm::mat4>& skin, const Mesh& mesh, const glm::mat4& placement) const
 {
     const std::vector<Mesh::Bone>& bones = mesh.getBones();
-    skin.resize(std::max(bones.size(), mesh.getBoneBounds().size()), glm::mat4(1.0f));
+    skin.resize(std::max(bones.size(), mesh.getSkinBounds().bones.size()), glm::mat4(1.0f));
+    // A skinned mesh's node often stands at the model's origin: then the bones' matrices
+    // are the skin as they are, and half the products are saved.
+    if (placement == glm::mat4(1.0f)) {
+        for (std::size_t k = 0; k < bones.size(); ++k)
+            skin[k] = worlds[bones[k].node] * bones[k].offset;
+        return;
+    }
     const glm::mat4 fromModel = glm::inverse(placement);
     for (std::size_t k = 0; k < bones.size(); ++k)
         skin[k] = fromModel * worlds[bones[k].node] * bones[k].offset;

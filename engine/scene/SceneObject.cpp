@@ -132,6 +132,7 @@ void SceneObject::drawMeshes() const
             applyPlacement(i);
             sent = &meshes[i].placement;
         }
+        applyDeformation(i);
         meshes[i].mesh->draw();
     }
     glFrontFace(GL_CCW);
@@ -152,15 +153,20 @@ BoundingBox SceneObject::getBounds() const
     return world;
 }
 
+BoundingBox SceneObject::getModelBounds(std::size_t index) const
+{
+    return boundsOf(meshes[index], glm::mat4(1.0f));
+}
+
 BoundingBox SceneObject::boundsOf(const MeshEntry& entry, const glm::mat4& model) const
 {
     const glm::mat4 placed = model * entry.placement;
     if (entry.skin.empty())
         return entry.mesh->getMorphedBounds().transformed(placed);
-    const std::vector<BoundingBox>& bones = entry.mesh->getBoneBounds();
-    BoundingBox box;
-    for (std::size_t k = 0; k < bones.size() && k < entry.skin.size(); ++k)
-        box.add(bones[k].transformed(placed * entry.skin[k]));
+    const Mesh::SkinBounds& skinBounds = entry.mesh->getSkinBounds();
+    BoundingBox box = skinBounds.unbound.transformed(placed);
+    for (std::size_t k = 0; k < skinBounds.bones.size() && k < entry.skin.size(); ++k)
+        box.add(skinBounds.bones[k].transformed(placed * entry.skin[k]));
     return box;
 }
 

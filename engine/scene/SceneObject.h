@@ -85,7 +85,10 @@ public:
     // every mesh, advances the path follower. A pose change made by the camera or the
     // follower therefore shows in the next pass. deltaTime in seconds.
     void update(float deltaTime);
-    // The drawing part of `update` alone: sends the transform, draws every mesh.
+    // The drawing part of `update` alone: sends the transform, draws every mesh. Both
+    // draw with the active program as it is and send each deforming entry's skin and
+    // morph targets (applyDeformation), so a skinned or morphing mesh shows its pose
+    // when that program deforms (SceneRenderer picks programs that do), else its bind pose.
     void draw();
     // Sends "u_ModelMatrix" (the model matrix times the entry's placement) and
     // "u_NormalMatrix" (its inverse transpose) to the active shader, and makes the
@@ -98,10 +101,12 @@ public:
 
     // Of its meshes at their placements, in world units at the transform's current
     // pose; empty without meshes. A skinned entry counts in its current pose (its bones'
-    // boxes through their skin matrices, see Mesh::getBoneBounds) and a morphing one with
+    // boxes through their skin matrices, see Mesh::getSkinBounds) and a morphing one with
     // every target at weight 1 (Mesh::getMorphedBounds), so that shadows and framing
     // hold the mesh however it moves.
     BoundingBox getBounds() const;
+    // The same for one entry, in model space (without the transform).
+    BoundingBox getModelBounds(std::size_t index) const;
 
 private:
     struct MeshEntry {

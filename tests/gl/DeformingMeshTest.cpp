@@ -1,16 +1,20 @@
+#include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
 #include "frame/SceneRenderer.h"
 #include "frame/ShaderVariants.h"
+#include "renderer/Camera.h"
 #include "renderer/MeshBuffer.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
+#include "scene/ModelLoader.h"
 #include "scene/SceneGraph.h"
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "Picture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -22,17 +26,19 @@ using namespace ZarvoLight;
 
 namespace {
 
-// A tube of two bones along +X, whose mesh node stands off the origin and turned so
-// that a wrong placement shows, bent at both joints.
+// Where the tube's mesh node stands: off the origin and turned, so that a wrong
+// placement shows.
+const glm::mat4 offsetMeshNode =
+    glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, -0.2f, 0.1f)), glm::radians(15.0f), {0, 0, 1});
+
+// A tube of two bones along +X from its mesh node, bent at both joints.
 struct BentTube {
     static constexpr std::size_t root = 0, firstBone = 1, secondBone = 2, meshNode = 3;
 
     explicit BentTube(MeshData data, glm::vec3 position = {0.5f, 1.0f, -2.0f}, glm::vec3 rotation = {10.0f, 30.0f, 0.0f},
-                      glm::vec3 scale = glm::vec3(1.5f))
+                      glm::vec3 scale = glm::vec3(1.5f), const glm::mat4& meshBind = offsetMeshNode)
         : object(std::make_shared<SceneObject>(position, rotation, scale)), graph(std::make_shared<SceneGraph>())
     {
-        const glm::mat4 meshBind =
-            glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, -0.2f, 0.1f)), glm::radians(15.0f), {0, 0, 1});
         graph->addNode("root", SceneGraph::noParent, glm::mat4(1.0f));
         graph->addNode("first bone", root, meshBind);
         graph->addNode("second bone", firstBone, glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 0.0f}));
@@ -65,6 +71,16 @@ struct BentTube {
 MeshData tube()
 {
     return createSkinnedTube(8, 16, 0.1f, 2.0f, 2);
+}
+
+// Files may tie some vertices of a skinned mesh to no bone: all four weights 0. Here
+// the far end's ring.
+MeshData tubeWithUnboundEnd()
+{
+    MeshData data = tube();
+    for (std::size_t v = data.positions.size() - 8; v < data.positions.size(); ++v)
+        data.boneWeights[v] = glm::vec4(0.0f);
+    return data;
 }
 
 // Two targets: the first moves every vertex and turns its normal, the second moves the
@@ -108,8 +124,10 @@ Reference cpuReference(const BentTube& rig, const MeshData& data)
         glm::mat4 skin = rig.object->getPlacement(0);
         glm::mat3 normalSkin = glm::transpose(glm::inverse(glm::mat3(skin)));
         if (!data.boneWeights.empty()) {
-            skin = glm::mat4(0.0f);
-            normalSkin = glm::mat3(0.0f);
+            // What the weights leave short of 1 stays at the placement.
+            const float unbound = 1.0f - glm::dot(data.boneWeights[v], glm::vec4(1.0f));
+            skin = unbound * skin;
+            normalSkin = unbound * normalSkin;
             for (int slot = 0; slot < 4; ++slot) {
                 const Mesh::Bone& bone = rig.mesh->getBones()[data.boneIndices[v][slot]];
                 const glm::mat4 boneSkin = rig.graph->getWorld(bone.node) * bone.offset;
@@ -200,16 +218,19 @@ TEST_F(DeformingMeshTest, EveryProgramPutsTheVerticesWhereTheCpuDoes)
         const char* name;
         MeshData data;
         std::vector<float> weights;
+        glm::mat4 meshNode = offsetMeshNode;
     };
     const std::vector<Case> cases = {
         {"skinned", tube(), {}},
+        {"skinned, its mesh node at the origin", tube(), {}, glm::mat4(1.0f)},
         {"morphed", [] { MeshData d = withMorphTargets(tube()); d.boneIndices.clear(); d.boneWeights.clear(); return d; }(),
          {0.7f, -0.4f}},
         {"morphed, then skinned", withMorphTargets(tube()), {0.6f, 1.0f}},
+        {"skinned, its far end tied to no bone", tubeWithUnboundEnd(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BentTube rig(c.data);
+        BentTube rig(c.data, {0.5f, 1.0f, -2.0f}, {10.0f, 30.0f, 0.0f}, glm::vec3(1.5f), c.meshNode);
         for (std::size_t t = 0; t < c.weights.size(); ++t)
             rig.mesh->setMorphWeight(t, c.weights[t]);
         rig.bend(20.0f, 60.0f);
@@ -273,16 +294,89 @@ TEST_F(DeformingMeshTest, AMorphTargetAtWeightZeroAndOneGivesTheBaseAndTheTarget
 TEST_F(DeformingMeshTest, BoundsHoldTheMeshInItsPose)
 {
     for (const float bend : {0.0f, 50.0f, 120.0f}) {
-        SCOPED_TRACE(bend);
-        BentTube rig(tube());
-        rig.bend(bend / 2.0f, bend);
-        const BoundingBox bounds = rig.object->getBounds();
-        for (const glm::vec3& position : cpuReference(rig, tube()).positions)
-            for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_GE(position[axis], bounds.min[axis] - 1e-4f);
-                EXPECT_LE(position[axis], bounds.max[axis] + 1e-4f);
-            }
+        for (const bool unboundEnd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bend << (unboundEnd ? " degrees, far end tied to no bone" : " degrees"));
+            const MeshData data = unboundEnd ? tubeWithUnboundEnd() : tube();
+            BentTube rig(data);
+            rig.bend(bend / 2.0f, bend);
+            const BoundingBox bounds = rig.object->getBounds();
+            for (const glm::vec3& position : cpuReference(rig, data).positions)
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(position[axis], bounds.min[axis] - 1e-4f);
+                    EXPECT_LE(position[axis], bounds.max[axis] + 1e-4f);
+                }
+        }
     }
+}
+
+// A loaded skinned model is posed once at load: drawn and bounded where its bones put it
+// in the file's pose, not where its mesh node would. In glTF's simple skin both inverse
+// bind matrices move the strip (x from 0 to 1) half a unit left of its joints.
+TEST_F(DeformingMeshTest, ALoadedSkinnedModelStandsInItsFilesPose)
+{
+    auto object = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    const ModelInfo info =
+        ModelLoader::instance()->loadModel(object, "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf");
+    ASSERT_TRUE(info.imported);
+    ASSERT_EQ(object->getMeshCount(), 1u);
+    EXPECT_EQ(object->getSkin(0).size(), 2u);
+    for (const BoundingBox& bounds : {info.bounds, object->getBounds()}) {
+        EXPECT_LT(glm::length(bounds.min - glm::vec3(-0.5f, 0.0f, 0.0f)), 1e-5f);
+        EXPECT_LT(glm::length(bounds.max - glm::vec3(0.5f, 2.0f, 0.0f)), 1e-5f);
+    }
+}
+
+// The scene frame buffer's colour after the renderer's shadow and lit passes over a
+// camera, a sun and `object`, in a size x size viewport.
+std::vector<float> renderLit(const std::shared_ptr<SceneObject>& object)
+{
+    constexpr int size = 48;
+    Scene scene;
+    auto camera = std::make_shared<SceneObject>(glm::vec3(0.9f, 0.8f, 3.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    camera->setCamera(std::make_shared<Camera>(45.0f, 1.0f, 0.1f, 20.0f, camera->getTransform()));
+    camera->getCamera()->lookAt(glm::vec3(0.9f, 0.5f, 0.0f));
+    scene.add("camera", camera);
+    auto sun = std::make_shared<SceneObject>(glm::vec3(2.0f, 6.0f, 3.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), glm::vec3(0.0f, -1.0f, 0.0f)));
+    scene.add("sun", sun);
+    scene.add("model", object);
+    SceneRenderer renderer;
+    renderer.renderShadows(scene, 0.0f);
+    SmallViewport viewport(size, size);
+    renderer.renderObjects(scene, 0.0f);
+    std::vector<float> pixels(size * size * 4);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
+    PostProcessing::getSceneFrameBuffer()->unbind();
+    return pixels;
+}
+
+// Through the whole frame (variant choice, skin upload, depth pre-pass, lit pass) a
+// posed mesh looks as the same mesh baked into its pose on the CPU and drawn still.
+TEST_F(DeformingMeshTest, TheLitPassDrawsAPosedMeshAsItsBakedCopy)
+{
+    const MeshData data = withMorphTargets(createSkinnedTube(16, 24, 0.25f, 2.0f, 2));
+    BentTube rig(data, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    rig.mesh->setMorphWeight(0, 0.5f);
+    rig.bend(10.0f, 70.0f);
+    const Reference reference = cpuReference(rig, data);
+    MeshData baked{reference.positions, reference.normals, data.texCoords, data.indices, {}, {}, {}, {}, {}};
+    auto still = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    still->addMesh(std::make_shared<Mesh>(std::move(baked)));
+
+    const std::vector<float> posed = renderLit(rig.object);
+    const std::vector<float> expected = renderLit(still);
+    double sum = 0.0;
+    int covered = 0;
+    for (std::size_t i = 0; i < posed.size(); ++i) {
+        sum += std::abs(posed[i] - expected[i]);
+        covered += i % 4 == 0 && expected[i] > 0.0f;
+    }
+    EXPECT_GT(covered, 200);
+    // Positions rounded differently on the way (blended matrices against baked
+    // vertices) may move an edge across a pixel centre on another driver; llvmpipe
+    // draws the two alike to the bit. Drawn unposed, the mean is about 0.05.
+    EXPECT_LT(sum / static_cast<double>(posed.size()), 1e-4);
 }
 
 // Reads the shadow map's depth at the texel a world point falls in.
