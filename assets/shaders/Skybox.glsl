@@ -24,13 +24,15 @@ in vec3 v_Direction;
 
 layout(binding = 5) uniform samplerCube u_Skybox;
 
-// The scene frame buffer's colour. An overcast sky is never bright enough to bloom: the
-// sky box masks the bright image while it draws (see Skybox::draw).
+// The scene frame buffer's two attachments: colour, and the part that blooms.
 layout(location = 0) out vec4 FragColor;
+layout(location = 1) out vec4 BrightColor;
 
 void main()
 {
     // Images are stored display-encoded; the scene works on linear values.
     vec3 sky = pow(texture(u_Skybox, v_Direction).rgb, vec3(2.2));
     FragColor = vec4(sky, 1.0);
+    // An overcast sky is never bright enough to bloom.
+    BrightColor = vec4(0.0, 0.0, 0.0, 1.0);
 }
