@@ -27,10 +27,14 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
+#include "scene/SceneGraph.h"
 #include "scene/Transform.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <sys/resource.h>
+
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -338,6 +342,159 @@ void printSphereGrid(std::FILE* out, const SphereGrid& grid)
     table.print(out);
 }
 
+// ---- Skinned characters ---------------------------------------------------------
+
+// Ten objects sharing one character-sized mesh, a tube of 20,000 triangles along a chain
+// of 50 bones, each object with its own graph and pose; and the same ten drawn still.
+constexpr int characters = 10;
+constexpr unsigned characterBones = 50;
+constexpr float characterLength = 6.0f;
+
+struct Characters {
+    PassSamples unit{"RGBA16F copy (the unit)", {}};
+    PassSamples skinned{"10 skinned tubes of 20,000 triangles and 50 bones", {}};
+    PassSamples still{"the same tubes, still", {}};
+    std::vector<double> posing;
+    std::uint64_t allocations = 0;
+};
+
+struct Character {
+    std::shared_ptr<SceneObject> object;
+    std::shared_ptr<SceneGraph> graph;
+};
+
+// Node 0 is the root, bone k is node k + 1 (its parent the bone before), and the mesh
+// stands at the root; offsets undo each bone's place along the tube in the bind pose.
+Character skinnedCharacter(const std::shared_ptr<Mesh>& mesh, glm::vec3 position)
+{
+    Character character{std::make_shared<SceneObject>(position, glm::vec3(0.0f), glm::vec3(1.0f)),
+                        std::make_shared<SceneGraph>()};
+    const float segment = characterLength / characterBones;
+    character.graph->addNode("root", SceneGraph::noParent, glm::mat4(1.0f));
+    for (unsigned bone = 0; bone < characterBones; ++bone)
+        character.graph->addNode("bone " + std::to_string(bone), static_cast<int>(bone),
+                                 glm::translate(glm::mat4(1.0f), glm::vec3(bone == 0 ? 0.0f : segment, 0.0f, 0.0f)));
+    character.object->addMesh(mesh);
+    character.graph->addInstance(0, 0);
+    character.object->setSceneGraph(character.graph);
+    return character;
+}
+
+std::shared_ptr<Mesh> characterMesh(bool skinned)
+{
+    auto mesh = std::make_shared<Mesh>(createSkinnedTube(20, 500, 0.25f, characterLength, characterBones));
+    mesh->setMaterial(std::make_shared<Material>(glm::vec3(0.2f, 0.8f, 0.3f), 32.0f, glm::vec3(0.8f, 0.5f, 0.3f)));
+    if (!skinned)
+        return mesh;
+    std::vector<Mesh::Bone> bones;
+    const float segment = characterLength / characterBones;
+    for (unsigned bone = 0; bone < characterBones; ++bone)
+        bones.push_back({bone + 1, glm::translate(glm::mat4(1.0f), glm::vec3(-segment * bone, 0.0f, 0.0f))});
+    mesh->setBones(std::move(bones));
+    return mesh;
+}
+
+// Every bone bends a little about Z, in a wave that runs along the chain and differs
+// from one character to the next.
+void pose(const std::vector<Character>& cast, float time)
+{
+    const float segment = characterLength / characterBones;
+    for (std::size_t c = 0; c < cast.size(); ++c) {
+        SceneGraph& graph = *cast[c].graph;
+        for (unsigned bone = 1; bone < characterBones; ++bone) {
+            const float angle = 0.06f * std::sin(time * 2.0f + 0.25f * bone + static_cast<float>(c));
+            graph.setLocal(bone + 1, glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(segment, 0.0f, 0.0f)),
+                                                 angle, glm::vec3(0.0f, 0.0f, 1.0f)));
+        }
+        graph.update();
+        graph.placeMeshes(*cast[c].object);
+    }
+}
+
+Scene characterScene(const Scene& demo, const std::vector<Character>& cast)
+{
+    Scene scene;
+    auto camera = std::make_shared<SceneObject>(glm::vec3(3.0f, 0.0f, 16.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    camera->setCamera(std::make_shared<Camera>(45.0f, 16.0f / 9.0f, 0.1f, 100.0f, camera->getTransform()));
+    scene.add("camera", camera);
+    scene.add("sun", demo.sun);
+    scene.sky = demo.sky;
+    for (std::size_t c = 0; c < cast.size(); ++c)
+        scene.add("character " + std::to_string(c), cast[c].object);
+    return scene;
+}
+
+std::vector<Character> castOf(const std::shared_ptr<Mesh>& mesh)
+{
+    std::vector<Character> cast;
+    for (int c = 0; c < characters; ++c)
+        cast.push_back(skinnedCharacter(mesh, glm::vec3(0.0f, 1.1f * (c - characters / 2), 0.0f)));
+    return cast;
+}
+
+double timeScenePass(SceneRenderer& renderer, Scene& scene)
+{
+    renderer.renderShadows(scene, 0.0f);
+    const double time = timeFinished([&] { renderer.renderObjects(scene, 0.0f); });
+    PostProcessing::getSceneFrameBuffer()->unbind();
+    return time;
+}
+
+// Posing all ten, then their scene pass, each frame; the same draws still; and the
+// heap allocations of posing and drawing once warm.
+Characters timeCharacters(App& app)
+{
+    const Scene& demo = sceneLayerOf(app).getFrameScene();
+    const std::vector<Character> skinnedCast = castOf(characterMesh(true));
+    const std::vector<Character> stillCast = castOf(characterMesh(false));
+    Scene skinned = characterScene(demo, skinnedCast);
+    Scene still = characterScene(demo, stillCast);
+    SceneRenderer renderer;
+    const CopyPass copy;
+    Characters times;
+    for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
+        const float time = static_cast<float>(frame) * fixedStep;
+        const double unit = timeFinished([&] { copy.run(); });
+        const auto start = BenchClock::now();
+        pose(skinnedCast, time);
+        const double posing = millisecondsSince(start);
+        const double skinnedPass = timeScenePass(renderer, skinned);
+        const double stillPass = timeScenePass(renderer, still);
+        if (frame < warmUpFrames)
+            continue;
+        times.unit.milliseconds.push_back(unit);
+        times.posing.push_back(posing);
+        times.skinned.milliseconds.push_back(skinnedPass);
+        times.still.milliseconds.push_back(stillPass);
+    }
+    AllocationCounter::start();
+    for (int frame = 0; frame < measuredFrames; ++frame) {
+        pose(skinnedCast, static_cast<float>(frame) * fixedStep);
+        timeScenePass(renderer, skinned);
+    }
+    AllocationCounter::stop();
+    times.allocations = AllocationCounter::calls();
+    return times;
+}
+
+void printCharacters(std::FILE* out, const Characters& times)
+{
+    const double unit = median(times.unit.milliseconds);
+    std::fprintf(out, "## Skinned characters, the scene pass alone and the CPU's posing (medians of %d frames)\n\n",
+                 measuredFrames);
+    Table table({"pass", "ms", "copy units", "over still"});
+    const double still = median(times.still.milliseconds);
+    for (const PassSamples* pass : {&times.skinned, &times.still}) {
+        const double time = median(pass->milliseconds);
+        table.add({pass->name, fixed(time, 2), fixed(time / unit, 2), fixed(time / still, 2) + " x"});
+    }
+    table.print(out);
+    Table posing({"posing all ten (setLocal, update, placeMeshes)", "ms per frame", "heap allocations, " +
+                  std::to_string(measuredFrames) + " frames of posing and drawing"});
+    posing.add({"50 bones each", fixed(median(times.posing), 4), std::to_string(times.allocations)});
+    posing.print(out);
+}
+
 // ---- Report --------------------------------------------------------------------
 
 void printPasses(std::FILE* out, const std::vector<PassSamples>& samples)
@@ -511,6 +668,7 @@ int main(int, char** argv)
     const PassTimes& passes = *timedPasses;
     const std::vector<double> frames = timeFreeRunningFrames(*app);
     const SphereGrid sphereGrid = timeSphereGrid(*app);
+    const Characters characterTimes = timeCharacters(*app);
 
     sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
     runFrame(*app);
@@ -539,6 +697,7 @@ int main(int, char** argv)
     printVariants(out, variants);
     printParticles(out, particleSteps);
     printSphereGrid(out, sphereGrid);
+    printCharacters(out, characterTimes);
     std::fprintf(out, "## Memory\n\n");
     Table memory({"figure", "value"});
     memory.add({"heap allocations in " + std::to_string(allocationFrames) + " frames, path paused",
@@ -576,6 +735,10 @@ int main(int, char** argv)
         {"physically based spheres' scene pass <= 4 x its unshaded floor",
          fixed(median(sphereGrid.scene.milliseconds) / median(sphereGrid.floor.milliseconds), 2) + " x floor",
          median(sphereGrid.scene.milliseconds) <= 4.0 * median(sphereGrid.floor.milliseconds)},
+        {"posing ten 50-bone characters <= 0.1 ms per frame", fixed(median(characterTimes.posing), 4) + " ms",
+         median(characterTimes.posing) <= 0.1},
+        {"no heap allocation posing and drawing them", std::to_string(characterTimes.allocations),
+         characterTimes.allocations == 0},
     });
     std::fflush(out);
     app.reset();

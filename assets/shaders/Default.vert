@@ -1,6 +1,8 @@
 #version 430 core
 
-// The lit scene. Vertex inputs are MeshBuffer's attribute locations.
+// The lit scene. Vertex inputs are MeshBuffer's attribute locations. A skinned or
+// morphing mesh is drawn by variants with USE_SKINNING or USE_MORPHING defined, which
+// deform its vertices first (Deform.glsl); the others run none of that code.
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_TexCoord;
@@ -54,6 +56,10 @@ out VertexData {
 #include "Environment.glsl"
 #endif
 
+#if defined(USE_SKINNING) || defined(USE_MORPHING)
+#include "Deform.glsl"
+#endif
+
 // Surfaces steeper than this to the light (the tangent of the angle between normal and
 // light) take this slope; nearer grazing they are in their own shadow anyway.
 const float SHADOW_MAX_TANGENT = 10.0;
@@ -75,17 +81,23 @@ vec2 shadowSlope(vec3 worldNormal)
 
 void main()
 {
-    vec4 world = u_ModelMatrix * vec4(a_Position, 1.0);
+    vec3 position = a_Position;
+    vec3 normal = a_Normal;
+    vec3 tangent = a_Tangent.xyz;
+#if defined(USE_SKINNING) || defined(USE_MORPHING)
+    deform(position, normal, tangent);
+#endif
+    vec4 world = u_ModelMatrix * vec4(position, 1.0);
     vertexOut.worldPosition = world.xyz;
-    vertexOut.normal = u_NormalMatrix * a_Normal;
+    vertexOut.normal = u_NormalMatrix * normal;
     vertexOut.texCoord = a_TexCoord;
     vertexOut.color = a_Color;
 #ifdef MATERIAL_HAS_NORMAL_MAP
-    vertexOut.tangent = vec4(mat3(u_ModelMatrix) * a_Tangent.xyz, a_Tangent.w);
+    vertexOut.tangent = vec4(mat3(u_ModelMatrix) * tangent, a_Tangent.w);
 #elif defined(USE_IBL)
-    vec3 normal = normalize(vertexOut.normal);
-    vertexOut.irradianceEven = irradianceEvenBands(normal);
-    vertexOut.irradianceOdd = irradianceOddBands(normal);
+    vec3 worldNormal = normalize(vertexOut.normal);
+    vertexOut.irradianceEven = irradianceEvenBands(worldNormal);
+    vertexOut.irradianceOdd = irradianceOddBands(worldNormal);
 #endif
     vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
     vec3 inMap = (u_LightViewProjectionMatrix * world).xyz * 0.5 + 0.5;

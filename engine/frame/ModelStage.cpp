@@ -5,6 +5,7 @@
 #include "effects/PostProcessing.h"
 #include "renderer/Camera.h"
 #include "renderer/OrbitController.h"
+#include "scene/Animator.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -149,6 +150,11 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
 void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
 {
     model = std::move(newModel);
+    // A model that can move is shown moving, round and round.
+    if (const auto& animator = model->getAnimator()) {
+        animator->setLooping(true);
+        animator->play();
+    }
     // Centred on the origin, where the sun shines and the orbit starts.
     model->getTransform()->setPosition(-bounds.center());
     scene.add("model", model);
@@ -190,6 +196,8 @@ void ModelStage::setView(float yawDegrees, float pitchDegrees)
 // counts once its work has finished.
 void ModelStage::render(float deltaTime)
 {
+    if (model && model->getAnimator())
+        model->getAnimator()->advance(deltaTime);
     renderer.render(scene, deltaTime);
     frameComplete = model && !orbit->isFramePending() && renderer.environmentReady();
 }

@@ -42,7 +42,8 @@ public:
     Loaded load(const std::string& path, const ModelLoader::Progress& progress = {});
     // Shows `model` (loaded, at the identity pose, whose meshes span `bounds` in model
     // units) in place of the one shown, on a ground and under a sun fitted to it, and
-    // frames it. The stage keeps no other reference to the model it replaces.
+    // frames it. The stage keeps no other reference to the model it replaces. A model
+    // with an Animator starts playing its first animation, looping.
     void show(std::shared_ptr<SceneObject> model, const BoundingBox& bounds);
     // Frames the model again at the next render, looking the way the camera looks now.
     void frame();
@@ -51,7 +52,7 @@ public:
     // model again from there at the next render.
     void setView(float yawDegrees, float pitchDegrees);
     // One frame into the bound frame buffer's end of the chain (the window, or the
-    // headless buffer); deltaTime in seconds.
+    // headless buffer), after moving the model's animation on by deltaTime (seconds).
     void render(float deltaTime);
     // Whether the last frame rendered shows the stage as it will stay until something
     // changes: a model shown, and the framing asked for taken. A picture of the model

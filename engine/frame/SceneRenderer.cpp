@@ -68,11 +68,12 @@ BoundingBox boundsOf(const SceneRegistry& objects)
 }
 
 constexpr const char* litProgram = "DefaultShader";
+constexpr const char* shadowProgram = "ShadowMappingShader";
 
 // A variant that could not be built leaves the general program to draw its meshes.
-void useProgramOf(const ShaderVariants::Variant& variant)
+void useProgramOf(const ShaderVariants::Variant& variant, const char* general = litProgram)
 {
-    ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(litProgram));
+    ShaderLibrary::use(variant.shader ? std::string_view(variant.name) : std::string_view(general));
 }
 
 // Runs `drawCall` for `mesh` with face culling off when its material is double-sided and
@@ -90,7 +91,7 @@ void drawSides(const Mesh& mesh, bool culling, DrawCall&& drawCall)
 
 } // namespace
 
-SceneRenderer::SceneRenderer() : litVariants(litProgram)
+SceneRenderer::SceneRenderer() : litVariants(litProgram), shadowVariants(shadowProgram)
 {
 }
 
@@ -147,12 +148,55 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
     if (light)
         light->direction = glm::normalize(-sunPosition(scene));
     ShadowMapping::beginDepthPass(shadowVolume(scene));
+    currentVariant = nullptr;
     for (const auto& [name, object] : scene.objects) {
         if (casting)
-            object->draw();
+            castShadow(*object);
         object->advancePath(deltaTime);
     }
+    currentVariant = nullptr;
     ShadowMapping::endDepthPass();
+}
+
+// An object whose meshes all stand still draws itself, as every object once did; one
+// with a deforming mesh is drawn entry by entry, each with the program for its vertex
+// features and with depths alone (no material).
+void SceneRenderer::castShadow(SceneObject& object)
+{
+    bool deforming = false;
+    for (std::size_t i = 0; i < object.getMeshCount() && !deforming; ++i)
+        deforming = vertexFeaturesOf(object, i) != 0;
+    if (!deforming) {
+        useShadowProgram(0);
+        object.draw();
+        return;
+    }
+    for (std::size_t i = 0; i < object.getMeshCount(); ++i) {
+        const std::uint8_t vertexFeatures = vertexFeaturesOf(object, i);
+        useShadowProgram(vertexFeatures);
+        object.applyPlacement(i);
+        if (vertexFeatures)
+            object.applyDeformation(i);
+        RenderHub::drawElements(object.getMesh(i)->getBuffer());
+    }
+    glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::useShadowProgram(std::uint8_t vertexFeatures)
+{
+    const ShaderVariants::Variant& variant = shadowVariants.withVertexFeatures(vertexFeatures);
+    if (&variant == currentVariant)
+        return;
+    useProgramOf(variant, shadowProgram);
+    ShaderLibrary::activeShader()->setMat4("u_LightViewProjectionMatrix", ShadowMapping::getLightViewProjection());
+    currentVariant = &variant;
+}
+
+// An entry is skinned once it has skin matrices (its mesh has bones and was placed).
+std::uint8_t SceneRenderer::vertexFeaturesOf(const SceneObject& object, std::size_t entry)
+{
+    return ShaderVariants::vertexFeaturesOf(!object.getSkin(entry).empty(),
+                                            object.getMesh(entry)->getBuffer()->getMorphTargetCount());
 }
 
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
@@ -210,9 +254,11 @@ void SceneRenderer::collectDraws(const Scene& scene)
             const Mesh& mesh = *object->getMesh(i);
             const Material* material = mesh.getMaterial().get();
             const auto shininess = static_cast<std::uint16_t>(material ? ShaderVariants::shininessOf(material->alpha) : 0);
+            const std::uint8_t vertexFeatures = vertexFeaturesOf(*object, i);
             const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights, shininess,
-                                          !scene.sky};
-            const Draw draw{object.get(), i, &mesh, &litVariants.get(key), 0.0f};
+                                          !scene.sky, vertexFeatures};
+            const Draw draw{object.get(), i, &mesh, &litVariants.get(key), &litVariants.depthOnly(vertexFeatures),
+                            vertexFeatures, 0.0f};
             const AlphaMode mode = material ? material->alphaMode : AlphaMode::opaque;
             (mode == AlphaMode::blend ? blendedDraws : mode == AlphaMode::mask ? maskedDraws : draws).push_back(draw);
         }
@@ -242,12 +288,16 @@ void SceneRenderer::sortBlended(const Scene& scene)
 void SceneRenderer::drawDepths(const Scene& scene)
 {
     preparedThisFrame.clear();
-    useProgramOf(litVariants.depthOnly());
-    if (scene.camera && scene.camera->getCamera())
-        scene.camera->getCamera()->applyToShader();
-    transformSent = nullptr;
+    currentVariant = nullptr;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const Draw& draw : draws) {
+        if (draw.depthVariant != currentVariant) {
+            useProgramOf(*draw.depthVariant);
+            if (scene.camera && scene.camera->getCamera())
+                scene.camera->getCamera()->applyToShader();
+            currentVariant = draw.depthVariant;
+            transformSent = nullptr;
+        }
         place(draw);
         drawSides(*draw.mesh, culling, [&draw] { RenderHub::drawElements(draw.mesh->getBuffer()); });
     }
@@ -306,6 +356,8 @@ void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderV
 // placement changes from one mesh to the next, or the program does (which forgets it).
 void SceneRenderer::place(const Draw& draw)
 {
+    if (draw.vertexFeatures)
+        draw.object->applyDeformation(draw.entry);
     const glm::mat4& placement = draw.object->getPlacement(draw.entry);
     if (draw.object == transformSent && placement == placementSent)
         return;

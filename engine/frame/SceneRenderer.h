@@ -26,6 +26,10 @@ namespace ZarvoLight {
 // the blended ones (AlphaMode::blend), far to near, over what lies behind them and
 // writing no depth. A double-sided material is drawn without face culling.
 //
+// A skinned or morphing mesh is drawn by variants whose vertex stage deforms it (in the
+// shadow pass, the pre-pass and the lit pass alike), with its entry's skin matrices and
+// its mesh's morph targets sent before each of its draws; see SceneObject::applyDeformation.
+//
 // Every mesh is lit by the scene's environment: the sky's (see Skybox::environment),
 // or a neutral studio for a scene without a sky, whose Phong materials then take their
 // ambient light and reflections from it too.
@@ -84,6 +88,11 @@ private:
         std::size_t entry;
         const Mesh* mesh;
         const ShaderVariants::Variant* variant;
+        // The pre-pass's program for the same vertex stage.
+        const ShaderVariants::Variant* depthVariant;
+        // ShaderVariants::VertexFeature bits: whether the entry's skin and morph targets
+        // are sent before it is drawn.
+        std::uint8_t vertexFeatures;
         // For blended meshes: the squared distance from the camera to the mesh's centre.
         float distance;
     };
@@ -92,6 +101,11 @@ private:
     static constexpr float minimumSunDistance = 1e-3f;
 
     void viewThroughCamera(Scene& scene, float deltaTime);
+    // Every mesh of `object` into the shadow map, each with the shadow program made for
+    // its vertex features.
+    void castShadow(SceneObject& object);
+    void useShadowProgram(std::uint8_t vertexFeatures);
+    static std::uint8_t vertexFeaturesOf(const SceneObject& object, std::size_t entry);
     // What every program of the lit pass needs once a frame: shadow map, bloom
     // threshold, lights and sky.
     void sendFrameUniforms(const Scene& scene);
@@ -113,6 +127,7 @@ private:
     void endPlacements();
 
     ShaderVariants litVariants;
+    ShaderVariants shadowVariants;
     // Kept between frames so that the pass allocates nothing once they have grown.
     std::vector<Draw> draws;
     std::vector<Draw> maskedDraws;

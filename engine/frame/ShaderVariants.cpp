@@ -38,6 +38,26 @@ constexpr FeatureDefine featureDefines[] = {
     {alphaBlend, "ALPHA_BLEND"},
 };
 
+struct VertexFeatureDefine {
+    std::uint8_t bit;
+    const char* name;
+};
+
+// Morphing comes first in the stage as in the names: targets move the bind pose that
+// the skin then poses.
+constexpr VertexFeatureDefine vertexFeatureDefines[] = {
+    {ShaderVariants::morphing, "USE_MORPHING"},
+    {ShaderVariants::skinning, "USE_SKINNING"},
+};
+
+constexpr std::uint8_t knownVertexFeatures()
+{
+    std::uint8_t known = 0;
+    for (const VertexFeatureDefine& feature : vertexFeatureDefines)
+        known = static_cast<std::uint8_t>(known | feature.bit);
+    return known;
+}
+
 constexpr std::uint32_t knownFeatures()
 {
     std::uint32_t known = 0;
@@ -49,8 +69,16 @@ constexpr std::uint32_t knownFeatures()
 // The largest exponent the program raises by squaring: its 10 bits.
 constexpr int largestShininess = 1023;
 
-// Beyond every packed Key.
+// Where a packed Key keeps its vertex features; the depth-only variants and those of the
+// vertex features alone keep them there too, behind a bit beyond every packed Key.
+constexpr int vertexFeatureShift = 51;
 constexpr std::uint64_t depthOnlyKey = std::uint64_t{1} << 63;
+constexpr std::uint64_t vertexOnlyKey = std::uint64_t{1} << 62;
+
+std::uint64_t packedVertexFeatures(std::uint8_t vertexFeatures)
+{
+    return std::uint64_t{vertexFeatures} << vertexFeatureShift;
+}
 
 } // namespace
 
@@ -68,13 +96,71 @@ const ShaderVariants::Variant& ShaderVariants::get(Key key)
         Log::getLogger()->error("Shader program {0} asks for material features 0x{1:x} that no define stands for; "
                                 "built without them",
                                 nameOf(key), unknown);
+    logUnknownVertexFeatures(nameOf(key), key.vertexFeatures);
     return build(packed(key), nameOf(key), definesOf(key));
 }
 
-const ShaderVariants::Variant& ShaderVariants::depthOnly()
+const ShaderVariants::Variant& ShaderVariants::depthOnly(std::uint8_t vertexFeatures)
 {
-    const auto found = variants.find(depthOnlyKey);
-    return found != variants.end() ? found->second : build(depthOnlyKey, baseName + "[depth only]", "#define DEPTH_ONLY\n");
+    const std::uint64_t key = depthOnlyKey | packedVertexFeatures(vertexFeatures);
+    const auto found = variants.find(key);
+    if (found != variants.end())
+        return found->second;
+    const std::string name = baseName + "[depth only" + vertexNames(vertexFeatures) + "]";
+    logUnknownVertexFeatures(name, vertexFeatures);
+    return build(key, name, "#define DEPTH_ONLY\n" + vertexDefines(vertexFeatures));
+}
+
+// The base program is kept in the cache like a variant, under its own name, so that
+// the caller holds one kind of handle; the library's reload rebuilds it in place.
+const ShaderVariants::Variant& ShaderVariants::withVertexFeatures(std::uint8_t vertexFeatures)
+{
+    const std::uint64_t key = vertexOnlyKey | packedVertexFeatures(vertexFeatures);
+    const auto found = variants.find(key);
+    if (found != variants.end())
+        return found->second;
+    if (vertexFeatures == 0)
+        return variants.emplace(key, Variant{baseName, ShaderLibrary::get(baseName)}).first->second;
+    const std::string names = vertexNames(vertexFeatures);
+    const std::string name = baseName + "[" + names.substr(1) + "]";
+    logUnknownVertexFeatures(name, vertexFeatures);
+    return build(key, name, vertexDefines(vertexFeatures));
+}
+
+std::uint8_t ShaderVariants::vertexFeaturesOf(bool skinned, std::size_t morphTargets)
+{
+    const unsigned skin = skinned ? unsigned{skinning} : 0u;
+    const unsigned morph = morphTargets > 0 ? unsigned{morphing} : 0u;
+    return static_cast<std::uint8_t>(skin | morph);
+}
+
+// Each name with a blank before it; unknown bits as one hexadecimal number.
+std::string ShaderVariants::vertexNames(std::uint8_t vertexFeatures)
+{
+    std::string names;
+    for (const VertexFeatureDefine& feature : vertexFeatureDefines)
+        if (vertexFeatures & feature.bit)
+            names += std::string(" ") + feature.name;
+    if (const unsigned unknown = vertexFeatures & ~unsigned{knownVertexFeatures()})
+        names += fmt::format(" vertex 0x{0:x}", unknown);
+    return names;
+}
+
+std::string ShaderVariants::vertexDefines(std::uint8_t vertexFeatures)
+{
+    std::string lines;
+    for (const VertexFeatureDefine& feature : vertexFeatureDefines)
+        if (vertexFeatures & feature.bit)
+            lines += std::string("#define ") + feature.name + "\n";
+    return lines;
+}
+
+void ShaderVariants::logUnknownVertexFeatures(const std::string& name, std::uint8_t vertexFeatures) const
+{
+    if (const unsigned unknown = vertexFeatures & ~unsigned{knownVertexFeatures()})
+        Log::getLogger()->error("Shader program {0} asks for vertex features 0x{1:x} that no define stands for; "
+                                "built without them",
+                                name, unknown);
 }
 
 std::string ShaderVariants::nameOf(Key key) const
@@ -90,7 +176,7 @@ std::string ShaderVariants::nameOf(Key key) const
         name += " USE_IBL";
     if (const std::uint32_t unknown = key.features & ~knownFeatures())
         name += fmt::format(" 0x{0:x}", unknown);
-    return name + "]";
+    return name + vertexNames(key.vertexFeatures) + "]";
 }
 
 std::string ShaderVariants::definesOf(Key key)
@@ -106,7 +192,7 @@ std::string ShaderVariants::definesOf(Key key)
             lines += std::string("#define ") + feature.name + "\n";
     if (key.environmentAmbient || (key.features & metallicRoughness))
         lines += "#define USE_IBL\n";
-    return lines;
+    return lines + vertexDefines(key.vertexFeatures);
 }
 
 // A metallic-roughness material has no shininess and is always lit by its environment.
@@ -116,7 +202,8 @@ ShaderVariants::Key ShaderVariants::clamped(Key key)
     const bool wholeShininess = phong && key.shininess >= 1 && key.shininess <= largestShininess;
     return {key.features, std::min(key.pointLights, std::uint8_t{maxLights}),
             std::min(key.spotLights, std::uint8_t{maxLights}),
-            static_cast<std::uint16_t>(wholeShininess ? key.shininess : 0), phong && key.environmentAmbient};
+            static_cast<std::uint16_t>(wholeShininess ? key.shininess : 0), phong && key.environmentAmbient,
+            key.vertexFeatures};
 }
 
 std::uint8_t ShaderVariants::lightCount(std::size_t lights)
@@ -133,12 +220,15 @@ int ShaderVariants::shininessOf(float alpha)
     return static_cast<int>(exponent);
 }
 
-// Features in the low 32 bits, then 8 bits for each light count, 10 for the shininess
-// and one for the environment's ambient light; the depth-only key lies beyond.
+// Features in the low 32 bits, then 4 bits for each light count (clamped to 8), 10 for
+// the shininess, one for the environment's ambient light and 8 for the vertex
+// features; the depth-only and vertex-only keys lie beyond.
 std::uint64_t ShaderVariants::packed(Key key)
 {
-    return std::uint64_t{key.features} | std::uint64_t{key.pointLights} << 32 | std::uint64_t{key.spotLights} << 40 |
-           std::uint64_t{key.shininess} << 48 | std::uint64_t{key.environmentAmbient} << 58;
+    static_assert(maxLights < 16, "a light count fits its 4 bits");
+    return std::uint64_t{key.features} | std::uint64_t{key.pointLights} << 32 | std::uint64_t{key.spotLights} << 36 |
+           std::uint64_t{key.shininess} << 40 | std::uint64_t{key.environmentAmbient} << 50 |
+           packedVertexFeatures(key.vertexFeatures);
 }
 
 const ShaderVariants::Variant& ShaderVariants::build(std::uint64_t packedKey, const std::string& name,

@@ -2,6 +2,7 @@
 
 #include "renderer/Shader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,11 +15,20 @@ namespace ZarvoLight {
 // of point and spot lights and per source of a Phong material's ambient light, each
 // compiled from the base program's files (and the pieces they include) with those as
 // defines, so that a fragment runs only the code its material and the
-// scene's lights need. A variant is built the first time it is asked for and kept for
+// scene's lights need. A skinned or morphing mesh adds its vertex features (USE_SKINNING,
+// USE_MORPHING), which only the vertex stage reads: a still mesh's variant holds none of
+// their code. A variant is built the first time it is asked for and kept for
 // the cache's life; it is registered in the ShaderLibrary under its name, so reloading
 // the library (F5, or a changed file) rebuilds it with the rest.
 class ShaderVariants {
 public:
+    // What a mesh's vertices need besides a placement: features of the vertex stage
+    // alone. The fragment stage is compiled alike with or without them.
+    enum VertexFeature : std::uint8_t {
+        skinning = 1u << 0,  // USE_SKINNING: bone weights and the entry's skin matrices
+        morphing = 1u << 1,  // USE_MORPHING: the mesh's morph targets by weight
+    };
+
     // What selects a variant, packed into the cache's 64-bit key.
     struct Key {
         // MaterialFeature bits; a bit no define stands for is logged when its variant
@@ -34,6 +44,8 @@ public:
         // rather than the fixed sky colour (USE_IBL; a physically based material is
         // always lit by its environment).
         bool environmentAmbient = false;
+        // VertexFeature bits; a bit no define stands for is logged and kept, as above.
+        std::uint8_t vertexFeatures = 0;
     };
     static_assert(sizeof(Key) <= 12, "a variant key stays a few bytes");
 
@@ -50,8 +62,15 @@ public:
     // The variant for `key`, built (and logged) the first time. Allocates nothing once built.
     const Variant& get(Key key);
     // "<base>[depth only]": the same vertex stage, and a fragment stage that writes
-    // nothing, for a depth pre-pass whose depths the variants match exactly.
-    const Variant& depthOnly();
+    // nothing, for a depth pre-pass whose depths the variants match exactly; with vertex
+    // features, their define names follow ("<base>[depth only USE_SKINNING]").
+    const Variant& depthOnly(std::uint8_t vertexFeatures = 0);
+    // The base program itself for none (under its own name), else "<base>[<defines>]"
+    // built with the vertex features' defines alone: for a program that has no material
+    // variants, such as the shadow map's.
+    const Variant& withVertexFeatures(std::uint8_t vertexFeatures);
+    // Which vertex features a mesh drawn with `skinned` bones and `morphTargets` needs.
+    static std::uint8_t vertexFeaturesOf(bool skinned, std::size_t morphTargets);
 
     // The shininess a variant compiles in for a material whose exponent is `alpha`: a
     // whole number from 1 to 1023 as it is (below 1 counts as 1, as in the program), 0
@@ -77,6 +96,9 @@ private:
 
     static Key clamped(Key key);
     static std::uint64_t packed(Key key);
+    static std::string vertexNames(std::uint8_t vertexFeatures);
+    static std::string vertexDefines(std::uint8_t vertexFeatures);
+    void logUnknownVertexFeatures(const std::string& name, std::uint8_t vertexFeatures) const;
     const Variant& build(std::uint64_t packedKey, const std::string& name, const std::string& defines);
 
     std::string baseName;

@@ -2,6 +2,8 @@
 
 #include "renderer/BufferUpload.h"
 
+#include <iterator>
+
 namespace ZarvoLight {
 
 namespace {
@@ -23,6 +25,7 @@ MeshBuffer::MeshBuffer(std::vector<glm::vec3> positions, std::vector<glm::vec3> 
                        std::vector<glm::vec2> texCoords, std::vector<std::uint32_t> indices,
                        std::vector<glm::vec4> colors, std::vector<glm::vec4> tangents)
     : indexCount(static_cast<GLsizei>(indices.size())),
+      vertexCount(static_cast<GLsizei>(positions.size())),
       ownColors(!colors.empty() && colors.size() == positions.size()),
       ownTangents(!tangents.empty() && tangents.size() == positions.size())
 {
@@ -39,9 +42,41 @@ MeshBuffer::MeshBuffer(std::vector<glm::vec3> positions, std::vector<glm::vec3> 
 
 MeshBuffer::~MeshBuffer()
 {
-    const GLuint buffers[] = {positionBuffer, normalBuffer, texCoordBuffer, colorBuffer, tangentBuffer, indexBuffer};
-    glDeleteBuffers(6, buffers);
+    const GLuint buffers[] = {positionBuffer,  normalBuffer,     texCoordBuffer, colorBuffer, tangentBuffer,
+                              indexBuffer,     boneIndexBuffer,  boneWeightBuffer, morphBuffer};
+    // Deleting the name 0 is ignored, so buffers a mesh never made need no test.
+    glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     glDeleteVertexArrays(1, &vertexArray);
+}
+
+void MeshBuffer::addSkin(const std::vector<glm::u16vec4>& boneIndices, const std::vector<glm::vec4>& boneWeights)
+{
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &boneIndexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, boneIndexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boneIndices.size() * sizeof(glm::u16vec4)),
+                 boneIndices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(boneIndexLocation);
+    glVertexAttribIPointer(boneIndexLocation, 4, GL_UNSIGNED_SHORT, 0, nullptr);
+    boneWeightBuffer = uploadAttribute(boneWeightLocation, boneWeights);
+    glBindVertexArray(0);
+    skinned = true;
+}
+
+void MeshBuffer::addMorphTargets(const std::vector<glm::vec4>& deltas, std::size_t targets)
+{
+    glGenBuffers(1, &morphBuffer);
+    glBindBuffer(GL_SHADER_STORAGE_BUFFER, morphBuffer);
+    glBufferData(GL_SHADER_STORAGE_BUFFER, static_cast<GLsizeiptr>(deltas.size() * sizeof(glm::vec4)), deltas.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
+    morphTargets = targets;
+}
+
+void MeshBuffer::bindMorphTargets() const
+{
+    if (morphBuffer)
+        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, morphBinding, morphBuffer);
 }
 
 } // namespace ZarvoLight

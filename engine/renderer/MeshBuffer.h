@@ -2,7 +2,10 @@
 
 #include "renderer/VertexBuffer.h"
 
+#include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/glm.hpp>
+
+#include <cstddef>
 
 #include <cstdint>
 #include <vector>
@@ -15,10 +18,20 @@ namespace ZarvoLight {
 // one without tangents reads (1, 0, 0, 1) at 4, from a buffer of one vertex that every
 // vertex shares (attribute divisor 1, drawn as instance 0), so that every program may
 // read both whatever the mesh brings.
+//
+// A skinned mesh adds its bone indices (unsigned integers, uvec4) at 5 and their weights
+// at 6; a mesh with morph targets adds their deltas in a shader storage buffer. Only the
+// programs made for such meshes read either, so other meshes carry neither.
 class MeshBuffer : public VertexBuffer {
 public:
     static constexpr GLuint colorLocation = 3;
     static constexpr GLuint tangentLocation = 4;
+    static constexpr GLuint boneIndexLocation = 5;
+    static constexpr GLuint boneWeightLocation = 6;
+    // The shader storage bindings a skinned mesh's matrices and the morph deltas are
+    // read from while a mesh is drawn.
+    static constexpr GLuint skinBinding = 4;
+    static constexpr GLuint morphBinding = 5;
 
     // The three vertex lists have one entry per vertex; `colors` and `tangents` too, or
     // are empty.
@@ -30,9 +43,20 @@ public:
     ~MeshBuffer() override;
 
     GLsizei getCount() const override { return indexCount; }
+    GLsizei getVertexCount() const { return vertexCount; }
     GLuint getVertexArray() const override { return vertexArray; }
     bool hasColors() const { return ownColors; }
     bool hasTangents() const { return ownTangents; }
+
+    // Up to four bones per vertex: one entry of each list per vertex.
+    void addSkin(const std::vector<glm::u16vec4>& boneIndices, const std::vector<glm::vec4>& boneWeights);
+    bool isSkinned() const { return skinned; }
+    // `deltas` holds, target after target and vertex after vertex, the position delta
+    // and then the normal delta (xyz; w unused) of each vertex: 2 x targets x vertices.
+    void addMorphTargets(const std::vector<glm::vec4>& deltas, std::size_t targets);
+    std::size_t getMorphTargetCount() const { return morphTargets; }
+    // Binds the deltas to `morphBinding`; a mesh without targets binds nothing.
+    void bindMorphTargets() const;
 
 private:
     GLuint positionBuffer = 0;
@@ -41,10 +65,16 @@ private:
     GLuint colorBuffer = 0;
     GLuint tangentBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint boneIndexBuffer = 0;
+    GLuint boneWeightBuffer = 0;
+    GLuint morphBuffer = 0;
     GLuint vertexArray = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;
     bool ownColors = false;
     bool ownTangents = false;
+    bool skinned = false;
+    std::size_t morphTargets = 0;
 };
 
 } // namespace ZarvoLight

@@ -221,6 +221,16 @@ void Shader::setMat4(UniformName name, const glm::mat4& value) const
                        glm::value_ptr(value));
 }
 
+void Shader::setInts(UniformName name, const int* values, int count) const
+{
+    glUniform1iv(glGetUniformLocation(programId, name.c_str()), count, values);
+}
+
+void Shader::setFloats(UniformName name, const float* values, int count) const
+{
+    glUniform1fv(glGetUniformLocation(programId, name.c_str()), count, values);
+}
+
 // A marker line holds "#type" anywhere; "fragment" and then "vertex" anywhere in it
 // select the stage of the lines that follow (both words: vertex). Text above the first
 // marker opens the first stage's source.

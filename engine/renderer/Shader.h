@@ -70,6 +70,9 @@ public:
     void setVec3(UniformName name, const glm::vec3& value) const;
     void setMat3(UniformName name, const glm::mat3& value) const;
     void setMat4(UniformName name, const glm::mat4& value) const;
+    // `count` elements of an array uniform, from its first.
+    void setInts(UniformName name, const int* values, int count) const;
+    void setFloats(UniformName name, const float* values, int count) const;
 
     GLuint getProgramId() const { return programId; }
 

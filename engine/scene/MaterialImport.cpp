@@ -24,8 +24,10 @@ namespace {
 constexpr int diffuseKind = 0;
 constexpr int specularKind = 1;
 constexpr float materialAlpha = 32.0f;
-// What assimp's OBJ reader gives a material whose file names no diffuse colour (Kd).
-constexpr float objDefaultDiffuse = 0.6f;
+// What assimp's OBJ reader gives a material whose file names no diffuse colour (Kd), and
+// what the engine gives one of any other file that names none (a B3D mesh without a
+// brush, say), which would otherwise show black.
+constexpr float defaultDiffuse = 0.6f;
 // The engine's display encoding (see Material).
 constexpr float gamma = 2.2f;
 
@@ -114,8 +116,8 @@ glm::vec3 diffuseColor(const aiMaterial& material, bool textured, bool fromMtl)
 {
     const std::optional<glm::vec3> diffuse = rgbKey(material, AI_MATKEY_COLOR_DIFFUSE);
     if (!textured)
-        return diffuse.value_or(glm::vec3(0.0f));
-    const bool objDefault = fromMtl && diffuse == glm::vec3(objDefaultDiffuse);
+        return diffuse.value_or(glm::vec3(defaultDiffuse));
+    const bool objDefault = fromMtl && diffuse == glm::vec3(defaultDiffuse);
     return diffuse && !objDefault ? *diffuse : glm::vec3(1.0f);
 }
 

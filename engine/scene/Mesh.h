@@ -35,15 +35,30 @@ public:
     // Of its vertex positions, in the units of its data (model space), in the bind pose
     // with no morph target applied.
     const BoundingBox& getBounds() const { return bounds; }
+    // The same box grown by where each morph target at weight 1 takes the vertices: what
+    // shadows and framing use, since weights change without the bounds being asked.
+    const BoundingBox& getMorphedBounds() const { return morphedBounds; }
 
-    // Indexed by the vertices' bone indices; empty for a mesh that is not skinned.
+    // Indexed by the vertices' bone indices; empty for a mesh that is not skinned. A
+    // list shorter than the indices need is logged; the bones it lacks stay where the
+    // mesh's placement puts them.
     void setBones(std::vector<Bone> newBones);
     const std::vector<Bone>& getBones() const { return bones; }
+    // Whether its data brought bone weights (the GPU then skins it once it has bones).
+    bool isSkinned() const { return !boneBounds.empty(); }
+    // Per bone index, the box (as getMorphedBounds) of the vertices that bone moves with a
+    // weight above 0; empty for a bone that moves none. Skinned by their bones' matrices,
+    // these boxes hold the posed mesh: each posed vertex is a weighted mean of its
+    // bones' images of it.
+    const std::vector<BoundingBox>& getBoneBounds() const { return boneBounds; }
 
     // One weight per morph target of its data, all 0 at first.
     std::size_t getMorphTargetCount() const { return morphWeights.size(); }
     void setMorphWeight(std::size_t target, float weight) { morphWeights[target] = weight; }
     const std::vector<float>& getMorphWeights() const { return morphWeights; }
+    // Sends the active program the morph targets with the largest weights (see
+    // ActiveMorphTargets) and binds their deltas; a mesh without targets sends nothing.
+    void applyMorphTargets() const;
 
     // Applies the material (when there is one) to the active shader, then draws the
     // indexed triangles; leaves no vertex array bound.
@@ -51,6 +66,8 @@ public:
 
 private:
     BoundingBox bounds;
+    BoundingBox morphedBounds;
+    std::vector<BoundingBox> boneBounds;
     std::shared_ptr<MeshBuffer> buffer;
     std::shared_ptr<Material> material;
     std::vector<Bone> bones;

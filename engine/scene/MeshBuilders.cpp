@@ -1,5 +1,6 @@
 #include "scene/MeshBuilders.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -115,6 +116,48 @@ MeshData createSphere(unsigned segments, float radius)
             const unsigned first = ring * stride + column;
             data.indices.insert(data.indices.end(),
                                 {first, first + stride, first + 1, first + 1, first + stride, first + stride + 1});
+        }
+    return data;
+}
+
+namespace {
+
+// The two bones nearest a point `along` (0 to 1) of a chain, weighted by distance.
+void addBoneWeights(MeshData& data, float along, unsigned bones)
+{
+    const float centre = std::clamp(along * static_cast<float>(bones) - 0.5f, 0.0f, static_cast<float>(bones - 1));
+    const auto first = static_cast<unsigned>(std::floor(centre));
+    const unsigned second = std::min(first + 1, bones - 1);
+    const float share = centre - static_cast<float>(first);
+    data.boneIndices.emplace_back(first, second, 0, 0);
+    data.boneWeights.emplace_back(1.0f - share, share, 0.0f, 0.0f);
+}
+
+} // namespace
+
+MeshData createSkinnedTube(unsigned sides, unsigned rings, float radius, float length, unsigned bones)
+{
+    sides = std::max(sides, 3u);
+    rings = std::max(rings, 1u);
+    bones = std::max(bones, 1u);
+    MeshData data;
+    for (unsigned ring = 0; ring <= rings; ++ring) {
+        const float along = static_cast<float>(ring) / static_cast<float>(rings);
+        for (unsigned side = 0; side < sides; ++side) {
+            const float angle = fullTurn * static_cast<float>(side) / static_cast<float>(sides);
+            const glm::vec3 normal(0.0f, std::cos(angle), std::sin(angle));
+            data.positions.push_back(glm::vec3(along * length, 0.0f, 0.0f) + normal * radius);
+            data.normals.push_back(normal);
+            data.texCoords.emplace_back(along, static_cast<float>(side) / static_cast<float>(sides));
+            addBoneWeights(data, along, bones);
+        }
+    }
+    for (unsigned ring = 0; ring < rings; ++ring)
+        for (unsigned side = 0; side < sides; ++side) {
+            const unsigned here = ring * sides + side;
+            const unsigned around = ring * sides + (side + 1) % sides;
+            // Counter-clockwise seen from outside: around the tube first, then along it.
+            data.indices.insert(data.indices.end(), {here, around, here + sides, around, around + sides, here + sides});
         }
     return data;
 }

@@ -18,4 +18,11 @@ MeshData createCylinder(unsigned segments, float height, float radius);
 // tangents along increasing u for normal maps; (segments + 1) x (rings + 1) vertices.
 MeshData createSphere(unsigned segments, float radius);
 
+// An open tube along +X from 0 to `length`, `sides` vertices around (at least 3) on
+// `rings` + 1 rings (at least 1 segment), with smooth normals; skinned along a chain of
+// `bones` equal segments (at least 1): a vertex between two bones' centres blends the
+// two by distance, one beyond the first or last centre follows that bone alone.
+// sides x (rings + 1) vertices, 6 x sides x rings indices.
+MeshData createSkinnedTube(unsigned sides, unsigned rings, float radius, float length, unsigned bones);
+
 } // namespace ZarvoLight

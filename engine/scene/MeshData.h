@@ -33,7 +33,9 @@ struct MeshData {
     // cross(normal, tangent) into the bitangent; for normal maps. Empty: none.
     std::vector<glm::vec4> tangents;
     // Skinning: up to four bones per vertex, as indices into the Mesh's bone list with
-    // weights that sum to 1 (unused slots weigh 0). Both empty for a mesh no bone moves.
+    // weights that sum to 1 (unused slots weigh 0), strongest first. A vertex of a
+    // skinned mesh that the file ties to no bone weighs 0 in all four. Both empty for a
+    // mesh no bone moves.
     std::vector<glm::u16vec4> boneIndices;
     std::vector<glm::vec4> boneWeights;
     // Empty for a mesh without morph targets.

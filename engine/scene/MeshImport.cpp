@@ -1,11 +1,15 @@
 #include "scene/MeshImport.h"
 
 #include "core/Log.h"
+#include "scene/AssimpMath.h"
+#include "scene/SceneGraph.h"
 
 #include <assimp/mesh.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace ZarvoLight {
 
@@ -13,14 +17,11 @@ namespace {
 
 // The engine's display encoding (see Material).
 constexpr float gamma = 2.2f;
+// Bones that a vertex can follow at once.
+constexpr std::size_t bonesPerVertex = 4;
 // Texture coordinates spanning less than this (a triangle's doubled area in uv) give no
 // direction.
 constexpr float degenerateUvArea = 1e-12f;
-
-glm::vec3 toGlm(const aiVector3D& v)
-{
-    return {v.x, v.y, v.z};
-}
 
 // Each vertex gets the sum of the normals of the triangles around it, each weighted by
 // its triangle's area, normalised; a vertex of no triangle keeps a zero normal.
@@ -115,7 +116,104 @@ std::vector<glm::vec4> vertexColors(const aiMesh& mesh, bool displayEncoded)
     return colors;
 }
 
+// A vertex's strongest bones so far, strongest first; unused slots weigh 0.
+struct VertexBones {
+    std::array<std::pair<float, std::uint16_t>, bonesPerVertex> strongest{};
+    unsigned count = 0;
+
+    void add(std::uint16_t bone, float weight)
+    {
+        ++count;
+        auto slot = std::find_if(strongest.begin(), strongest.end(), [&](const auto& s) { return s.first < weight; });
+        if (slot == strongest.end())
+            return;
+        std::move_backward(slot, strongest.end() - 1, strongest.end());
+        *slot = {weight, bone};
+    }
+};
+
+// Each vertex's up to four strongest bone weights, normalised to sum 1. Logs once how
+// many vertices had more. A vertex that no bone weighs keeps weights of 0.
+void importBoneWeights(const aiMesh& mesh, const std::string& modelPath, MeshData& data)
+{
+    std::vector<VertexBones> vertices(data.positions.size());
+    for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+        const aiBone* bone = mesh.mBones[b];
+        for (unsigned w = 0; bone && w < bone->mNumWeights; ++w) {
+            const aiVertexWeight& weight = bone->mWeights[w];
+            if (weight.mVertexId < vertices.size() && weight.mWeight > 0.0f)
+                vertices[weight.mVertexId].add(static_cast<std::uint16_t>(b), weight.mWeight);
+        }
+    }
+    std::size_t crowded = 0;
+    for (const VertexBones& vertex : vertices) {
+        crowded += vertex.count > bonesPerVertex ? 1 : 0;
+        glm::u16vec4 indices(0);
+        glm::vec4 weights(0.0f);
+        for (std::size_t slot = 0; slot < bonesPerVertex; ++slot) {
+            weights[static_cast<int>(slot)] = vertex.strongest[slot].first;
+            indices[static_cast<int>(slot)] = vertex.strongest[slot].second;
+        }
+        const float sum = weights.x + weights.y + weights.z + weights.w;
+        data.boneIndices.push_back(indices);
+        data.boneWeights.push_back(sum > 0.0f ? weights / sum : weights);
+    }
+    if (crowded > 0)
+        Log::getLogger()->info("Kept the four strongest bone weights of {0} vertices of mesh {1} of {2}, which "
+                               "had more",
+                               crowded, mesh.mName.C_Str(), modelPath);
+}
+
+// The shape's offsets from `base`, or none when it has no such vertices.
+std::vector<glm::vec3> deltas(const aiVector3D* shape, const std::vector<glm::vec3>& base)
+{
+    std::vector<glm::vec3> result;
+    if (!shape)
+        return result;
+    result.reserve(base.size());
+    for (std::size_t v = 0; v < base.size(); ++v)
+        result.push_back(toGlm(shape[v]) - base[v]);
+    return result;
+}
+
+// assimp gives each target's whole shape; the engine keeps its offsets from the base.
+void importMorphTargets(const aiMesh& mesh, const std::string& modelPath, MeshData& data)
+{
+    for (unsigned t = 0; t < mesh.mNumAnimMeshes; ++t) {
+        const aiAnimMesh* shape = mesh.mAnimMeshes[t];
+        MorphTarget target;
+        target.name = shape ? shape->mName.C_Str() : "";
+        if (shape && shape->mNumVertices == data.positions.size()) {
+            target.positionDeltas = deltas(shape->mVertices, data.positions);
+            target.normalDeltas = deltas(shape->mNormals, data.normals);
+        } else {
+            Log::getLogger()->error("Morph target {0} of mesh {1} of {2} does not match the mesh's {3} vertices; "
+                                    "it moves nothing",
+                                    t, mesh.mName.C_Str(), modelPath, data.positions.size());
+        }
+        if (target.positionDeltas.empty())
+            target.positionDeltas.assign(data.positions.size(), glm::vec3(0.0f));
+        data.morphTargets.push_back(std::move(target));
+    }
+}
+
 } // namespace
+
+std::vector<Mesh::Bone> importBones(const aiMesh& mesh, const SceneGraph& graph, std::size_t firstNode,
+                                    const std::string& modelPath)
+{
+    std::vector<Mesh::Bone> bones;
+    for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+        const aiBone* bone = mesh.mBones[b];
+        const auto node = bone ? graph.findNode(bone->mName.C_Str(), firstNode) : std::nullopt;
+        if (!node)
+            Log::getLogger()->error("Bone {0} of mesh {1} of {2} names no node of the model; it stays at the "
+                                    "model's root",
+                                    bone ? bone->mName.C_Str() : "", mesh.mName.C_Str(), modelPath);
+        bones.push_back({node.value_or(firstNode), bone ? toGlm(bone->mOffsetMatrix) : glm::mat4(1.0f)});
+    }
+    return bones;
+}
 
 MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const MeshImportOptions& options)
 {
@@ -148,6 +246,10 @@ MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const 
         data.colors = vertexColors(mesh, options.displayEncodedColors);
     if (vertexCount > 0 && options.tangents)
         data.tangents = mesh.mTangents ? fileTangents(mesh, data.normals) : generatedTangents(data);
+    if (vertexCount > 0 && mesh.HasBones())
+        importBoneWeights(mesh, modelPath, data);
+    if (vertexCount > 0)
+        importMorphTargets(mesh, modelPath, data);
     return data;
 }
 

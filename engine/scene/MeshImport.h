@@ -1,12 +1,17 @@
 #pragma once
 
+#include "scene/Mesh.h"
 #include "scene/MeshData.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 struct aiMesh;
 
 namespace ZarvoLight {
+
+class SceneGraph;
 
 // How to read one imported mesh.
 struct MeshImportOptions {
@@ -25,6 +30,16 @@ struct MeshImportOptions {
 // of set 0 (zero without), the vertex colours of set 0, and tangents as `options` ask.
 // A tangent's w makes cross(normal, tangent) * w the bitangent as glTF takes it: up
 // the image, towards decreasing v of the texture coordinates as the engine holds them.
+// A skinned mesh's vertices get the four strongest of their bone weights, normalised,
+// as indices into the mesh's bones in assimp's order (one log line tells how many
+// vertices had more than four); its morph targets keep their names and become offsets
+// from the base mesh.
 MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const MeshImportOptions& options);
+
+// The mesh's bones in assimp's order, each on the node of its name among the nodes of
+// `graph` from index `firstNode` on (the model being loaded), with its offset matrix.
+// A bone that names no such node is logged and left at the node `firstNode`.
+std::vector<Mesh::Bone> importBones(const aiMesh& mesh, const SceneGraph& graph, std::size_t firstNode,
+                                    const std::string& modelPath);
 
 } // namespace ZarvoLight

@@ -2,6 +2,9 @@
 
 #include "core/Log.h"
 #include "renderer/MeshBuffer.h"
+#include "scene/AssimpMath.h"
+#include "scene/AnimationImport.h"
+#include "scene/Animator.h"
 #include "scene/MaterialImport.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -76,13 +80,6 @@ std::string importFailure(const Assimp::Importer& importer, const aiScene* scene
     if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)
         return "The import of " + path + " is incomplete";
     return path + " has no root node";
-}
-
-// assimp's matrices are row-major, glm's column-major.
-glm::mat4 toGlm(const aiMatrix4x4& m)
-{
-    return glm::transpose(glm::mat4(m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1,
-                                    m.d2, m.d3, m.d4));
 }
 
 template <typename Value>
@@ -162,7 +159,13 @@ ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, con
         current.materials = std::make_unique<MaterialImport>(*scene, modelPath, textures);
         if (!target->getSceneGraph())
             target->setSceneGraph(std::make_shared<SceneGraph>());
-        addNodes(*target, *target->getSceneGraph(), *scene);
+        SceneGraph& graph = *target->getSceneGraph();
+        const std::size_t firstNode = graph.getNodes().size();
+        addNodes(*target, graph, *scene);
+        bindBones(graph, firstNode, *scene);
+        // Skinned meshes are drawn in the file's own pose until something poses them.
+        graph.placeMeshes(*target);
+        addAnimator(target, graph, firstNode, *scene);
         current.info.materials = current.materialsUsed.size();
         for (const auto& [index, metallicRoughness] : current.materialsUsed)
             ++(metallicRoughness ? current.info.metallicRoughnessMaterials : current.info.phongMaterials);
@@ -212,6 +215,33 @@ void ModelLoader::addNodes(SceneObject& target, SceneGraph& graph, const aiScene
         for (unsigned i = node->mNumChildren; i-- > 0;)
             pending.push_back({node->mChildren[i], static_cast<int>(index)});
     }
+}
+
+void ModelLoader::bindBones(const SceneGraph& graph, std::size_t firstNode, const aiScene& scene)
+{
+    std::set<std::size_t> boneNodes;
+    for (const auto& [index, mesh] : current.meshes) {
+        if (!mesh || scene.mMeshes[index]->mNumBones == 0)
+            continue;
+        std::vector<Mesh::Bone> bones = importBones(*scene.mMeshes[index], graph, firstNode, path);
+        for (const Mesh::Bone& bone : bones)
+            boneNodes.insert(bone.node);
+        mesh->setBones(std::move(bones));
+    }
+    current.info.bones = boneNodes.size();
+}
+
+void ModelLoader::addAnimator(const std::shared_ptr<SceneObject>& target, const SceneGraph& graph,
+                              std::size_t firstNode, const aiScene& scene)
+{
+    std::vector<Animation> animations = importAnimations(scene, graph, firstNode, path);
+    current.info.animations = animations.size();
+    if (animations.empty())
+        return;
+    if (target->getAnimator())
+        Log::getLogger()->info("The animations of {0} replace those of the model loaded before into the same object",
+                               path);
+    target->setAnimator(std::make_shared<Animator>(target, std::move(animations)));
 }
 
 bool ModelLoader::addInstance(SceneObject& target, unsigned meshIndex, const glm::mat4& placement,
@@ -264,6 +294,10 @@ std::shared_ptr<Mesh> ModelLoader::buildMesh(const aiMesh& mesh, const aiScene& 
         return nullptr;
     }
     auto result = std::make_shared<Mesh>(std::move(data));
+    // The weights the file gives its morph targets when no animation moves them.
+    for (std::size_t t = 0; t < result->getMorphTargetCount(); ++t)
+        result->setMorphWeight(t, mesh.mAnimMeshes[t] ? mesh.mAnimMeshes[t]->mWeight : 0.0f);
+    current.info.morphTargets += result->getMorphTargetCount();
     current.materialsUsed.emplace(materialIndex, material->shading == ShadingModel::metallicRoughness);
     result->setMaterial(std::move(material));
     ++current.info.meshes;

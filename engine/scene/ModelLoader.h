@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,7 +61,10 @@ public:
     // file. A mesh without normals gets smooth ones computed from its faces; one
     // without texture coordinates is drawn untextured. Broken parts of the scene graph
     // (null nodes, mesh or material indices out of range) are logged and skipped; a
-    // file that yields no mesh is logged as a warning. On import failure logs
+    // file that yields no mesh is logged as a warning. Skinned meshes get their bones on
+    // the graph's nodes and morphed ones their targets at the file's default weights; a
+    // file with animations gives the target an Animator for them (replacing one it had),
+    // paused at the start, and one without leaves it none. On import failure logs
     // "ERROR::ASSIMP:: <reason>" (naming the file when assimp gives no reason) and
     // leaves the target unchanged. Returns what it loaded.
     ModelInfo loadModel(const std::shared_ptr<SceneObject>& target, const std::string& modelPath,
@@ -71,6 +75,11 @@ public:
 
 private:
     void addNodes(SceneObject& target, SceneGraph& graph, const aiScene& scene);
+    // Puts the bones of the meshes built on the graph's nodes from `firstNode` on.
+    void bindBones(const SceneGraph& graph, std::size_t firstNode, const aiScene& scene);
+    // Gives the target an animator for the file's animations, when it has any.
+    void addAnimator(const std::shared_ptr<SceneObject>& target, const SceneGraph& graph, std::size_t firstNode,
+                     const aiScene& scene);
     // Adds the scene's mesh of that index at `placement`; returns whether it was added.
     bool addInstance(SceneObject& target, unsigned meshIndex, const glm::mat4& placement, const aiScene& scene);
     // The Mesh made from the scene's mesh of that index, made on first use; empty for

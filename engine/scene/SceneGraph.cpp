@@ -1,6 +1,9 @@
 #include "scene/SceneGraph.h"
 
+#include "scene/Mesh.h"
 #include "scene/SceneObject.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -23,6 +26,14 @@ void SceneGraph::setLocal(std::size_t node, const glm::mat4& local)
     nodes[node].local = local;
 }
 
+std::optional<std::size_t> SceneGraph::findNode(const std::string& name, std::size_t first) const
+{
+    for (std::size_t i = first; i < nodes.size(); ++i)
+        if (nodes[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
 void SceneGraph::update()
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -33,8 +44,23 @@ void SceneGraph::update()
 
 void SceneGraph::placeMeshes(SceneObject& object) const
 {
-    for (const Instance& instance : instances)
+    for (const Instance& instance : instances) {
         object.setPlacement(instance.entry, worlds[instance.node]);
+        const std::shared_ptr<Mesh> mesh = object.getMesh(instance.entry);
+        if (mesh && mesh->isSkinned() && !mesh->getBones().empty())
+            poseSkin(object.editSkin(instance.entry), *mesh, worlds[instance.node]);
+    }
+}
+
+// Bones past the mesh's list (logged when the list was set) keep the identity: their
+// vertices stay where the placement alone puts them.
+void SceneGraph::poseSkin(std::vector<glm::mat4>& skin, const Mesh& mesh, const glm::mat4& placement) const
+{
+    const std::vector<Mesh::Bone>& bones = mesh.getBones();
+    skin.resize(std::max(bones.size(), mesh.getBoneBounds().size()), glm::mat4(1.0f));
+    const glm::mat4 fromModel = glm::inverse(placement);
+    for (std::size_t k = 0; k < bones.size(); ++k)
+        skin[k] = fromModel * worlds[bones[k].node] * bones[k].offset;
 }
 
 } // namespace ZarvoLight

@@ -3,11 +3,13 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ZarvoLight {
 
+class Mesh;
 class SceneObject;
 
 // A model's node hierarchy as a flat array sorted parents first, so that every node's
@@ -42,15 +44,22 @@ public:
     // Recomputes every world matrix from the local ones, parents first.
     void update();
     // The placement of every instance's entry in `object` becomes its node's world
-    // matrix as of the last `update`.
+    // matrix as of the last `update`; an entry whose mesh has bones gets its skin
+    // matrices too (see SceneObject::editSkin): for bone k, the inverse placement times
+    // the bone node's world matrix times the bone's offset, so that the bones pose the
+    // mesh wherever its own node stands. Allocates nothing once each skin has its size.
     void placeMeshes(SceneObject& object) const;
 
     const std::vector<Node>& getNodes() const { return nodes; }
+    // The first node from index `first` on that has that name; none when no node has.
+    std::optional<std::size_t> findNode(const std::string& name, std::size_t first = 0) const;
     const std::vector<Instance>& getInstances() const { return instances; }
     // As of the last `update`.
     const glm::mat4& getWorld(std::size_t node) const { return worlds[node]; }
 
 private:
+    void poseSkin(std::vector<glm::mat4>& skin, const Mesh& mesh, const glm::mat4& placement) const;
+
     std::vector<Node> nodes;
     std::vector<glm::mat4> worlds;
     std::vector<Instance> instances;

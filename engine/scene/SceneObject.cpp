@@ -1,7 +1,10 @@
 #include "scene/SceneObject.h"
 
 #include "paths/PathFollower.h"
+#include "scene/Animator.h"
 #include "renderer/Camera.h"
+#include "renderer/MeshBuffer.h"
+#include "renderer/StorageBuffer.h"
 #include "scene/Lights.h"
 #include "scene/Mesh.h"
 #include "scene/SceneGraph.h"
@@ -18,6 +21,8 @@ SceneObject::SceneObject(const glm::vec3& position, const glm::vec3& rotation, c
 {
 }
 
+SceneObject::~SceneObject() = default;
+
 void SceneObject::addMesh(std::shared_ptr<Mesh> mesh)
 {
     addMesh(std::move(mesh), glm::mat4(1.0f));
@@ -25,7 +30,7 @@ void SceneObject::addMesh(std::shared_ptr<Mesh> mesh)
 
 void SceneObject::addMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& placement)
 {
-    meshes.push_back({std::move(mesh), placement});
+    meshes.push_back({std::move(mesh), placement, {}, nullptr, false});
 }
 
 std::shared_ptr<Mesh> SceneObject::getMesh(std::size_t index) const
@@ -40,9 +45,35 @@ void SceneObject::setPlacement(std::size_t index, const glm::mat4& placement)
     meshes[index].placement = placement;
 }
 
+std::vector<glm::mat4>& SceneObject::editSkin(std::size_t index)
+{
+    meshes[index].skinChanged = true;
+    return meshes[index].skin;
+}
+
+void SceneObject::applyDeformation(std::size_t index) const
+{
+    MeshEntry& entry = meshes[index];
+    if (!entry.skin.empty()) {
+        if (!entry.skinBuffer)
+            entry.skinBuffer = std::make_unique<StorageBuffer>();
+        if (entry.skinChanged) {
+            entry.skinBuffer->upload(entry.skin.data(), entry.skin.size() * sizeof(glm::mat4));
+            entry.skinChanged = false;
+        }
+        entry.skinBuffer->bind(MeshBuffer::skinBinding);
+    }
+    entry.mesh->applyMorphTargets();
+}
+
 void SceneObject::setSceneGraph(std::shared_ptr<SceneGraph> graph)
 {
     sceneGraph = std::move(graph);
+}
+
+void SceneObject::setAnimator(std::shared_ptr<Animator> newAnimator)
+{
+    animator = std::move(newAnimator);
 }
 
 void SceneObject::setCamera(std::shared_ptr<Camera> newCamera)
@@ -117,8 +148,20 @@ BoundingBox SceneObject::getBounds() const
     const glm::mat4 model = transform->computeModelMatrix();
     BoundingBox world;
     for (const MeshEntry& entry : meshes)
-        world.add(entry.mesh->getBounds().transformed(model * entry.placement));
+        world.add(boundsOf(entry, model));
     return world;
+}
+
+BoundingBox SceneObject::boundsOf(const MeshEntry& entry, const glm::mat4& model) const
+{
+    const glm::mat4 placed = model * entry.placement;
+    if (entry.skin.empty())
+        return entry.mesh->getMorphedBounds().transformed(placed);
+    const std::vector<BoundingBox>& bones = entry.mesh->getBoneBounds();
+    BoundingBox box;
+    for (std::size_t k = 0; k < bones.size() && k < entry.skin.size(); ++k)
+        box.add(bones[k].transformed(placed * entry.skin[k]));
+    return box;
 }
 
 } // namespace ZarvoLight

@@ -11,10 +11,12 @@
 
 namespace ZarvoLight {
 
+class Animator;
 class Camera;
 class Mesh;
 class PathFollower;
 class SceneGraph;
+class StorageBuffer;
 class Transform;
 struct DirectionalLight;
 struct PointLight;
@@ -32,6 +34,7 @@ class SceneObject {
 public:
     // rotation: Euler angles in degrees (pitch, yaw, roll).
     SceneObject(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale);
+    ~SceneObject();
 
     const std::shared_ptr<Transform>& getTransform() const { return transform; }
 
@@ -46,10 +49,26 @@ public:
     // Entries, counting a mesh once for each place it is drawn.
     std::size_t getMeshCount() const { return meshes.size(); }
 
+    // The skin matrices of an entry whose mesh has bones: matrix k takes a bind-pose
+    // vertex from the mesh's space to where bone k puts it, in the entry's placement
+    // space (so that model x placement x skin k places it in the world). Empty for other
+    // entries. Editing marks them for upload before the entry's next draw; the list keeps
+    // its storage, so posing again allocates nothing.
+    std::vector<glm::mat4>& editSkin(std::size_t index);
+    const std::vector<glm::mat4>& getSkin(std::size_t index) const { return meshes[index].skin; }
+    // What a program made for a deforming mesh reads besides its vertices: the entry's
+    // skin matrices (uploaded first when they changed) at MeshBuffer::skinBinding, and
+    // its mesh's morph targets (Mesh::applyMorphTargets). Nothing for a still mesh.
+    void applyDeformation(std::size_t index) const;
+
     // The node hierarchy of the models loaded into it, when there is one; it places
     // their meshes.
     void setSceneGraph(std::shared_ptr<SceneGraph> graph);
     const std::shared_ptr<SceneGraph>& getSceneGraph() const { return sceneGraph; }
+    // Plays the animations of the model loaded into it; empty for a model without any.
+    // The object only carries it: whoever runs the frame advances it.
+    void setAnimator(std::shared_ptr<Animator> newAnimator);
+    const std::shared_ptr<Animator>& getAnimator() const { return animator; }
 
     void setCamera(std::shared_ptr<Camera> newCamera);
     std::shared_ptr<Camera> getCamera() const { return camera; }
@@ -78,22 +97,33 @@ public:
     void advancePath(float deltaTime);
 
     // Of its meshes at their placements, in world units at the transform's current
-    // pose; empty without meshes.
+    // pose; empty without meshes. A skinned entry counts in its current pose (its bones'
+    // boxes through their skin matrices, see Mesh::getBoneBounds) and a morphing one with
+    // every target at weight 1 (Mesh::getMorphedBounds), so that shadows and framing
+    // hold the mesh however it moves.
     BoundingBox getBounds() const;
 
 private:
     struct MeshEntry {
         std::shared_ptr<Mesh> mesh;
         glm::mat4 placement;
+        std::vector<glm::mat4> skin;
+        // Made with the first skin; the GPU's copy of `skin` once it is uploaded.
+        std::unique_ptr<StorageBuffer> skinBuffer;
+        bool skinChanged = false;
     };
+
+    BoundingBox boundsOf(const MeshEntry& entry, const glm::mat4& model) const;
 
     // Sends each entry's placement where it differs from the previous one's, and
     // draws it; leaves the front face counter-clockwise.
     void drawMeshes() const;
 
     std::shared_ptr<Transform> transform;
-    std::vector<MeshEntry> meshes;
+    // Mutable for the skins' uploads, which drawing (a const call) makes when they are due.
+    mutable std::vector<MeshEntry> meshes;
     std::shared_ptr<SceneGraph> sceneGraph;
+    std::shared_ptr<Animator> animator;
     std::shared_ptr<Camera> camera;
     std::shared_ptr<DirectionalLight> directionalLight;
     std::shared_ptr<PointLight> pointLight;

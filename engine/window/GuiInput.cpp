@@ -72,8 +72,9 @@ void GuiInput::feed(ImGuiIO& io)
     }
     for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
         io.MouseDown[button] = down[button];
-    // The back end leaves the position invalid when the mouse is not over the window.
-    if (waiting && ImGui::IsMousePosValid(&io.MousePos))
+    // A change was made over the window, where the cursor then was, even when the cursor
+    // has left it since (and the back end reads no position).
+    if (waiting)
         io.MousePos = appliedCursor;
 }
 

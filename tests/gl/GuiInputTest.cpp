@@ -83,6 +83,13 @@ public:
         for (char c : characters)
             callback(window, static_cast<unsigned char>(c));
     }
+    // The cursor entering (true) or leaving the window.
+    void cursorInside(bool inside)
+    {
+        const GLFWcursorenterfun callback = glfwSetCursorEnterCallback(window, nullptr);
+        glfwSetCursorEnterCallback(window, callback);
+        callback(window, inside ? GLFW_TRUE : GLFW_FALSE);
+    }
     // Tab pressed and released: shows or hides the GUI.
     void tab()
     {
@@ -107,10 +114,7 @@ protected:
         GlTest::SetUp();
         // The back end reads the cursor only while it is over the window, which it
         // learns from this callback.
-        GLFWwindow* window = App::get().getWindow().getNativeWindow();
-        const GLFWcursorenterfun entered = glfwSetCursorEnterCallback(window, nullptr);
-        glfwSetCursorEnterCallback(window, entered);
-        entered(window, GLFW_TRUE);
+        events.cursorInside(true);
         showGui(true);
         events.click(elsewhere);
         frames(3);
@@ -140,17 +144,20 @@ protected:
 Widgets* GuiInputTest::widgets = nullptr;
 
 // At two frames a second a person's click often falls within one poll, and the hand
-// moves on before the next frame: each click still presses what it was made on.
+// moves on before the next frame, perhaps out of the window: each click still presses
+// what it was made on.
 TEST_F(GuiInputTest, ClicksWithinOneEventPollPressWhatTheyWereMadeOn)
 {
     const struct {
         const char* name;
         int clicks;
         bool moveAway;
+        bool leaveWindow;
     } cases[] = {
-        {"one click", 1, false},
-        {"one click, then a move away", 1, true},
-        {"two clicks, then a move away", 2, true},
+        {"one click", 1, false, false},
+        {"one click, then a move away", 1, true, false},
+        {"two clicks, then a move away", 2, true, false},
+        {"one click, then out of the window", 1, false, true},
     };
     for (const auto& c : cases) {
         widgets->presses = 0;
@@ -158,8 +165,23 @@ TEST_F(GuiInputTest, ClicksWithinOneEventPollPressWhatTheyWereMadeOn)
             events.click(buttonAt);
         if (c.moveAway)
             events.moveTo(elsewhere);
+        // Into another window, which takes the focus: the back end then reads no
+        // cursor at all.
+        GLFWwindow* other = nullptr;
+        if (c.leaveWindow) {
+            events.cursorInside(false);
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+            other = glfwCreateWindow(64, 64, "elsewhere", nullptr, nullptr);
+            glfwDefaultWindowHints();
+            glfwFocusWindow(other);
+        }
         frames(2 * c.clicks + 1);
         EXPECT_EQ(widgets->presses, c.clicks) << c.name;
+        if (other) {
+            glfwDestroyWindow(other);
+            glfwFocusWindow(App::get().getWindow().getNativeWindow());
+        }
+        events.cursorInside(true);
     }
 }
 

@@ -187,6 +187,20 @@ TEST_F(MaterialImportTest, AMissingTextureLeavesTheMaterialsOwnColour)
                              scratch.path("missing.gltf")));
 }
 
+// A material that names no colour and no texture at all (Blitz3D's mesh without a brush)
+// shows a neutral grey, as assimp's own default material does, not black.
+TEST_F(MaterialImportTest, AMaterialWithoutAColourIsGrey)
+{
+    const auto object = std::make_shared<SceneObject>(glm::vec3(0), glm::vec3(0), glm::vec3(1));
+    ModelLoader::instance()->loadModel(object, "/usr/share/assimp/models/B3D/WusonBlitz.b3d");
+
+    ASSERT_EQ(object->getMeshCount(), 1u);
+    const Material& material = *object->getMesh(0)->getMaterial();
+    EXPECT_EQ(material.shading, ShadingModel::phong);
+    EXPECT_TRUE(material.textures.empty());
+    EXPECT_EQ(material.color, glm::vec3(0.6f));
+}
+
 // Colours as linear RGBA; tangents from the file, or generated where a normal map needs
 // them and the file has none, with glTF's handedness: cross(normal, tangent) * w points
 // up the image, the way v decreases.

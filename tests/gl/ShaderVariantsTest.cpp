@@ -309,6 +309,55 @@ TEST(ShaderVariantsKey, TheMetallicRoughnessModelIsLitByItsEnvironment)
     EXPECT_EQ(ShaderVariants::definesOf({textured, 0, 0, 32}).find("USE_IBL"), std::string::npos);
 }
 
+// Vertex features name and define the vertex stage's code alone: the lit variants, the
+// pre-pass and the shadow program each take them on top of what they had, a still mesh
+// keeps the names (and programs) it had, and a bit nobody knows is logged and kept.
+TEST_F(ShaderVariantsTest, VertexFeaturesSelectTheVertexStage)
+{
+    struct Case {
+        std::uint8_t vertexFeatures;
+        const char* lit;
+        const char* depthOnly;
+        const char* shadow;
+        std::vector<const char*> defines;
+    };
+    const Case cases[] = {
+        {0, "DefaultShader[1P0S TEXTURED]", "DefaultShader[depth only]", "ShadowMappingShader", {}},
+        {ShaderVariants::skinning, "DefaultShader[1P0S TEXTURED USE_SKINNING]", "DefaultShader[depth only USE_SKINNING]",
+         "ShadowMappingShader[USE_SKINNING]", {"USE_SKINNING"}},
+        {ShaderVariants::morphing, "DefaultShader[1P0S TEXTURED USE_MORPHING]", "DefaultShader[depth only USE_MORPHING]",
+         "ShadowMappingShader[USE_MORPHING]", {"USE_MORPHING"}},
+        {ShaderVariants::skinning | ShaderVariants::morphing, "DefaultShader[1P0S TEXTURED USE_MORPHING USE_SKINNING]",
+         "DefaultShader[depth only USE_MORPHING USE_SKINNING]", "ShadowMappingShader[USE_MORPHING USE_SKINNING]",
+         {"USE_MORPHING", "USE_SKINNING"}},
+        {1u << 5, "DefaultShader[1P0S TEXTURED vertex 0x20]", "DefaultShader[depth only vertex 0x20]",
+         "ShadowMappingShader[vertex 0x20]", {}},
+    };
+    ShaderVariants lit("DefaultShader");
+    ShaderVariants shadow("ShadowMappingShader");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lit);
+        LogCapture log;
+        const ShaderVariants::Key key{textured, 1, 0, 0, false, c.vertexFeatures};
+        EXPECT_EQ(lit.nameOf(key), c.lit);
+        EXPECT_EQ(lit.get(key).name, c.lit);
+        EXPECT_EQ(lit.depthOnly(c.vertexFeatures).name, c.depthOnly);
+        const ShaderVariants::Variant& shadowVariant = shadow.withVertexFeatures(c.vertexFeatures);
+        EXPECT_EQ(shadowVariant.name, c.shadow);
+        EXPECT_TRUE(shadowVariant.shader);
+        std::string expected = ShaderVariants::definesOf({textured, 1, 0});
+        for (const char* define : c.defines)
+            expected += std::string("#define ") + define + "\n";
+        EXPECT_EQ(ShaderVariants::definesOf(key), expected);
+        const auto& messages = log.messages();
+        const std::string unknown = std::string("Shader program ") + c.lit +
+                                    " asks for vertex features 0x20 that no define stands for; built without them";
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), unknown), c.vertexFeatures == (1u << 5) ? 1 : 0);
+    }
+    EXPECT_EQ(shadow.withVertexFeatures(0).shader, ShaderLibrary::get("ShadowMappingShader"));
+    EXPECT_NE(&lit.get({textured, 1, 0}), &lit.get({textured, 1, 0, 0, false, ShaderVariants::skinning}));
+}
+
 // F5 and a changed file rebuild every program of the library, the variants with them.
 TEST_F(ShaderVariantsTest, ReloadingRebuildsEveryVariant)
 {

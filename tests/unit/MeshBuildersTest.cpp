@@ -87,4 +87,34 @@ TEST(MeshBuilders, CylinderSideClosesOntoTheFirstSegment)
     EXPECT_EQ(cylinder.texCoords[5], glm::vec2(0, 1));
 }
 
+// Every vertex's weights sum to 1 over at most two neighbouring bones, the ends follow
+// one bone alone, the middle of a two-bone tube blends them evenly, and every triangle
+// faces away from the axis.
+TEST(MeshBuilders, SkinnedTubeBlendsNeighbouringBonesAndFacesOutwards)
+{
+    const MeshData tube = createSkinnedTube(6, 4, 0.5f, 2.0f, 2);
+    ASSERT_EQ(tube.positions.size(), 30u);
+    ASSERT_EQ(tube.boneIndices.size(), 30u);
+    ASSERT_EQ(tube.boneWeights.size(), 30u);
+    EXPECT_EQ(tube.indices.size(), 144u);
+    for (std::size_t v = 0; v < tube.positions.size(); ++v) {
+        const glm::vec4 w = tube.boneWeights[v];
+        EXPECT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-6f) << v;
+        EXPECT_LE(tube.boneIndices[v].y - tube.boneIndices[v].x, 1) << v;
+        EXPECT_NEAR(glm::length(glm::vec2(tube.positions[v].y, tube.positions[v].z)), 0.5f, 1e-6f) << v;
+    }
+    EXPECT_EQ(tube.boneWeights[0], glm::vec4(1, 0, 0, 0));
+    EXPECT_EQ(tube.boneIndices[29].x, 1);
+    EXPECT_FLOAT_EQ(tube.boneWeights[29].x + (tube.boneIndices[29].y == 1 ? tube.boneWeights[29].y : 0.0f), 1.0f);
+    // Ring 2 of 4 lies halfway, between the two bones' centres at a quarter and three quarters.
+    EXPECT_EQ(tube.boneWeights[12], glm::vec4(0.5f, 0.5f, 0, 0));
+    for (std::size_t i = 0; i < tube.indices.size(); i += 3) {
+        const glm::vec3& a = tube.positions[tube.indices[i]];
+        const glm::vec3& b = tube.positions[tube.indices[i + 1]];
+        const glm::vec3& c = tube.positions[tube.indices[i + 2]];
+        const glm::vec3 outward = (a + b + c) / 3.0f * glm::vec3(0, 1, 1);
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), outward), 0.0f) << "triangle " << i / 3;
+    }
+}
+
 } // namespace

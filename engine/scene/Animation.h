@@ -1,0 +1,71 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ZarvoLight {
+
+// How a track moves between two keys: `step` holds the earlier key's value until the
+// later key's time, `linear` blends (rotations along the shorter arc).
+enum class Interpolation { step, linear };
+
+template <typename Value>
+struct Keyframe {
+    // Seconds from the animation's start.
+    float time = 0.0f;
+    Value value{};
+};
+
+// Keys sorted by time. Before the first key a track holds the first value, after the
+// last the last; an empty track has no value of its own.
+template <typename Value>
+struct Track {
+    std::vector<Keyframe<Value>> keys;
+    Interpolation interpolation = Interpolation::linear;
+};
+
+// The value of a non-empty track at `time` (seconds).
+glm::vec3 sample(const Track<glm::vec3>& track, float time);
+glm::quat sample(const Track<glm::quat>& track, float time);
+
+// One node's movement. A node's local matrix is translation * rotation * scale; a part
+// whose track is empty keeps the node's own (rest) value from the file.
+struct NodeChannel {
+    // In the SceneGraph of the object the animation poses.
+    std::size_t node = 0;
+    Track<glm::vec3> translation;
+    Track<glm::quat> rotation;
+    Track<glm::vec3> scale;
+    glm::vec3 restTranslation{0.0f};
+    glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 restScale{1.0f};
+};
+
+// The node's local matrix at `time` (seconds).
+glm::mat4 localAt(const NodeChannel& channel, float time);
+
+// The morph target weights of the meshes placed at one node. Each key holds a weight
+// for every target (0 where the file names none); weights blend linearly.
+struct MorphChannel {
+    std::size_t node = 0;
+    std::vector<Keyframe<std::vector<float>>> keys;
+};
+
+// The weight of morph target `target` at `time` (seconds); 0 for a target the keys do
+// not reach, or a channel without keys.
+float weightAt(const MorphChannel& channel, std::size_t target, float time);
+
+// One of a file's animations, in seconds, on the node indices of one SceneGraph.
+struct Animation {
+    std::string name;
+    // Covers every key: the later of the duration the file states and its last key.
+    float duration = 0.0f;
+    std::vector<NodeChannel> nodes;
+    std::vector<MorphChannel> morphs;
+};
+
+} // namespace ZarvoLight
