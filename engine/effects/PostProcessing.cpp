@@ -50,25 +50,28 @@ std::shared_ptr<FrameBufferTexture> PostProcessing::getBloomTexture()
 }
 
 // Pass 1 reads the scene's bright image and writes ping-pong 1; every later pass reads
-// what the previous one wrote, so the tenth (vertical) pass writes ping-pong 0. Depth
-// testing stays on: each target is cleared to depth 1.0 when bound, so the tiles pass.
+// what the previous one wrote, so the tenth (vertical) pass writes ping-pong 0.
 //
 // Away from the listed tiles every pass would blur zeros into opaque zero, so that is
-// what each target is cleared to when bound, in place of the renderer's grey.
+// what each target holds there: the first pass into a target clears it, and the later
+// ones draw the same tiles over their own last results. Each tile is written whole and
+// opaque, so neither depth nor blending plays a part.
 void PostProcessing::applyBloomBlur()
 {
     const auto bright = sceneFrameBuffer->getColorTexture(1);
     bloomTiles->mark(*bright);
     ShaderLibrary::use("GaussianBlurShader");
     const auto shader = ShaderLibrary::activeShader();
-    GLfloat clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    const GLfloat opaqueZero[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     bool horizontal = true;
     auto source = bright;
     for (unsigned pass = 0; pass < blurPasses; ++pass) {
         const auto& target = pingPongFrameBuffers[horizontal ? 1 : 0];
-        target->bind();
+        glBindFramebuffer(GL_FRAMEBUFFER, target->getId());
+        if (pass < pingPongFrameBuffers.size())
+            glClearBufferfv(GL_COLOR, 0, opaqueZero);
         shader->setBool("u_Horizontal", horizontal);
         shader->setInt("u_BlurredImg", sourceUnit);
         source->bind(sourceUnit);
@@ -76,13 +79,16 @@ void PostProcessing::applyBloomBlur()
         source = target->getColorTexture(0);
         horizontal = !horizontal;
     }
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void PostProcessing::render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned index)
 {
+    // Every pixel is written opaque: there is nothing to blend with.
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     ShaderLibrary::use("PostProcessShader");
     const auto shader = ShaderLibrary::activeShader();
     shader->setBool("u_Inversion", inversion);
@@ -96,6 +102,7 @@ void PostProcessing::render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned i
     shader->setInt("u_BloomTexture", bloomUnit);
     getBloomTexture()->bind(bloomUnit);
     RenderHub::drawArrays(screenQuad);
+    glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -47,13 +47,14 @@ public:
     // Blurs colour attachment 1 of the scene frame buffer with "GaussianBlurShader"
     // (source on texture unit 7), horizontal pass first, ten passes. Each pass shades
     // only the tiles within the blur's reach of a lit pixel; everywhere else it holds
-    // the zero that the full blur would compute there. Leaves the default frame buffer
-    // bound and the blur program active.
+    // the zero that the full blur would compute there. Turns depth testing and blending
+    // off while it draws and back on afterwards. Leaves the default frame buffer bound
+    // and the blur program active.
     static void applyBloomBlur();
 
     // Composites colour attachment `index` of `frameBuffer` (unit 7) with the blurred
     // bright image (unit 8) into the bound frame buffer with "PostProcessShader". Turns
-    // depth testing off while it draws and back on afterwards.
+    // depth testing and blending off while it draws and back on afterwards.
     static void render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned index);
 
     // Five horizontal and five vertical, alternating.

@@ -36,6 +36,10 @@ void Skybox::draw()
     // The sky is drawn after the opaque scene at the far plane, so it must pass where
     // nothing was drawn.
     glDepthFunc(GL_LEQUAL);
+    // Opaque, and never bright enough to bloom: the scene frame buffer's bright image
+    // keeps the zero its bind cleared it to, and nothing is blended.
+    glDisable(GL_BLEND);
+    glColorMaski(1, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     ShaderLibrary::use("SkyboxShader");
     const auto& shared = *RenderHub::sharedUniformData;
     const glm::mat4 rotationOnly = glm::mat4(glm::mat3(shared.view));
@@ -44,6 +48,8 @@ void Skybox::draw()
     shader->setInt("u_Skybox", textureUnit);
     texture->bind(textureUnit);
     RenderHub::drawElements(buffer);
+    glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
     glDepthFunc(GL_LESS);
 }
 

@@ -32,8 +32,9 @@ public:
     static Cube createSkyboxCube();
 
     // Draws the sky behind everything drawn so far, centred on the camera (the shared
-    // view without its translation). Sets the depth function to GL_LEQUAL while it draws
-    // and leaves GL_LESS.
+    // view without its translation), into colour attachment 0 alone: attachment 1 is
+    // masked. Sets the depth function to GL_LEQUAL and turns blending off while it draws,
+    // and leaves GL_LESS, blending on and every attachment writable.
     void draw();
     // Hands the active program the cube map as "u_Skybox" on texture unit 5.
     void bindForReflection();

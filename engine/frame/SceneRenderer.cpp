@@ -211,8 +211,12 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     viewThroughCamera(scene, deltaTime);
     collectDraws(scene);
     drawDepths(scene);
+    // Opaque and cut-out surfaces write alpha 1: blending them would only read what
+    // lies beneath to weigh it by zero.
+    glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    glEnable(GL_BLEND);
     drawBlended(scene);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)

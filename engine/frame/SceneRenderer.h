@@ -56,7 +56,8 @@ public:
     // Binds (and clears) the scene frame buffer, then lays down every mesh's depth and
     // draws every mesh lit. "DefaultShader" itself is sent the frame's lights and view
     // too, so that what an application draws with it afterwards is lit alike. Leaves
-    // the depth test as it found it: less, with depth and colour writes on.
+    // the depth test as it found it: less, with depth and colour writes on; opaque and
+    // cut-out meshes draw without blending, and blending is on afterwards.
     void renderObjects(Scene& scene, float deltaTime);
     void drawSky(Scene& scene, float deltaTime);
     void computeParticles(Scene& scene, float deltaTime);

@@ -1,7 +1,6 @@
 #include "renderer/FrameBuffer.h"
 
 #include "core/App.h"
-#include "renderer/RenderHub.h"
 
 namespace ZarvoLight {
 
@@ -46,7 +45,12 @@ FrameBuffer::~FrameBuffer()
 void FrameBuffer::bind() const
 {
     glBindFramebuffer(GL_FRAMEBUFFER, id);
-    RenderHub::clear();
+    GLfloat background[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, background);
+    const GLfloat nothing[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < colorTextures.size(); ++i)
+        glClearBufferfv(GL_COLOR, static_cast<GLint>(i), i == 0 ? background : nothing);
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void FrameBuffer::unbind() const

@@ -22,8 +22,10 @@ public:
     FrameBuffer& operator=(const FrameBuffer&) = delete;
     ~FrameBuffer();
 
-    // Binds it and clears every colour attachment (to the renderer's clear colour) and
-    // the depth.
+    // Binds it and clears it: colour attachment 0 to the renderer's clear colour, every
+    // further attachment to zero, and the depth. The further attachments hold a part of
+    // the picture (the scene's bright part, which the bloom blurs) where only what was
+    // drawn may count.
     void bind() const;
     // Binds the default frame buffer.
     void unbind() const;

@@ -85,17 +85,23 @@ TEST_F(FrameBufferTest, OutputIWritesAttachmentIAndOnlyHdrKeepsValuesAboveOne)
     }
 }
 
-TEST_F(FrameBufferTest, BindClearsEveryAttachmentToTheRenderersColour)
+// The first attachment is the picture, the others a part of it where nothing drawn is
+// nothing: a grey there would make the bloom blur every pixel.
+TEST_F(FrameBufferTest, BindClearsTheFirstAttachmentToTheRenderersColourAndTheOthersToZero)
 {
     const FrameBuffer frameBuffer(true, 2);
     frameBuffer.bind();
     drawTwoOutputs(glm::vec4(5.0f), glm::vec4(5.0f));
     frameBuffer.bind();
-    for (GLenum attachment : {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1}) {
-        const Rgba pixel = readAttachment(attachment);
+    const struct {
+        GLenum attachment;
+        float cleared;
+    } cases[] = {{GL_COLOR_ATTACHMENT0, 0.1f}, {GL_COLOR_ATTACHMENT1, 0.0f}};
+    for (const auto& c : cases) {
+        const Rgba pixel = readAttachment(c.attachment);
         // Half floats hold 0.1 as 0.0999756.
         for (float channel : {pixel.r, pixel.g, pixel.b, pixel.a})
-            EXPECT_NEAR(channel, 0.1f, 1e-4f) << attachment;
+            EXPECT_NEAR(channel, c.cleared, 1e-4f) << c.attachment;
     }
     frameBuffer.unbind();
 }

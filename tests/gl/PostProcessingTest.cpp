@@ -6,9 +6,13 @@
 #include "effects/PostProcessing.h"
 #include "frame/SceneRenderer.h"
 #include "paths/PathFollower.h"
+#include "renderer/Camera.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ScreenQuadBuffer.h"
 #include "renderer/ShaderLibrary.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
 
 #include "GlTest.h"
 #include "Picture.h"
@@ -277,6 +281,53 @@ TEST_F(PostProcessingTest, TheTilesOfTheBrightImageGrowByTheBlursReach)
             lightPixel(texture, at, c.color);
         tiles.mark(*bright.getColorTexture(0));
         EXPECT_EQ(listed(tiles), c.tiles) << c.name;
+    }
+}
+
+// Without a sky, the renderer's grey stays wherever nothing is drawn. It must stay out
+// of the bright image: there it would light every tile, and the blur would cover the
+// whole image for a scene where nothing glows.
+TEST_F(PostProcessingTest, ASceneWithoutASkyListsTheTilesOfWhatGlowsAlone)
+{
+    struct Case {
+        const char* name;
+        glm::vec3 emission;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"a dim box lists nothing", glm::vec3(0.0f), false},
+        {"a glowing box lists the tiles around it", glm::vec3(4.0f), true},
+    };
+    const int width = App::get().getWindow().getWidth(), height = App::get().getWindow().getHeight();
+    BloomTiles tiles;
+    tiles.resize(width, height);
+    for (const Case& c : cases) {
+        Scene scene;
+        auto camera = std::make_shared<SceneObject>(glm::vec3(0.0f, 0.0f, 6.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+        camera->setCamera(std::make_shared<Camera>(45.0f, float(width) / float(height), 0.1f, 100.0f,
+                                                   camera->getTransform()));
+        scene.add("camera", camera);
+        auto box = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(20.0f, 30.0f, 0.0f), glm::vec3(1.0f));
+        auto mesh = std::make_shared<Mesh>(createBox(1.0f, 1.0f, 1.0f));
+        auto material = std::make_shared<Material>(glm::vec3(0.25f, 0.8f, 0.4f), 32.0f, glm::vec3(0.3f));
+        material->emission = c.emission;
+        mesh->setMaterial(material);
+        box->addMesh(mesh);
+        scene.add("box", box);
+
+        SceneRenderer renderer;
+        renderer.renderObjects(scene, 0.0f);
+        PostProcessing::getSceneFrameBuffer()->unbind();
+        tiles.mark(*PostProcessing::getSceneFrameBuffer()->getColorTexture(1));
+        const TileList list = listed(tiles);
+        if (!c.glows) {
+            EXPECT_TRUE(list.empty()) << c.name << ": " << list.size() << " tiles";
+            continue;
+        }
+        EXPECT_FALSE(list.empty()) << c.name;
+        const std::size_t allTiles = std::size_t((width + 31) / 32) * std::size_t((height + 31) / 32);
+        EXPECT_LT(list.size() * 4, allTiles) << c.name;
+        EXPECT_NE(list.front(), std::pair(-1, -1)) << c.name;
     }
 }
 
