@@ -491,6 +491,38 @@ TEST_F(PhysicallyBasedTest, EveryKindOfLightLightsBothModelsInTheSameUnits)
     }
 }
 
+// A slanted sun casts a small square's shadow onto the middle of a plane, under a black
+// sky: both models go dark there and stay lit beside it, and the shadow is as wide in
+// both (the two read the map with different filters, whose edges differ by a texel).
+TEST_F(PhysicallyBasedTest, TheSunsShadowFallsAlikeOnBothModels)
+{
+    scene.sky = blackSky;
+    auto sun = objectAt({-10.0f, 0.0f, 10.0f});
+    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(0.7f), glm::vec3(1.0f, 0.0f, -1.0f)));
+    scene.add("sun", sun);
+    add("caster", square(0.8f, pbr(glm::vec3(1.0f), 0.0f, 1.0f)), {-1.0f, 0.0f, 1.0f});
+    struct Case {
+        const char* name;
+        std::shared_ptr<Material> material;
+    };
+    const Case cases[] = {
+        {"Phong", std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f))},
+        {"physically based", pbr(glm::vec3(1.0f), 0.0f, 1.0f)},
+    };
+    std::map<std::string, int> widths;
+    for (const Case& c : cases) {
+        add("plane", square(8.0f, c.material));
+        const std::vector<glm::vec4> pixels = render();
+        const float lit = pixels[size / 2 * size + size * 7 / 8].g;
+        EXPECT_NEAR(lit, 0.7f * std::sqrt(0.5f), 0.03f) << c.name;
+        EXPECT_LT(pixels[size / 2 * size + size / 2].g, 0.02f * lit) << c.name;
+        for (int x = size / 2; x < size && pixels[size / 2 * size + x].g < 0.5f * lit; ++x)
+            ++widths[c.name];
+    }
+    EXPECT_GT(widths["Phong"], 0);
+    EXPECT_NEAR(widths["physically based"], widths["Phong"], 1);
+}
+
 // Without a sky the studio lights every side: a metal sphere reflects it all round and
 // a mirroring Phong material shows it, where it once read an unbound cube map.
 TEST_F(PhysicallyBasedTest, WithoutASkyTheStudioLightsEverySide)
