@@ -356,7 +356,8 @@ struct Characters {
     PassSamples skinned{"10 skinned tubes of 20,000 triangles and 50 bones", {}};
     PassSamples still{"the same tubes, still", {}};
     std::vector<double> posing;
-    // The graph's share of posing: world matrices, placements and skins.
+    // The graph's share of posing (world matrices, placements and skins), timed again
+    // just after posing, so with warm caches: a lower bound on that share.
     std::vector<double> placing;
     std::uint64_t allocations = 0;
 };
@@ -517,7 +518,7 @@ void printCharacters(std::FILE* out, const Characters& times)
     Table posing({"posing all ten (Animator::advance)", "ms per frame", "heap allocations, " +
                   std::to_string(measuredFrames) + " frames of posing and drawing"});
     posing.add({"50 bones each", fixed(median(times.posing), 4), std::to_string(times.allocations)});
-    posing.add({"of which SceneGraph::update and placeMeshes", fixed(median(times.placing), 4), ""});
+    posing.add({"SceneGraph::update and placeMeshes again, warm", fixed(median(times.placing), 4), ""});
     posing.print(out);
 }
 

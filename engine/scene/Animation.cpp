@@ -1,6 +1,7 @@
 #include "scene/Animation.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ZarvoLight {
 
@@ -39,32 +40,75 @@ glm::mat4 compose(const glm::vec3& translation, const glm::quat& rotation, const
     return local;
 }
 
+template <typename Value>
+Segment<Value> segmentOf(const Track<Value>& track, const Value& rest, float time)
+{
+    constexpr float always = std::numeric_limits<float>::infinity();
+    const std::vector<Keyframe<Value>>& keys = track.keys;
+    if (keys.empty())
+        return {-always, always, false, rest, rest};
+    const Span span = spanAt(keys, time, track.interpolation);
+    if (span.to == 0 && time < keys[0].time)
+        return {-always, keys[0].time, false, keys[0].value, keys[0].value};
+    if (span.to + 1 == keys.size() && span.from == span.to)
+        return {keys[span.to].time, always, false, keys[span.to].value, keys[span.to].value};
+    const float end = keys[span.from + 1].time;
+    return {keys[span.from].time, end, span.from != span.to, keys[span.from].value, keys[span.to].value};
+}
+
 } // namespace
+
+Segment<glm::vec3> segmentAt(const Track<glm::vec3>& track, const glm::vec3& rest, float time)
+{
+    return segmentOf(track, rest, time);
+}
+
+Segment<glm::quat> segmentAt(const Track<glm::quat>& track, const glm::quat& rest, float time)
+{
+    Segment<glm::quat> segment = segmentOf(track, rest, time);
+    // q and -q are the same rotation: blend towards whichever is nearer.
+    if (glm::dot(segment.from, segment.to) < 0.0f)
+        segment.to = -segment.to;
+    return segment;
+}
+
+glm::vec3 sample(const Segment<glm::vec3>& segment, float time)
+{
+    const float fraction = segment.blends ? (time - segment.start) / (segment.end - segment.start) : 0.0f;
+    return glm::mix(segment.from, segment.to, fraction);
+}
+
+glm::quat sample(const Segment<glm::quat>& segment, float time)
+{
+    const float fraction = segment.blends ? (time - segment.start) / (segment.end - segment.start) : 0.0f;
+    return glm::normalize(glm::slerp(segment.from, segment.to, fraction));
+}
 
 glm::vec3 sample(const Track<glm::vec3>& track, float time)
 {
-    const Span span = spanAt(track.keys, time, track.interpolation);
-    return glm::mix(track.keys[span.from].value, track.keys[span.to].value, span.fraction);
+    return sample(segmentAt(track, glm::vec3(0.0f), time), time);
 }
 
 glm::quat sample(const Track<glm::quat>& track, float time)
 {
-    const Span span = spanAt(track.keys, time, track.interpolation);
-    const glm::quat& from = track.keys[span.from].value;
-    glm::quat to = track.keys[span.to].value;
-    // q and -q are the same rotation: blend towards whichever is nearer.
-    if (glm::dot(from, to) < 0.0f)
-        to = -to;
-    return glm::normalize(glm::slerp(from, to, span.fraction));
+    return sample(segmentAt(track, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), time), time);
 }
 
 glm::mat4 localAt(const NodeChannel& channel, float time)
 {
-    const glm::vec3 translation =
-        channel.translation.keys.empty() ? channel.restTranslation : sample(channel.translation, time);
-    const glm::quat rotation = channel.rotation.keys.empty() ? channel.restRotation : sample(channel.rotation, time);
-    const glm::vec3 scale = channel.scale.keys.empty() ? channel.restScale : sample(channel.scale, time);
-    return compose(translation, rotation, scale);
+    ChannelSegments fresh;
+    return localAt(channel, fresh, time);
+}
+
+glm::mat4 localAt(const NodeChannel& channel, ChannelSegments& segments, float time)
+{
+    if (!segments.translation.holds(time))
+        segments.translation = segmentAt(channel.translation, channel.restTranslation, time);
+    if (!segments.rotation.holds(time))
+        segments.rotation = segmentAt(channel.rotation, channel.restRotation, time);
+    if (!segments.scale.holds(time))
+        segments.scale = segmentAt(channel.scale, channel.restScale, time);
+    return compose(sample(segments.translation, time), sample(segments.rotation, time), sample(segments.scale, time));
 }
 
 float weightAt(const MorphChannel& channel, std::size_t target, float time)

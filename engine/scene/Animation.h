@@ -32,6 +32,28 @@ struct Track {
 glm::vec3 sample(const Track<glm::vec3>& track, float time);
 glm::quat sample(const Track<glm::quat>& track, float time);
 
+// The stretch of a track about one time, copied out of it: from `start` until `end`
+// (seconds) the track moves from `from` to `to`, so that a time within it is sampled
+// without reading the track's keys again. Before the first key, after the last, on a
+// step and on an empty track, `from` and `to` are the value held. A default segment
+// holds no time.
+template <typename Value>
+struct Segment {
+    float start = 0.0f;
+    float end = 0.0f;
+    bool blends = false;
+    Value from{};
+    Value to{};
+
+    bool holds(float time) const { return time >= start && time < end; }
+};
+
+// The segment of `track` about `time`; an empty track holds `rest` at every time.
+Segment<glm::vec3> segmentAt(const Track<glm::vec3>& track, const glm::vec3& rest, float time);
+Segment<glm::quat> segmentAt(const Track<glm::quat>& track, const glm::quat& rest, float time);
+glm::vec3 sample(const Segment<glm::vec3>& segment, float time);
+glm::quat sample(const Segment<glm::quat>& segment, float time);
+
 // One node's movement. A node's local matrix is translation * rotation * scale; a part
 // whose track is empty keeps the node's own (rest) value from the file.
 struct NodeChannel {
@@ -45,8 +67,19 @@ struct NodeChannel {
     glm::vec3 restScale{1.0f};
 };
 
+// Where a NodeChannel's three tracks stood when it was last sampled.
+struct ChannelSegments {
+    Segment<glm::vec3> translation;
+    Segment<glm::quat> rotation;
+    Segment<glm::vec3> scale;
+};
+
 // The node's local matrix at `time` (seconds).
 glm::mat4 localAt(const NodeChannel& channel, float time);
+// The same, renewing only the segments that no longer hold `time`: an animation played
+// forward reads its keys once per key, not once per frame, which keeps posing within the
+// few cache lines the segments take.
+glm::mat4 localAt(const NodeChannel& channel, ChannelSegments& segments, float time);
 
 // The morph target weights of the meshes placed at one node. Each key holds a weight
 // for every target (0 where the file names none); weights blend linearly.

@@ -32,6 +32,7 @@ Animator::Animator(const std::shared_ptr<SceneObject>& owner, std::vector<Animat
 {
     for (const Animation& animation : animations)
         clips.push_back({animation.name, animation.duration});
+    segments.resize(animations.front().nodes.size());
     rememberRest(*owner);
 }
 
@@ -77,6 +78,7 @@ void Animator::setAnimation(std::size_t index)
     if (const std::shared_ptr<SceneObject> owner = object.lock())
         restore(*owner);
     current = index;
+    segments.assign(animations[current].nodes.size(), ChannelSegments{});
     time = 0.0f;
     pose();
 }
@@ -133,8 +135,8 @@ void Animator::pose()
         return;
     SceneGraph& graph = *owner->getSceneGraph();
     const Animation& animation = animations[current];
-    for (const NodeChannel& channel : animation.nodes)
-        graph.setLocal(channel.node, localAt(channel, time));
+    for (std::size_t c = 0; c < animation.nodes.size(); ++c)
+        graph.setLocal(animation.nodes[c].node, localAt(animation.nodes[c], segments[c], time));
     for (const MorphChannel& channel : animation.morphs) {
         const std::size_t targets = channel.keys.empty() ? 0 : channel.keys.front().value.size();
         forMeshesAt(*owner, channel.node, [&](std::size_t, Mesh& mesh) {

@@ -86,6 +86,8 @@ private:
     // Every node that some clip moves, with its local matrix from the file.
     std::vector<std::pair<std::size_t, glm::mat4>> restLocals;
     std::vector<RestWeights> restWeights;
+    // The current clip's node channels where they stood when last posed, in its order.
+    std::vector<ChannelSegments> segments;
     std::size_t current = 0;
     float time = 0.0f;
     float speed = 1.0f;

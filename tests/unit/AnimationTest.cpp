@@ -124,6 +124,26 @@ TEST(Animation, ANodeChannelComposesTranslationRotationScaleAndKeepsTheRestOfPar
     EXPECT_TRUE(near(glm::vec3(localAt(channel, 0.5f)[3]), glm::vec3(0.0f, 1.0f, 0.0f), tolerance));
 }
 
+// Segments carried from one pose to the next must never go stale: whatever order times
+// come in, the pose equals the one sampled from the keys afresh.
+TEST(Animation, SegmentsKeptBetweenPosesGiveThePoseSampledAfresh)
+{
+    NodeChannel channel;
+    channel.translation = moveTrack(Interpolation::linear);
+    channel.rotation.keys = {{0.5f, turn(0.0f, xAxis)}, {2.0f, turn(170.0f, xAxis)}, {2.5f, turn(-170.0f, xAxis)}};
+    channel.scale = moveTrack(Interpolation::step);
+    channel.scale.keys.front().value = glm::vec3(1.0f);
+    const float times[] = {0.0f, 0.25f, 1.0f, 1.5f, 2.0f,  2.25f, 3.0f, 3.5f, 4.0f, 6.0f, // forward, past the end
+                           3.9f, 3.0f,  2.4f, 1.0f, -1.0f, 0.5f,  2.5f, 9.0f, 0.0f, 4.0f}; // back, jumps, key times
+    ChannelSegments segments;
+    for (const float time : times) {
+        const glm::mat4 kept = localAt(channel, segments, time);
+        const glm::mat4 fresh = localAt(channel, time);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(kept[column], fresh[column]) << "at " << time << ", column " << column;
+    }
+}
+
 TEST(Animation, MorphWeightsBlendPerTargetAndTargetsNoKeyReachesWeighNothing)
 {
     MorphChannel channel;
