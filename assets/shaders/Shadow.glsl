@@ -26,41 +26,27 @@ float gatheredShadow(vec2 corner, vec2 mapSize, vec3 receiver, vec2 slope, vec2 
     return dot(shadowed, weights);
 }
 
-#ifdef MATERIAL_METALLIC_ROUGHNESS
-// The 2 x 2 texels around the sample, weighted bilinearly: an edge softened over one
-// texel. A physically based surface already pays for two environment lookups, and on
-// a renderer without a GPU each gather costs about as much as one of them.
-float castersShadow(vec2 mapSize, vec3 receiver, vec2 slope)
+// 1 in full shadow, 0 in full light. The edge is softened by the share of a 3 x 3 texel
+// square around the sample that is shadowed, its border texels weighted by how much of
+// them the square covers, so edges stay smooth instead of stepping texel by texel.
+// Texels beyond the map read the depth texture's border (the far plane) and so are
+// lit, as is anything beyond the far plane.
+float shadow(Surface surface)
 {
-    vec2 base = floor(receiver.xy);
-    vec2 f = receiver.xy - base;
-    return gatheredShadow(base + 1.0, mapSize, receiver, slope, vec2(1.0 - f.x, f.x), vec2(1.0 - f.y, f.y));
-}
-#else
-// The share of a 3 x 3 texel square around the sample that is shadowed, its border
-// texels weighted by how much of them the square covers, so edges stay smooth instead
-// of stepping texel by texel. Texel centres sit at whole numbers in `receiver`; the
-// square spans base - 1 .. base + 2.
-float castersShadow(vec2 mapSize, vec3 receiver, vec2 slope)
-{
+    // The map looks from the light's position at the origin.
+    float facing = dot(surface.normal, safeNormalize(dirL.position));
+    float turnedAway = 1.0 - smoothstep(0.0, SHADOW_TERMINATOR, facing);
+
+    // Texel centres sit at whole numbers in `texel`; the square spans base - 1 .. base + 2.
+    vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
+    vec3 receiver = fragmentIn.shadowTexel;
+    vec2 slope = fragmentIn.shadowSlope;
     vec2 base = floor(receiver.xy);
     vec2 f = receiver.xy - base;
     float covered = gatheredShadow(base, mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0 - f.y, 1.0))
                   + gatheredShadow(base + vec2(2.0, 0.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0 - f.y, 1.0))
                   + gatheredShadow(base + vec2(0.0, 2.0), mapSize, receiver, slope, vec2(1.0 - f.x, 1.0), vec2(1.0, f.y))
                   + gatheredShadow(base + vec2(2.0, 2.0), mapSize, receiver, slope, vec2(1.0, f.x), vec2(1.0, f.y));
-    return covered / 9.0;
-}
-#endif
-
-// 1 in full shadow, 0 in full light. Texels beyond the map read the depth texture's
-// border (the far plane) and so are lit, as is anything beyond the far plane.
-float shadow(Surface surface)
-{
-    // The map looks from the light's position at the origin.
-    float facing = dot(surface.normal, safeNormalize(dirL.position));
-    float turnedAway = 1.0 - smoothstep(0.0, SHADOW_TERMINATOR, facing);
-    vec3 receiver = fragmentIn.shadowTexel;
-    float fromCasters = castersShadow(vec2(textureSize(u_DepthMap, 0)), receiver, fragmentIn.shadowSlope);
-    return max(receiver.z > 1.0 ? 0.0 : fromCasters, turnedAway);
+    float fromCasters = receiver.z > 1.0 ? 0.0 : covered / 9.0;
+    return max(fromCasters, turnedAway);
 }
