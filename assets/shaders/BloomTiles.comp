@@ -8,13 +8,14 @@
 // BloomTiles::tileSize and BloomTiles::reach.
 const int TILE_SIZE = 32;
 const int REACH = 20;
-// Rows of the tile each invocation looks at: the work group is a quarter of the tile.
-const int ROW_STEP = 8;
+// The work group is one row of the tile, and each invocation walks its column. On a
+// renderer without a GPU a barrier switches between every group of lanes, so fewer and
+// longer invocations mark the same pixels in less time.
 const uint VERTICES_PER_TILE = 6u;
 // In place of a tile: the whole image (GaussianBlur.vert).
 const uint WHOLE_IMAGE = 0xFFFFFFFFu;
 
-layout(local_size_x = 32, local_size_y = 8) in;
+layout(local_size_x = 32) in;
 
 layout(binding = 7) uniform sampler2D u_Bright;
 
@@ -94,7 +95,7 @@ void main()
     int x = int(gl_LocalInvocationID.x);
     uint columns = reachAlong(x);
     uint reaches = 0u;
-    for (int y = int(gl_LocalInvocationID.y); y < TILE_SIZE; y += ROW_STEP) {
+    for (int y = 0; y < TILE_SIZE; ++y) {
         ivec2 pixel = origin + ivec2(x, y);
         if (any(greaterThanEqual(pixel, size)) || !lit(texelFetch(u_Bright, pixel, 0).rgb))
             continue;
