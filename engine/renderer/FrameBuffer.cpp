@@ -1,6 +1,7 @@
 #include "renderer/FrameBuffer.h"
 
 #include "core/App.h"
+#include "renderer/RenderHub.h"
 
 namespace ZarvoLight {
 
@@ -45,12 +46,10 @@ FrameBuffer::~FrameBuffer()
 void FrameBuffer::bind() const
 {
     glBindFramebuffer(GL_FRAMEBUFFER, id);
-    GLfloat background[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, background);
+    RenderHub::clear();
     const GLfloat nothing[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (std::size_t i = 0; i < colorTextures.size(); ++i)
-        glClearBufferfv(GL_COLOR, static_cast<GLint>(i), i == 0 ? background : nothing);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    for (std::size_t i = 1; i < colorTextures.size(); ++i)
+        glClearBufferfv(GL_COLOR, static_cast<GLint>(i), nothing);
 }
 
 void FrameBuffer::unbind() const

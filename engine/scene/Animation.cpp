@@ -47,12 +47,10 @@ Segment<Value> segmentOf(const Track<Value>& track, const Value& rest, float tim
     const std::vector<Keyframe<Value>>& keys = track.keys;
     if (keys.empty())
         return {-always, always, false, rest, rest};
+    if (time < keys.front().time)
+        return {-always, keys.front().time, false, keys.front().value, keys.front().value};
     const Span span = spanAt(keys, time, track.interpolation);
-    if (span.to == 0 && time < keys[0].time)
-        return {-always, keys[0].time, false, keys[0].value, keys[0].value};
-    if (span.to + 1 == keys.size() && span.from == span.to)
-        return {keys[span.to].time, always, false, keys[span.to].value, keys[span.to].value};
-    const float end = keys[span.from + 1].time;
+    const float end = span.from + 1 < keys.size() ? keys[span.from + 1].time : always;
     return {keys[span.from].time, end, span.from != span.to, keys[span.from].value, keys[span.to].value};
 }
 
@@ -74,14 +72,12 @@ Segment<glm::quat> segmentAt(const Track<glm::quat>& track, const glm::quat& res
 
 glm::vec3 sample(const Segment<glm::vec3>& segment, float time)
 {
-    const float fraction = segment.blends ? (time - segment.start) / (segment.end - segment.start) : 0.0f;
-    return glm::mix(segment.from, segment.to, fraction);
+    return glm::mix(segment.from, segment.to, segment.fraction(time));
 }
 
 glm::quat sample(const Segment<glm::quat>& segment, float time)
 {
-    const float fraction = segment.blends ? (time - segment.start) / (segment.end - segment.start) : 0.0f;
-    return glm::normalize(glm::slerp(segment.from, segment.to, fraction));
+    return glm::normalize(glm::slerp(segment.from, segment.to, segment.fraction(time)));
 }
 
 glm::vec3 sample(const Track<glm::vec3>& track, float time)

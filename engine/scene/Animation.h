@@ -46,6 +46,8 @@ struct Segment {
     Value to{};
 
     bool holds(float time) const { return time >= start && time < end; }
+    // How far `time` has come from `from` to `to`, 0 to 1.
+    float fraction(float time) const { return blends ? (time - start) / (end - start) : 0.0f; }
 };
 
 // The segment of `track` about `time`; an empty track holds `rest` at every time.
