@@ -1,46 +1,64 @@
 #version 430 core
 
-// Lists the tiles of the bloom's bright image that its blur can make non-zero (see
-// BloomTiles): one work group per tile looks at every pixel of its tile, and each of
-// the nine tiles (its own and its neighbours) that some lit pixel reaches is listed
-// once, as six more vertices of the blur's draw command.
+// Lists, for each pass of the bloom's blur, the tiles of its bright image that the blur
+// can have made non-zero by the end of that pass (see BloomTiles). One work group per
+// tile looks at every pixel of its tile, finds the first pass whose blur carries a lit
+// pixel's light into each of the nine tiles around (its own among them), and lists that
+// tile for that pass and every later one.
+//
+// The blur's two targets still hold the last frame's light in the tiles its passes drew
+// there. Each work group lists its own tile for the first pass into a target where the
+// last frame drew it: that pass then leaves its exact result there, zero where it carries no
+// light, and every target holds zero wherever this frame's passes do not draw.
 
-// BloomTiles::tileSize and BloomTiles::reach.
+// BloomTiles::tileSize and BloomTiles::passes.
 const int TILE_SIZE = 32;
-const int REACH = 20;
-// The work group is one row of the tile, and each invocation walks its column. On a
-// renderer without a GPU a barrier switches between every group of lanes, so fewer and
-// longer invocations mark the same pixels in less time.
+const int PASSES = 10;
+// How far each 9-tap pass carries light along its axis.
+const int PASS_REACH = 4;
+const uint ALL_PASSES = (1u << PASSES) - 1u;
+// Passes 0, 2, ... 8 blur along x into one target, passes 1, 3, ... 9 along y into the
+// other. Each draws a superset of the tiles the one before it into its target drew, so
+// the last into each (pass 8 and pass 9) drew wherever its target holds light.
+const uint LAST_HORIZONTAL = 1u << (PASSES - 2);
+const uint LAST_VERTICAL = 1u << (PASSES - 1);
 const uint VERTICES_PER_TILE = 6u;
 // In place of a tile: the whole image (GaussianBlur.vert).
 const uint WHOLE_IMAGE = 0xFFFFFFFFu;
 
+// The work group is one row of the tile, and each invocation walks its column. On a
+// renderer without a GPU a barrier switches between every group of lanes, so fewer and
+// longer invocations mark the same pixels in less time.
 layout(local_size_x = 32) in;
 
 layout(binding = 7) uniform sampler2D u_Bright;
 
-// The blur's draw command, the work groups that have finished, then the listed tiles
-// (x in the low 16 bits, y in the high 16), then one mark per tile, row after row from
-// the bottom left.
-layout(std430, binding = 3) coherent buffer Tiles {
+struct DrawCommand {
     uint vertexCount;
     uint instanceCount;
     uint firstVertex;
     uint baseInstance;
-    uint finishedGroups;
-    uint tiles[];
 };
 
-// Bit 3 * (dy + 1) + (dx + 1) is set when a lit pixel here reaches the tile at
-// (dx, dy) from this one.
-shared uint reached;
+// Each pass's draw command, the work groups that have finished, then in `words` two sets
+// of marks and the lists. A set of marks is a word of flags (bit p: pass p drew the
+// whole image) and a mark per tile, row after row from the bottom left (bit p: listed
+// for pass p). A list holds tiles as x in the low 16 bits and y in the high 16.
+layout(std430, binding = 3) coherent buffer Tiles {
+    DrawCommand commands[PASSES];
+    uint finishedGroups;
+    uint words[];
+};
+// Where in `words` this frame's marks, the last frame's and the first pass's list
+// begin, and how far each list lies from the one before.
+uniform int u_NewMarks;
+uniform int u_OldMarks;
+uniform int u_Lists;
+uniform int u_ListStride;
 
-// Which of the previous tile, this one and the next (bits 0, 1, 2) a pixel at
-// `offset` inside its tile reaches along one axis.
-uint reachAlong(int offset)
-{
-    return 2u | (offset < REACH ? 1u : 0u) | (offset >= TILE_SIZE - REACH ? 4u : 0u);
-}
+// Per tile around (3 * (dy + 1) + (dx + 1)), the first pass that carries light from a
+// lit pixel here into it; PASSES where none does.
+shared uint firstPass[9];
 
 // The blur turns a neighbourhood of zeros into zero, of positive sign; any other bit
 // pattern (a negative zero, a NaN) is light here.
@@ -54,64 +72,113 @@ ivec2 tilesAcross(ivec2 size)
     return (size + TILE_SIZE - 1) / TILE_SIZE;
 }
 
-// Lists the tile at `neighbour` (numbered as the bits of `reached`) from this one,
-// unless it lies outside the image or is listed already.
-void list(uint neighbour, ivec2 size)
+// How many passes along one axis carry light from the lit offsets `low` to `high` of a
+// tile into the tile on `side` of it (-1 before, 1 after, 0 the tile itself).
+int passesAlong(int side, int low, int high)
 {
-    ivec2 across = tilesAcross(size);
+    if (side < 0)
+        return low / PASS_REACH + 1;
+    if (side > 0)
+        return (TILE_SIZE - 1 - high) / PASS_REACH + 1;
+    return 0;
+}
+
+// The first pass after which n passes along x and m along y have run: passes 0, 2, ...
+// run along x, passes 1, 3, ... along y.
+uint firstPassAfter(int n, int m)
+{
+    return uint(max(max(2 * n - 2, 2 * m - 1), 0));
+}
+
+// Lists `tile` for each of `passes` that has not listed it yet: its neighbours may
+// reach a tile too, and in each pass the first to mark it lists it.
+void list(ivec2 tile, uint passes, ivec2 across)
+{
+    if (passes == 0u)
+        return;
+    int mark = u_NewMarks + 1 + tile.y * across.x + tile.x;
+    uint fresh = passes & ~atomicOr(words[mark], passes);
+    uint entry = uint(tile.x) | (uint(tile.y) << 16);
+    for (int pass = 0; pass < PASSES; ++pass)
+        if ((fresh & (1u << pass)) != 0u)
+            words[u_Lists + pass * u_ListStride +
+                  int(atomicAdd(commands[pass].vertexCount, VERTICES_PER_TILE) / VERTICES_PER_TILE)] = entry;
+}
+
+// Lists the tile at `neighbour` (numbered as `firstPass`) from this one for pass `first`
+// and every later one, unless it lies outside the image.
+void listNeighbour(uint neighbour, uint first, ivec2 across)
+{
     ivec2 tile = ivec2(gl_WorkGroupID.xy) + ivec2(neighbour % 3u, neighbour / 3u) - 1;
     if (any(lessThan(tile, ivec2(0))) || any(greaterThanEqual(tile, across)))
         return;
-    uint tileCount = uint(across.x * across.y);
-    // Its neighbours may reach a tile too: the first to mark it lists it.
-    if (atomicOr(tiles[tileCount + uint(tile.y * across.x + tile.x)], 1u) != 0u)
-        return;
-    tiles[atomicAdd(vertexCount, VERTICES_PER_TILE) / VERTICES_PER_TILE] = uint(tile.x) | (uint(tile.y) << 16);
+    list(tile, ALL_PASSES & ~((1u << first) - 1u), across);
 }
 
-// The last work group to finish replaces a list of more than half the tiles with the
-// whole image: one quad costs less to draw than that many tiles.
-void finish(ivec2 size)
+// Of passes 0 and 1, the first into each target, those that must draw again a tile (or
+// the whole image) where the last frame's passes `drawn` drew.
+uint firstIntoEach(uint drawn)
+{
+    return ((drawn & LAST_HORIZONTAL) != 0u ? 1u : 0u) | ((drawn & LAST_VERTICAL) != 0u ? 2u : 0u);
+}
+
+// The last work group to finish makes the whole image of each list of more than half
+// the tiles, as one quad costs less to draw than that many tiles, and of the first
+// pass into a target that the last frame drew whole; and flags them.
+void finish(ivec2 across)
 {
     uint groups = gl_NumWorkGroups.x * gl_NumWorkGroups.y;
     if (atomicAdd(finishedGroups, 1u) != groups - 1u)
         return;
-    ivec2 across = tilesAcross(size);
-    uint listed = atomicAdd(vertexCount, 0u) / VERTICES_PER_TILE;
-    if (2u * listed <= uint(across.x * across.y))
-        return;
-    vertexCount = VERTICES_PER_TILE;
-    tiles[0] = WHOLE_IMAGE;
+    uint whole = firstIntoEach(words[u_OldMarks]);
+    for (int pass = 0; pass < PASSES; ++pass) {
+        uint listed = atomicAdd(commands[pass].vertexCount, 0u) / VERTICES_PER_TILE;
+        if (2u * listed > uint(across.x * across.y))
+            whole |= 1u << pass;
+        if ((whole & (1u << pass)) == 0u)
+            continue;
+        commands[pass].vertexCount = VERTICES_PER_TILE;
+        words[u_Lists + pass * u_ListStride] = WHOLE_IMAGE;
+    }
+    words[u_NewMarks] = whole;
 }
 
 void main()
 {
-    if (gl_LocalInvocationIndex == 0u)
-        reached = 0u;
+    uint index = gl_LocalInvocationIndex;
+    if (index < 9u)
+        firstPass[index] = uint(PASSES);
     barrier();
 
     ivec2 size = textureSize(u_Bright, 0);
-    ivec2 origin = ivec2(gl_WorkGroupID.xy) * TILE_SIZE;
+    ivec2 across = tilesAcross(size);
+    ivec2 tile = ivec2(gl_WorkGroupID.xy);
     int x = int(gl_LocalInvocationID.x);
-    uint columns = reachAlong(x);
-    uint reaches = 0u;
+    // The lowest and the highest lit row of this column.
+    int low = TILE_SIZE;
+    int high = -1;
     for (int y = 0; y < TILE_SIZE; ++y) {
-        ivec2 pixel = origin + ivec2(x, y);
-        if (any(greaterThanEqual(pixel, size)) || !lit(texelFetch(u_Bright, pixel, 0).rgb))
-            continue;
-        uint rows = reachAlong(y);
-        for (int row = 0; row < 3; ++row)
-            if ((rows & (1u << row)) != 0u)
-                reaches |= columns << (3 * row);
+        ivec2 pixel = tile * TILE_SIZE + ivec2(x, y);
+        if (all(lessThan(pixel, size)) && lit(texelFetch(u_Bright, pixel, 0).rgb)) {
+            low = min(low, y);
+            high = y;
+        }
     }
-    if (reaches != 0u)
-        atomicOr(reached, reaches);
+    if (high >= 0)
+        for (int neighbour = 0; neighbour < 9; ++neighbour) {
+            ivec2 side = ivec2(neighbour % 3, neighbour / 3) - 1;
+            uint first = firstPassAfter(passesAlong(side.x, x, x), passesAlong(side.y, low, high));
+            if (first < uint(PASSES))
+                atomicMin(firstPass[neighbour], first);
+        }
     barrier();
 
-    if (gl_LocalInvocationIndex < 9u && (reached & (1u << gl_LocalInvocationIndex)) != 0u)
-        list(gl_LocalInvocationIndex, size);
+    if (index < 9u && firstPass[index] < uint(PASSES))
+        listNeighbour(index, firstPass[index], across);
+    if (index == 9u)
+        list(tile, firstIntoEach(words[u_OldMarks + 1 + tile.y * across.x + tile.x]), across);
     memoryBarrierBuffer();
     barrier();
-    if (gl_LocalInvocationIndex == 0u)
-        finish(size);
+    if (index == 0u)
+        finish(across);
 }

@@ -1,20 +1,17 @@
 #version 430 core
 
-// One bloom blur pass over the tiles that BloomTiles listed: vertex n is corner n % 6
-// of tile n / 6, two counter-clockwise triangles per tile. Where no tile is drawn the
-// pass's target keeps the zero it was cleared to.
+// One bloom blur pass over the tiles that BloomTiles listed for it: vertex n is corner
+// n % 6 of tile n / 6, two counter-clockwise triangles per tile. Where no tile is drawn
+// the pass's target holds zero already.
 
 // BloomTiles::tileSize.
 const float TILE_SIZE = 32.0;
 const vec2 CORNERS[6] = vec2[](vec2(0.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 0.0),
                                vec2(0.0, 1.0), vec2(1.0, 0.0), vec2(1.0, 1.0));
 
-// After the draw command and a count of BloomTiles' own, the listed tiles, in tiles
-// from the bottom left: x in the low 16 bits, y in the high 16. Or, as the only one,
-// the whole image.
+// The tiles listed for this pass, in tiles from the bottom left: x in the low 16 bits,
+// y in the high 16. Or, as the only one, the whole image.
 layout(std430, binding = 3) readonly buffer Tiles {
-    uint drawCommand[4];
-    uint finishedGroups;
     uint tiles[];
 };
 const uint WHOLE_IMAGE = 0xFFFFFFFFu;

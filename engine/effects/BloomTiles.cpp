@@ -3,23 +3,25 @@
 #include "core/EngineAssets.h"
 #include "core/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace ZarvoLight {
 
 namespace {
 
-// The buffer's layout in GLuint: the draw command, a count of finished work groups, the
-// list of tiles, one mark per tile.
+// The buffer's layout in GLuint: a draw command per pass, a count of finished work
+// groups, then two sets of marks (each a word of flags and a mark per tile), then the
+// lists, one per pass.
 constexpr GLsizeiptr commandWords = 4;
-constexpr GLsizeiptr headerWords = commandWords + 1;
-constexpr GLsizeiptr vertexCountWord = 0;
-constexpr GLsizeiptr instanceCountWord = 1;
+constexpr GLsizeiptr headerWords = BloomTiles::passes * commandWords + 1;
 constexpr GLuint verticesPerTile = 6;
+constexpr GLuint allPasses = (1u << BloomTiles::passes) - 1u;
 constexpr GLuint tilesBinding = 3;
 constexpr unsigned brightUnit = 7;
 
-constexpr GLintptr bytes(GLsizeiptr words)
+constexpr GLsizeiptr bytes(GLsizeiptr words)
 {
     return words * static_cast<GLsizeiptr>(sizeof(GLuint));
 }
@@ -28,6 +30,16 @@ int tilesAcross(int pixels)
 {
     return (pixels + BloomTiles::tileSize - 1) / BloomTiles::tileSize;
 }
+
+// Each frame starts from empty lists and no finished work groups.
+constexpr std::array<GLuint, headerWords> emptyHeader()
+{
+    std::array<GLuint, headerWords> words{};
+    for (unsigned pass = 0; pass < BloomTiles::passes; ++pass)
+        words[pass * commandWords + 1] = 1;
+    return words;
+}
+constexpr std::array<GLuint, headerWords> emptyHeaderWords = emptyHeader();
 
 } // namespace
 
@@ -46,51 +58,82 @@ BloomTiles::~BloomTiles()
     glDeleteBuffers(1, &buffer);
 }
 
+GLsizeiptr BloomTiles::tileCount() const
+{
+    return static_cast<GLsizeiptr>(tilesX) * tilesY;
+}
+
+GLintptr BloomTiles::marksOffset(unsigned set) const
+{
+    return bytes(headerWords + GLsizeiptr(set) * (1 + tileCount()));
+}
+
+GLintptr BloomTiles::listOffset(unsigned pass) const
+{
+    return bytes(firstList + GLsizeiptr(pass) * listStride);
+}
+
 void BloomTiles::resize(int width, int height)
 {
     tilesX = tilesAcross(width);
     tilesY = tilesAcross(height);
-    const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
-    std::vector<GLuint> words(static_cast<std::size_t>(headerWords + 2 * tiles), 0);
-    words[vertexCountWord] = verticesPerTile;
-    words[instanceCountWord] = 1;
-    words[headerWords] = wholeImage;
+    GLint alignment = 4;
+    glGetIntegerv(GL_SHADER_STORAGE_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    const GLsizeiptr alignWords = std::max<GLsizeiptr>(1, alignment / GLint(sizeof(GLuint)));
+    const auto aligned = [alignWords](GLsizeiptr words) { return (words + alignWords - 1) / alignWords * alignWords; };
+    firstList = aligned(headerWords + 2 * (1 + tileCount()));
+    listStride = aligned(tileCount());
+
+    std::vector<GLuint> words(static_cast<std::size_t>(firstList + passes * listStride), 0);
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        words[pass * commandWords] = verticesPerTile;
+        words[pass * commandWords + 1] = 1;
+        words[static_cast<std::size_t>(listOffset(pass) / bytes(1))] = wholeImage;
+    }
+    // As though the last frame had drawn every pass whole: the next frame's first pass
+    // into each new target draws it whole.
+    parity = 0;
+    words[static_cast<std::size_t>(marksOffset(1) / bytes(1))] = allPasses;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, bytes(static_cast<GLsizeiptr>(words.size())), words.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// Without its program the whole image stays listed, and the blur is what it was before tiles.
+// Without its program every list stays the whole image: every pass draws its whole target.
 void BloomTiles::mark(const FrameBufferTexture& bright)
 {
     if (!program->isLinked())
         return;
-    const GLsizeiptr tiles = static_cast<GLsizeiptr>(tilesX) * tilesY;
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
-    // An empty list, no work group finished and no marks.
-    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(vertexCountWord), bytes(1), GL_RED_INTEGER,
-                         GL_UNSIGNED_INT, nullptr);
-    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(commandWords), bytes(1 + 2 * tiles),
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, bytes(headerWords), emptyHeaderWords.data());
+    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, marksOffset(parity), bytes(1 + tileCount()),
                          GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer);
     program->bind();
+    // Word indices past the header.
+    const auto word = [](GLintptr offset) { return static_cast<int>(offset / bytes(1) - headerWords); };
+    program->setInt("u_NewMarks", word(marksOffset(parity)));
+    program->setInt("u_OldMarks", word(marksOffset(1 - parity)));
+    program->setInt("u_Lists", word(listOffset(0)));
+    program->setInt("u_ListStride", static_cast<int>(listStride));
     bright.bind(brightUnit);
     // One work group per tile, the tiles that overhang the image's edge among them.
     glDispatchCompute(static_cast<GLuint>(tilesX), static_cast<GLuint>(tilesY), 1);
-    // The blur reads the list as its draw command and from its vertex stage.
+    // The blur reads the lists as its draw commands and from its vertex stage.
     glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
+    parity = 1 - parity;
 }
 
-void BloomTiles::draw() const
+void BloomTiles::draw(unsigned pass) const
 {
     GLint polygonMode[2] = {GL_FILL, GL_FILL};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glBindVertexArray(vertexArray);
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer);
+    glBindBufferRange(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer, listOffset(pass), bytes(listStride));
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, buffer);
-    glDrawArraysIndirect(GL_TRIANGLES, nullptr);
+    glDrawArraysIndirect(GL_TRIANGLES, reinterpret_cast<const void*>(commandOffset(pass)));
     glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
     glBindVertexArray(0);

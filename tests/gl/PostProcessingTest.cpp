@@ -221,15 +221,15 @@ void lightPixel(GLuint texture, glm::ivec2 at, glm::vec4 color)
 // Tiles as (x, y) pairs, sorted.
 using TileList = std::vector<std::pair<int, int>>;
 
-// What `tiles` listed: six vertices of its draw command for each.
-TileList listed(const BloomTiles& tiles)
+// What `tiles` listed for `pass`: six vertices of its draw command for each tile. The
+// last pass's list has the blur's whole reach.
+TileList listed(const BloomTiles& tiles, unsigned pass = BloomTiles::passes - 1)
 {
     GLuint command[4] = {0, 0, 0, 0};
-    glGetNamedBufferSubData(tiles.getBuffer(), 0, sizeof(command), command);
+    glGetNamedBufferSubData(tiles.getBuffer(), BloomTiles::commandOffset(pass), sizeof(command), command);
     EXPECT_EQ(command[0] % 6, 0u);
     std::vector<GLuint> packed(command[0] / 6);
-    // After the command and one GLuint.
-    glGetNamedBufferSubData(tiles.getBuffer(), sizeof(command) + sizeof(GLuint),
+    glGetNamedBufferSubData(tiles.getBuffer(), tiles.listOffset(pass),
                             static_cast<GLsizeiptr>(packed.size() * sizeof(GLuint)), packed.data());
     TileList list;
     for (GLuint tile : packed)
@@ -237,6 +237,24 @@ TileList listed(const BloomTiles& tiles)
     std::sort(list.begin(), list.end());
     return list;
 }
+
+// A bright image of 8 x 5 tiles, the last column and row cut short, and its tiles.
+struct TiledImage {
+    FrameBuffer bright{true, 1, 250, 150};
+    BloomTiles tiles;
+
+    TiledImage() { tiles.resize(250, 150); }
+
+    void mark(const std::vector<glm::ivec2>& lit, glm::vec4 color = glm::vec4(1.0f, 0.5f, 0.25f, 1.0f))
+    {
+        const GLuint texture = bright.getColorTexture(0)->getId();
+        const GLfloat dark[] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glClearTexImage(texture, 0, GL_RGBA, GL_FLOAT, dark);
+        for (const glm::ivec2& at : lit)
+            lightPixel(texture, at, color);
+        tiles.mark(*bright.getColorTexture(0));
+    }
+};
 
 // Tiles are 32 pixels wide and the blur reaches 20 pixels along each axis. The image is
 // 8 x 5 tiles, the last column and row cut short; y = 5 lies in the bottom row of tiles,
@@ -270,17 +288,74 @@ TEST_F(PostProcessingTest, TheTilesOfTheBrightImageGrowByTheBlursReach)
           {4, 0}, {4, 1}, {4, 2}, {5, 0}, {5, 1}, {5, 2}, {6, 0}, {7, 0}}},
         {"more than half are the whole image", {{48, 48}, {144, 48}, {240, 5}, {240, 40}}, {{-1, -1}}},
     };
-    FrameBuffer bright(true, 1, 250, 150);
-    BloomTiles tiles;
-    tiles.resize(250, 150);
-    const GLuint texture = bright.getColorTexture(0)->getId();
+    TiledImage image;
     for (const Case& c : cases) {
-        const GLfloat dark[] = {0.0f, 0.0f, 0.0f, 1.0f};
-        glClearTexImage(texture, 0, GL_RGBA, GL_FLOAT, dark);
-        for (const glm::ivec2& at : c.lit)
-            lightPixel(texture, at, c.color);
-        tiles.mark(*bright.getColorTexture(0));
-        EXPECT_EQ(listed(tiles), c.tiles) << c.name;
+        image.mark(c.lit, c.color);
+        EXPECT_EQ(listed(image.tiles), c.tiles) << c.name;
+    }
+}
+
+// Pass p has carried light 4 * (p / 2 + 1) pixels along x and 4 * ((p + 1) / 2) along y
+// (passes 0, 2, ... are horizontal); each lists only the tiles that light has reached.
+// Passes 0 and 1 list more (below), so the cases start at pass 2.
+TEST_F(PostProcessingTest, EachPassListsTheTilesItsLightHasReached)
+{
+    struct Case {
+        const char* name;
+        std::vector<glm::ivec2> lit;
+        unsigned pass;
+        TileList tiles;
+    };
+    const Case cases[] = {
+        {"7 px inside a tile's left edge: pass 2 reaches 8 px", {{103, 50}}, 2, {{2, 1}, {3, 1}}},
+        {"8 px inside, pass 2 falls short", {{104, 50}}, 2, {{3, 1}}},
+        {"8 px inside, pass 4 reaches 12 px", {{104, 50}}, 4, {{2, 1}, {3, 1}}},
+        {"4 px inside both edges: pass 2 reaches 4 px along y", {{100, 35}}, 2, {{2, 0}, {2, 1}, {3, 0}, {3, 1}}},
+        {"4 px inside along y, pass 2 falls short there", {{100, 36}}, 2, {{2, 1}, {3, 1}}},
+        {"4 px inside along y, pass 3 reaches 8 px", {{100, 36}}, 3, {{2, 0}, {2, 1}, {3, 0}, {3, 1}}},
+        {"a diagonal tile needs one pixel near both of its edges", {{100, 50}, {120, 35}}, 2,
+         {{2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}}},
+        {"the last pass has the whole reach", {{100, 50}}, 9, {{2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}}},
+    };
+    TiledImage image;
+    for (const Case& c : cases) {
+        image.mark(c.lit);
+        EXPECT_EQ(listed(image.tiles, c.pass), c.tiles) << c.name;
+    }
+}
+
+// The first pass into each target (0, then 1) draws again where the last pass into it
+// (8, then 9) drew last frame, so that no light of that frame stays behind; after a
+// resize, and after a frame that drew them whole, it draws the whole image.
+TEST_F(PostProcessingTest, TheFirstPassIntoEachTargetRedrawsWhatTheLastFrameDrewThere)
+{
+    struct Step {
+        const char* name;
+        std::vector<glm::ivec2> lit;
+        TileList first, second;
+    };
+    const TileList whole = {{-1, -1}};
+    std::vector<glm::ivec2> everywhere;
+    for (int y = 0; y < 150; y += 16)
+        for (int x = 0; x < 250; x += 16)
+            everywhere.push_back({x, y});
+    const Step steps[] = {
+        {"after a resize", {{100, 50}}, whole, whole},
+        {"light in one tile, as before", {{100, 50}}, {{2, 1}, {2, 2}, {3, 1}, {3, 2}},
+         {{2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}}},
+        {"the light moved: where it is, and where it was", {{10, 120}}, {{0, 3}, {2, 1}, {2, 2}, {3, 1}, {3, 2}},
+         {{0, 3}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}}},
+        {"the light gone", {}, {{0, 3}, {0, 4}}, {{0, 3}, {0, 4}}},
+        {"nothing left", {}, {}, {}},
+        {"a frame that glows everywhere", everywhere, whole, whole},
+        {"after it", {{0, 0}}, whole, whole},
+        {"and then only where the light is", {{0, 0}}, {{0, 0}}, {{0, 0}}},
+    };
+    TiledImage image;
+    for (const Step& step : steps) {
+        image.mark(step.lit);
+        EXPECT_EQ(listed(image.tiles, 0), step.first) << step.name;
+        EXPECT_EQ(listed(image.tiles, 1), step.second) << step.name;
     }
 }
 
@@ -332,7 +407,8 @@ TEST_F(PostProcessingTest, ASceneWithoutASkyListsTheTilesOfWhatGlowsAlone)
 }
 
 // Lit pixels at and near every edge and corner (where the blur clamps), at tile edges
-// and at the blur's reach from them; then a frame lit everywhere, and one lit nowhere.
+// and at the blur's reach from them; then the same moved elsewhere, a frame lit
+// everywhere, and one lit nowhere: each frame leaves nothing of the one before.
 TEST_F(PostProcessingTest, TheTiledBlurIsTheWholeBlurBitForBit)
 {
     const int width = App::get().getWindow().getWidth(), height = App::get().getWindow().getHeight();
@@ -345,6 +421,11 @@ TEST_F(PostProcessingTest, TheTiledBlurIsTheWholeBlurBitForBit)
     for (const glm::ivec2& at : spots)
         lightPixel(bright, at, glm::vec4(8.0f, 4.0f, 2.0f, 1.0f));
     expectTheWholeBlur("lit pixels at the edges");
+
+    fillScene(1, glm::vec4(0.0f));
+    for (const glm::ivec2& at : spots)
+        lightPixel(bright, {(at.x + 700) % width, (at.y + 300) % height}, glm::vec4(2.0f, 8.0f, 4.0f, 1.0f));
+    expectTheWholeBlur("the same pixels moved");
 
     fillScene(1, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f));
     for (int i = 0; i < 64; ++i)
