@@ -1,13 +1,13 @@
 #version 430 core
 
 // Lists, for each pass of the bloom's blur, the tiles of its bright image that the blur
-// can have made non-zero by the end of that pass (see BloomTiles). One work group per
+// can have made non-zero by the end of that pass (see BloomTiles). One invocation per
 // tile looks at every pixel of its tile, finds the first pass whose blur carries a lit
 // pixel's light into each of the nine tiles around (its own among them), and lists that
 // tile for that pass and every later one.
 //
 // The blur's two targets still hold the last frame's light in the tiles its passes drew
-// there. Each work group lists its own tile for the first pass into a target where the
+// there. Each invocation lists its own tile for the first pass into a target where the
 // last frame drew it: that pass then leaves its exact result there, zero where it carries no
 // light, and every target holds zero wherever this frame's passes do not draw.
 
@@ -26,10 +26,11 @@ const uint VERTICES_PER_TILE = 6u;
 // In place of a tile: the whole image (GaussianBlur.vert).
 const uint WHOLE_IMAGE = 0xFFFFFFFFu;
 
-// The work group is one row of the tile, and each invocation walks its column. On a
-// renderer without a GPU a barrier switches between every group of lanes, so fewer and
-// longer invocations mark the same pixels in less time.
-layout(local_size_x = 32) in;
+// A work group is one group of lanes of a renderer without a GPU, eight tiles side by
+// side along the rows of tiles: it starts each group at a cost, and switches between
+// its groups of lanes at every barrier, so it marks the same pixels in least time with
+// few groups and no barrier.
+layout(local_size_x = 8) in;
 
 layout(binding = 7) uniform sampler2D u_Bright;
 
@@ -40,13 +41,13 @@ struct DrawCommand {
     uint baseInstance;
 };
 
-// Each pass's draw command, the work groups that have finished, then in `words` two sets
+// Each pass's draw command, the tiles that have been looked at, then in `words` two sets
 // of marks and the lists. A set of marks is a word of flags (bit p: pass p drew the
 // whole image) and a mark per tile, row after row from the bottom left (bit p: listed
 // for pass p). A list holds tiles as x in the low 16 bits and y in the high 16.
 layout(std430, binding = 3) coherent buffer Tiles {
     DrawCommand commands[PASSES];
-    uint finishedGroups;
+    uint finishedTiles;
     uint words[];
 };
 // Where in `words` this frame's marks, the last frame's and the first pass's list
@@ -55,10 +56,6 @@ uniform int u_NewMarks;
 uniform int u_OldMarks;
 uniform int u_Lists;
 uniform int u_ListStride;
-
-// Per tile around (3 * (dy + 1) + (dx + 1)), the first pass that carries light from a
-// lit pixel here into it; PASSES where none does.
-shared uint firstPass[9];
 
 // The blur turns a neighbourhood of zeros into zero, of positive sign; any other bit
 // pattern (a negative zero, a NaN) is light here.
@@ -105,14 +102,14 @@ void list(ivec2 tile, uint passes, ivec2 across)
                   int(atomicAdd(commands[pass].vertexCount, VERTICES_PER_TILE) / VERTICES_PER_TILE)] = entry;
 }
 
-// Lists the tile at `neighbour` (numbered as `firstPass`) from this one for pass `first`
-// and every later one, unless it lies outside the image.
-void listNeighbour(uint neighbour, uint first, ivec2 across)
+// Lists the tile at `neighbour` (numbered 3 * (dy + 1) + (dx + 1)) from `tile` for pass
+// `first` and every later one, unless it lies outside the image.
+void listNeighbour(ivec2 tile, int neighbour, uint first, ivec2 across)
 {
-    ivec2 tile = ivec2(gl_WorkGroupID.xy) + ivec2(neighbour % 3u, neighbour / 3u) - 1;
-    if (any(lessThan(tile, ivec2(0))) || any(greaterThanEqual(tile, across)))
+    ivec2 around = tile + ivec2(neighbour % 3, neighbour / 3) - 1;
+    if (any(lessThan(around, ivec2(0))) || any(greaterThanEqual(around, across)))
         return;
-    list(tile, ALL_PASSES & ~((1u << first) - 1u), across);
+    list(around, ALL_PASSES & ~((1u << first) - 1u), across);
 }
 
 // Of passes 0 and 1, the first into each target, those that must draw again a tile (or
@@ -122,13 +119,12 @@ uint firstIntoEach(uint drawn)
     return ((drawn & LAST_HORIZONTAL) != 0u ? 1u : 0u) | ((drawn & LAST_VERTICAL) != 0u ? 2u : 0u);
 }
 
-// The last work group to finish makes the whole image of each list of more than half
+// The last tile's invocation to finish makes the whole image of each list of more than half
 // the tiles, as one quad costs less to draw than that many tiles, and of the first
 // pass into a target that the last frame drew whole; and flags them.
 void finish(ivec2 across)
 {
-    uint groups = gl_NumWorkGroups.x * gl_NumWorkGroups.y;
-    if (atomicAdd(finishedGroups, 1u) != groups - 1u)
+    if (atomicAdd(finishedTiles, 1u) != uint(across.x * across.y) - 1u)
         return;
     uint whole = firstIntoEach(words[u_OldMarks]);
     for (int pass = 0; pass < PASSES; ++pass) {
@@ -145,40 +141,41 @@ void finish(ivec2 across)
 
 void main()
 {
-    uint index = gl_LocalInvocationIndex;
-    if (index < 9u)
-        firstPass[index] = uint(PASSES);
-    barrier();
-
     ivec2 size = textureSize(u_Bright, 0);
     ivec2 across = tilesAcross(size);
-    ivec2 tile = ivec2(gl_WorkGroupID.xy);
-    int x = int(gl_LocalInvocationID.x);
-    // The lowest and the highest lit row of this column.
-    int low = TILE_SIZE;
-    int high = -1;
-    for (int y = 0; y < TILE_SIZE; ++y) {
-        ivec2 pixel = tile * TILE_SIZE + ivec2(x, y);
-        if (all(lessThan(pixel, size)) && lit(texelFetch(u_Bright, pixel, 0).rgb)) {
-            low = min(low, y);
-            high = y;
+    int index = int(gl_GlobalInvocationID.x);
+    if (index >= across.x * across.y)
+        return;
+    ivec2 tile = ivec2(index % across.x, index / across.x);
+
+    // Per tile around (numbered as in listNeighbour), the first pass that carries light
+    // from a lit pixel here into it; PASSES where none does.
+    const uint NONE = uint(PASSES);
+    uint firstPass[9] = uint[](NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE);
+    for (int x = 0; x < TILE_SIZE; ++x) {
+        // The lowest and the highest lit row of this column.
+        int low = TILE_SIZE;
+        int high = -1;
+        for (int y = 0; y < TILE_SIZE; ++y) {
+            ivec2 pixel = tile * TILE_SIZE + ivec2(x, y);
+            if (all(lessThan(pixel, size)) && lit(texelFetch(u_Bright, pixel, 0).rgb)) {
+                low = min(low, y);
+                high = y;
+            }
         }
-    }
-    if (high >= 0)
+        if (high < 0)
+            continue;
         for (int neighbour = 0; neighbour < 9; ++neighbour) {
             ivec2 side = ivec2(neighbour % 3, neighbour / 3) - 1;
             uint first = firstPassAfter(passesAlong(side.x, x, x), passesAlong(side.y, low, high));
-            if (first < uint(PASSES))
-                atomicMin(firstPass[neighbour], first);
+            firstPass[neighbour] = min(firstPass[neighbour], first);
         }
-    barrier();
+    }
 
-    if (index < 9u && firstPass[index] < uint(PASSES))
-        listNeighbour(index, firstPass[index], across);
-    if (index == 9u)
-        list(tile, firstIntoEach(words[u_OldMarks + 1 + tile.y * across.x + tile.x]), across);
+    for (int neighbour = 0; neighbour < 9; ++neighbour)
+        if (firstPass[neighbour] < uint(PASSES))
+            listNeighbour(tile, neighbour, firstPass[neighbour], across);
+    list(tile, firstIntoEach(words[u_OldMarks + 1 + index]), across);
     memoryBarrierBuffer();
-    barrier();
-    if (index == 0u)
-        finish(across);
+    finish(across);
 }

@@ -11,14 +11,16 @@ namespace ZarvoLight {
 
 namespace {
 
-// The buffer's layout in GLuint: a draw command per pass, a count of finished work
-// groups, then two sets of marks (each a word of flags and a mark per tile), then the
+// The buffer's layout in GLuint: a draw command per pass, a count of the tiles looked
+// at, then two sets of marks (each a word of flags and a mark per tile), then the
 // lists, one per pass.
 constexpr GLsizeiptr commandWords = 4;
 constexpr GLsizeiptr headerWords = BloomTiles::passes * commandWords + 1;
 constexpr GLuint verticesPerTile = 6;
 constexpr GLuint allPasses = (1u << BloomTiles::passes) - 1u;
 constexpr GLuint tilesBinding = 3;
+// The work group's size in BloomTiles.comp.
+constexpr GLsizeiptr tilesPerGroup = 8;
 constexpr unsigned brightUnit = 7;
 
 constexpr GLsizeiptr bytes(GLsizeiptr words)
@@ -31,7 +33,7 @@ int tilesAcross(int pixels)
     return (pixels + BloomTiles::tileSize - 1) / BloomTiles::tileSize;
 }
 
-// Each frame starts from empty lists and no finished work groups.
+// Each frame starts from empty lists and no tile looked at.
 constexpr std::array<GLuint, headerWords> emptyHeader()
 {
     std::array<GLuint, headerWords> words{};
@@ -117,8 +119,8 @@ void BloomTiles::mark(const FrameBufferTexture& bright)
     program->setInt("u_Lists", word(listOffset(0)));
     program->setInt("u_ListStride", static_cast<int>(listStride));
     bright.bind(brightUnit);
-    // One work group per tile, the tiles that overhang the image's edge among them.
-    glDispatchCompute(static_cast<GLuint>(tilesX), static_cast<GLuint>(tilesY), 1);
+    // One invocation per tile, the tiles that overhang the image's edge among them.
+    glDispatchCompute(static_cast<GLuint>((tileCount() + tilesPerGroup - 1) / tilesPerGroup), 1, 1);
     // The blur reads the lists as its draw commands and from its vertex stage.
     glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
