@@ -17,6 +17,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,34 @@ const SpotLightNames& spotLightNames(std::size_t index)
                          lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
                          lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
     return names[index];
+}
+
+// Whether the box, carried into clip space by `toClip`, lies wholly beyond one plane of
+// the view volume: then no triangle inside it can show a pixel. A skinned or morphing
+// mesh leaves its box, so only still ones are asked.
+bool outsideView(const BoundingBox& box, const glm::mat4& toClip)
+{
+    if (box.isEmpty())
+        return false;
+    // Corners this far past a plane (relative to their size in clip space) count as
+    // beyond it, whatever rounding the GPU applies to the vertices inside the box.
+    constexpr float margin = 1e-4f;
+    unsigned beyondAll = 0x3f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                              (corner & 4) ? box.max.z : box.min.z);
+        const glm::vec4 clip = toClip * glm::vec4(point, 1.0f);
+        unsigned beyond = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float slack = margin * (std::abs(clip[axis]) + std::abs(clip.w));
+            beyond |= (clip[axis] - clip.w > slack ? 1u : 0u) << (2 * axis);
+            beyond |= (-clip[axis] - clip.w > slack ? 1u : 0u) << (2 * axis + 1);
+        }
+        beyondAll &= beyond;
+        if (!beyondAll)
+            return false;
+    }
+    return true;
 }
 
 BoundingBox boundsOf(const SceneRegistry& objects)
@@ -247,9 +276,17 @@ void SceneRenderer::collectDraws(const Scene& scene)
     draws.clear();
     maskedDraws.clear();
     blendedDraws.clear();
+    // Still meshes wholly out of the camera's sight are left out of both the depth and
+    // the shaded pass: on a renderer without a GPU each of their vertices is shaded and
+    // clipped on the application's thread, twice, for no pixel. The camera has just
+    // stored this frame's matrices; without one nothing is left out.
+    const bool leavesOutOfSight = scene.camera && scene.camera->getCamera();
+    const auto& shared = *RenderHub::sharedUniformData;
+    const glm::mat4 viewProjection = shared.projection * shared.view;
     for (const auto& [name, object] : scene.objects) {
         if (object == scene.camera)
             continue;
+        const glm::mat4 model = object->getTransform()->computeModelMatrix();
         for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
             const Mesh& mesh = *object->getMesh(i);
             const Material* material = mesh.getMaterial().get();
@@ -259,6 +296,11 @@ void SceneRenderer::collectDraws(const Scene& scene)
                                           !scene.sky, vertexFeatures};
             const Draw draw{object.get(), i, &mesh, &litVariants.get(key), &litVariants.depthOnly(vertexFeatures),
                             vertexFeatures, 0.0f};
+            // Its programs are built all the same, so that turning towards it later
+            // costs no compile in the middle of the flight.
+            if (leavesOutOfSight && !vertexFeatures &&
+                outsideView(mesh.getBounds(), viewProjection * model * object->getPlacement(i)))
+                continue;
             const AlphaMode mode = material ? material->alphaMode : AlphaMode::opaque;
             (mode == AlphaMode::blend ? blendedDraws : mode == AlphaMode::mask ? maskedDraws : draws).push_back(draw);
         }

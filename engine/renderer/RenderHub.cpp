@@ -34,7 +34,10 @@ void RenderHub::init()
 
 void RenderHub::clear()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window's depth buffer shares its words with an 8-bit stencil that nothing
+    // uses. Clearing depth alone makes a renderer without a GPU keep those bits, reading
+    // every word before writing it; clearing both writes them whole.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void RenderHub::setViewport(int x, int y, int width, int height)

@@ -24,7 +24,8 @@ public:
     static std::shared_ptr<SharedUniformData> sharedUniformData;
 
     static void init();
-    // Colour and depth of the frame buffer bound now.
+    // Colour and depth of the frame buffer bound now, and its stencil, which nothing
+    // draws with (see the source).
     static void clear();
     static void setViewport(int x, int y, int width, int height);
     // Non-indexed triangles, always filled: the full-screen passes draw with it, and

@@ -190,4 +190,17 @@ TEST_F(ParticleSpriteTest, EveryFlakeFacesTheCamera)
     expectMatchesGolden(readImage(size, size), "particle_sprite");
 }
 
+// Sprites beyond the view are left out before they are drawn; one whose centre is out
+// of sight but whose square reaches in must still be drawn.
+TEST_F(ParticleSpriteTest, AFlakeCentredJustOutOfSightShowsThePartThatReachesIn)
+{
+    // At 3 units the view reaches 3 tan 10 degrees = 0.529 to the right; this flake's
+    // sprite (seed 20) is 0.085 units from its centre to each side.
+    ParticleSystem system({{{0.539f, 0.0f, -3.0f, 20.0f}, glm::vec4(0.0f)}}, plainMaterial());
+    system.compute(0.0f);
+    drawLooking(system, glm::vec3(0, 0, -1));
+    EXPECT_GT(readPixel(size - 1, size / 2).r, 0.5f);
+    EXPECT_NEAR(readPixel(0, size / 2).r, 0.1f, 1e-3f);
+}
+
 } // namespace

@@ -20,11 +20,13 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ZarvoLight;
@@ -180,6 +182,45 @@ TEST_F(SceneRendererTest, TheSunShinesTheWayItsShadowLooks)
             EXPECT_EQ(sun->getDirectionalLight()->direction, shines);
         }
     }
+}
+
+// The lit pass leaves out meshes wholly beyond one side of the camera's view, and only
+// those: a box behind the camera sends no triangle, one across the left edge of the view
+// still shows there.
+TEST_F(SceneRendererTest, OnlyMeshesOutOfSightAreLeftOut)
+{
+    Scene scene;
+    auto camera = objectAt(glm::vec3(0.0f));
+    camera->setCamera(std::make_shared<Camera>(45.0f, 16.0f / 9.0f, 0.1f, 100.0f, camera->getTransform()));
+    scene.add("camera", camera);
+    // At 5 units the view reaches 5 tan 22.5 degrees x 16 / 9 = 3.68 to either side: the
+    // first box's centre is out of sight, its right side is not.
+    for (const auto& [name, position] : {std::pair{"across the edge", glm::vec3(-4.0f, 0.0f, -5.0f)},
+                                         std::pair{"behind", glm::vec3(0.0f, 0.0f, 5.0f)}}) {
+        auto box = objectAt(position);
+        box->addMesh(std::make_shared<Mesh>(createBox(2.0f, 2.0f, 2.0f)));
+        scene.add(name, box);
+    }
+    auto sun = objectAt({-4.0f, 7.0f, 4.0f});
+    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), glm::vec3(0.0f)));
+    scene.add("sun", sun);
+
+    SceneRenderer renderer;
+    renderer.renderShadows(scene, 0.0f);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    renderer.renderObjects(scene, 0.0f);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint triangles = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+    glDeleteQueries(1, &query);
+    const Rgba edge = readPixel(1, 540);
+    PostProcessing::getSceneFrameBuffer()->unbind();
+
+    // One box of 12 triangles, in the depth pre-pass and in the shaded pass.
+    EXPECT_EQ(triangles, 24u);
+    EXPECT_GT(std::abs(edge.g - 0.1f), 0.05f);
 }
 
 // A large floor under the sun, seen from above: within it, no pixel stands out from its
