@@ -158,8 +158,7 @@ struct PassTimes {
     PassSamples compositeFloor{"composite without edge smoothing", {}};
 };
 
-// The unit and the floors are measured once per frame, between the frames' passes; the
-// frame that glows everywhere after them.
+// The unit and the floors are measured once per frame, between the frames' passes.
 // Nothing when the benchmark's own programs do not build: the figures would be
 // relative to a copy that draws nothing.
 std::optional<PassTimes> timePasses(App& app)
@@ -184,22 +183,16 @@ std::optional<PassTimes> timePasses(App& app)
         });
         const std::vector<double> steps = timeFrameSteps(app);
         const double composite = timeComposite(unsmoothed);
+        const double everythingGlows = timeBlurWhereEverythingGlows();
         if (frame < warmUpFrames)
             continue;
         times.frame[0].milliseconds.push_back(unit);
+        times.blurEverythingGlows.milliseconds.push_back(everythingGlows);
         times.sceneFloor.milliseconds.push_back(scene);
         times.blurFloor.milliseconds.push_back(blur);
         times.compositeFloor.milliseconds.push_back(composite);
         for (std::size_t step = 0; step < steps.size(); ++step)
             times.frame[step + 1].milliseconds.push_back(steps[step]);
-    }
-    // In a run of its own, as a screen that glows stays so from frame to frame: the blur
-    // redraws where its last frame drew, and a frame that glows everywhere between two of
-    // the demo's would make each pay for the other's tiles.
-    for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
-        const double everythingGlows = timeBlurWhereEverythingGlows();
-        if (frame >= warmUpFrames)
-            times.blurEverythingGlows.milliseconds.push_back(everythingGlows);
     }
     return times;
 }

@@ -5,11 +5,6 @@
 // tile looks at every pixel of its tile, finds the first pass whose blur carries a lit
 // pixel's light into each of the nine tiles around (its own among them), and lists that
 // tile for that pass and every later one.
-//
-// The blur's two targets still hold the last frame's light in the tiles its passes drew
-// there. Each invocation lists its own tile for the first pass into a target where the
-// last frame drew it: that pass then leaves its exact result there, zero where it carries no
-// light, and every target holds zero wherever this frame's passes do not draw.
 
 // BloomTiles::tileSize and BloomTiles::passes.
 const int TILE_SIZE = 32;
@@ -17,11 +12,6 @@ const int PASSES = 10;
 // How far each 9-tap pass carries light along its axis.
 const int PASS_REACH = 4;
 const uint ALL_PASSES = (1u << PASSES) - 1u;
-// Passes 0, 2, ... 8 blur along x into one target, passes 1, 3, ... 9 along y into the
-// other. Each draws a superset of the tiles the one before it into its target drew, so
-// the last into each (pass 8 and pass 9) drew wherever its target holds light.
-const uint LAST_HORIZONTAL = 1u << (PASSES - 2);
-const uint LAST_VERTICAL = 1u << (PASSES - 1);
 const uint VERTICES_PER_TILE = 6u;
 // In place of a tile: the whole image (GaussianBlur.vert).
 const uint WHOLE_IMAGE = 0xFFFFFFFFu;
@@ -41,19 +31,16 @@ struct DrawCommand {
     uint baseInstance;
 };
 
-// Each pass's draw command, the tiles that have been looked at, then in `words` two sets
-// of marks and the lists. A set of marks is a word of flags (bit p: pass p drew the
-// whole image) and a mark per tile, row after row from the bottom left (bit p: listed
-// for pass p). A list holds tiles as x in the low 16 bits and y in the high 16.
+// Each pass's draw command, the tiles that have been looked at, then in `words` a mark
+// per tile, row after row from the bottom left (bit p: listed for pass p), and the
+// lists, which hold tiles as x in the low 16 bits and y in the high 16.
 layout(std430, binding = 3) coherent buffer Tiles {
     DrawCommand commands[PASSES];
     uint finishedTiles;
     uint words[];
 };
-// Where in `words` this frame's marks, the last frame's and the first pass's list
-// begin, and how far each list lies from the one before.
-uniform int u_NewMarks;
-uniform int u_OldMarks;
+// Where in `words` the first pass's list begins, and how far each list lies from the
+// one before.
 uniform int u_Lists;
 uniform int u_ListStride;
 
@@ -91,9 +78,7 @@ uint firstPassAfter(int n, int m)
 // reach a tile too, and in each pass the first to mark it lists it.
 void list(ivec2 tile, uint passes, ivec2 across)
 {
-    if (passes == 0u)
-        return;
-    int mark = u_NewMarks + 1 + tile.y * across.x + tile.x;
+    int mark = tile.y * across.x + tile.x;
     uint fresh = passes & ~atomicOr(words[mark], passes);
     uint entry = uint(tile.x) | (uint(tile.y) << 16);
     for (int pass = 0; pass < PASSES; ++pass)
@@ -112,31 +97,19 @@ void listNeighbour(ivec2 tile, int neighbour, uint first, ivec2 across)
     list(around, ALL_PASSES & ~((1u << first) - 1u), across);
 }
 
-// Of passes 0 and 1, the first into each target, those that must draw again a tile (or
-// the whole image) where the last frame's passes `drawn` drew.
-uint firstIntoEach(uint drawn)
-{
-    return ((drawn & LAST_HORIZONTAL) != 0u ? 1u : 0u) | ((drawn & LAST_VERTICAL) != 0u ? 2u : 0u);
-}
-
-// The last tile's invocation to finish makes the whole image of each list of more than half
-// the tiles, as one quad costs less to draw than that many tiles, and of the first
-// pass into a target that the last frame drew whole; and flags them.
+// The last tile's invocation to finish makes the whole image of each list of more than
+// half the tiles: one quad costs less to draw than that many tiles.
 void finish(ivec2 across)
 {
     if (atomicAdd(finishedTiles, 1u) != uint(across.x * across.y) - 1u)
         return;
-    uint whole = firstIntoEach(words[u_OldMarks]);
     for (int pass = 0; pass < PASSES; ++pass) {
         uint listed = atomicAdd(commands[pass].vertexCount, 0u) / VERTICES_PER_TILE;
-        if (2u * listed > uint(across.x * across.y))
-            whole |= 1u << pass;
-        if ((whole & (1u << pass)) == 0u)
+        if (2u * listed <= uint(across.x * across.y))
             continue;
         commands[pass].vertexCount = VERTICES_PER_TILE;
         words[u_Lists + pass * u_ListStride] = WHOLE_IMAGE;
     }
-    words[u_NewMarks] = whole;
 }
 
 void main()
@@ -175,7 +148,6 @@ void main()
     for (int neighbour = 0; neighbour < 9; ++neighbour)
         if (firstPass[neighbour] < uint(PASSES))
             listNeighbour(tile, neighbour, firstPass[neighbour], across);
-    list(tile, firstIntoEach(words[u_OldMarks + 1 + index]), across);
     memoryBarrierBuffer();
     finish(across);
 }

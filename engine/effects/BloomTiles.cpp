@@ -12,12 +12,10 @@ namespace ZarvoLight {
 namespace {
 
 // The buffer's layout in GLuint: a draw command per pass, a count of the tiles looked
-// at, then two sets of marks (each a word of flags and a mark per tile), then the
-// lists, one per pass.
+// at, a mark per tile, then the lists, one per pass.
 constexpr GLsizeiptr commandWords = 4;
 constexpr GLsizeiptr headerWords = BloomTiles::passes * commandWords + 1;
 constexpr GLuint verticesPerTile = 6;
-constexpr GLuint allPasses = (1u << BloomTiles::passes) - 1u;
 constexpr GLuint tilesBinding = 3;
 // The work group's size in BloomTiles.comp.
 constexpr GLsizeiptr tilesPerGroup = 8;
@@ -65,11 +63,6 @@ GLsizeiptr BloomTiles::tileCount() const
     return static_cast<GLsizeiptr>(tilesX) * tilesY;
 }
 
-GLintptr BloomTiles::marksOffset(unsigned set) const
-{
-    return bytes(headerWords + GLsizeiptr(set) * (1 + tileCount()));
-}
-
 GLintptr BloomTiles::listOffset(unsigned pass) const
 {
     return bytes(firstList + GLsizeiptr(pass) * listStride);
@@ -83,7 +76,7 @@ void BloomTiles::resize(int width, int height)
     glGetIntegerv(GL_SHADER_STORAGE_BUFFER_OFFSET_ALIGNMENT, &alignment);
     const GLsizeiptr alignWords = std::max<GLsizeiptr>(1, alignment / GLint(sizeof(GLuint)));
     const auto aligned = [alignWords](GLsizeiptr words) { return (words + alignWords - 1) / alignWords * alignWords; };
-    firstList = aligned(headerWords + 2 * (1 + tileCount()));
+    firstList = aligned(headerWords + tileCount());
     listStride = aligned(tileCount());
 
     std::vector<GLuint> words(static_cast<std::size_t>(firstList + passes * listStride), 0);
@@ -92,30 +85,25 @@ void BloomTiles::resize(int width, int height)
         words[pass * commandWords + 1] = 1;
         words[static_cast<std::size_t>(listOffset(pass) / bytes(1))] = wholeImage;
     }
-    // As though the last frame had drawn every pass whole: the next frame's first pass
-    // into each new target draws it whole.
-    parity = 0;
-    words[static_cast<std::size_t>(marksOffset(1) / bytes(1))] = allPasses;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, bytes(static_cast<GLsizeiptr>(words.size())), words.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// Without its program every list stays the whole image: every pass draws its whole target.
+// Without its program every list stays the whole image, and the blur is what it was
+// before tiles.
 void BloomTiles::mark(const FrameBufferTexture& bright)
 {
     if (!program->isLinked())
         return;
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
     glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, bytes(headerWords), emptyHeaderWords.data());
-    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, marksOffset(parity), bytes(1 + tileCount()),
-                         GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
+    glClearBufferSubData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, bytes(headerWords), bytes(tileCount()), GL_RED_INTEGER,
+                         GL_UNSIGNED_INT, nullptr);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, buffer);
     program->bind();
     // Word indices past the header.
     const auto word = [](GLintptr offset) { return static_cast<int>(offset / bytes(1) - headerWords); };
-    program->setInt("u_NewMarks", word(marksOffset(parity)));
-    program->setInt("u_OldMarks", word(marksOffset(1 - parity)));
     program->setInt("u_Lists", word(listOffset(0)));
     program->setInt("u_ListStride", static_cast<int>(listStride));
     bright.bind(brightUnit);
@@ -124,7 +112,6 @@ void BloomTiles::mark(const FrameBufferTexture& bright)
     // The blur reads the lists as its draw commands and from its vertex stage.
     glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, tilesBinding, 0);
-    parity = 1 - parity;
 }
 
 void BloomTiles::draw(unsigned pass) const

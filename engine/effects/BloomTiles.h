@@ -35,16 +35,13 @@ public:
     ~BloomTiles();
 
     // For images of width x height pixels. Every list then holds the whole image until
-    // the next `mark`, and that mark lists the whole image for the first pass into each
-    // target (new targets start undefined).
+    // the next `mark`.
     void resize(int width, int height);
 
     // Lists, for each pass, the tiles of `bright`, an image of the size given to
-    // `resize`, that the blur can make non-zero by the end of that pass. The first pass
-    // into each of the blur's two targets also lists the tiles that the last frame's
-    // passes drew there, so that it overwrites their light: every target then holds
-    // zero wherever this frame's passes do not draw. Binds `bright` to texture unit 7
-    // and its own program (the shader library's active program is no longer current).
+    // `resize`, that the blur can make non-zero by the end of that pass. Binds `bright`
+    // to texture unit 7 and its own program (the shader library's active program is no
+    // longer current).
     void mark(const FrameBufferTexture& bright);
     // Draws the tiles listed for `pass` into the bound frame buffer with the bound
     // program, filled whatever the polygon mode (which it leaves as it found it). The
@@ -66,7 +63,6 @@ public:
 
 private:
     GLsizeiptr tileCount() const;
-    GLintptr marksOffset(unsigned parity) const;
 
     std::unique_ptr<Shader> program;
     GLuint buffer = 0;
@@ -76,9 +72,6 @@ private:
     // In GLuint; each list starts where a storage block's binding may.
     GLsizeiptr firstList = 0;
     GLsizeiptr listStride = 0;
-    // Which of the two sets of marks this frame's mark writes; the other holds the last
-    // frame's.
-    unsigned parity = 0;
 };
 
 } // namespace ZarvoLight

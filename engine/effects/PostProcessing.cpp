@@ -54,10 +54,10 @@ std::shared_ptr<FrameBufferTexture> PostProcessing::getBloomTexture()
 //
 // Each pass draws only the tiles where the blur can have made light by its end; away
 // from them it would blur zeros into opaque zero, so that is what its target must hold
-// there. The first pass into each target also draws the tiles the last frame drew in it,
-// and each later pass draws a superset of the tiles that the pass before it into the
-// same target drew, so no light is left behind. Each tile is written whole and opaque, so
-// neither depth nor blending plays a part.
+// there. The first pass into each target clears it, and each later pass draws a superset
+// of the tiles that the pass before it into the same target drew, so none of that pass's
+// light is left behind. Each tile is written whole and opaque, so neither depth nor
+// blending plays a part.
 void PostProcessing::applyBloomBlur()
 {
     const auto bright = sceneFrameBuffer->getColorTexture(1);
@@ -66,11 +66,14 @@ void PostProcessing::applyBloomBlur()
     const auto shader = ShaderLibrary::activeShader();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    const GLfloat opaqueZero[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     bool horizontal = true;
     auto source = bright;
     for (unsigned pass = 0; pass < blurPasses; ++pass) {
         const auto& target = pingPongFrameBuffers[horizontal ? 1 : 0];
         glBindFramebuffer(GL_FRAMEBUFFER, target->getId());
+        if (pass < pingPongFrameBuffers.size())
+            glClearBufferfv(GL_COLOR, 0, opaqueZero);
         shader->setBool("u_Horizontal", horizontal);
         shader->setInt("u_BlurredImg", sourceUnit);
         source->bind(sourceUnit);

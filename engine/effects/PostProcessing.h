@@ -33,10 +33,10 @@ public:
     // buffers, all at the window's size.
     static void init();
     // Replaces the three frame buffers with new ones of that size in pixels, whose
-    // contents start undefined (the scene pass clears its target when it binds it, and
-    // the blur's next tile marking zeroes both of its own). Handles taken earlier keep
-    // the old ones alive. A size that is not positive on both sides is logged and
-    // changes nothing. Leaves the default frame buffer bound.
+    // contents start undefined (the scene pass and the blur clear their targets when
+    // they bind them). Handles taken earlier keep the old ones alive. A size that is
+    // not positive on both sides is logged and changes nothing. Leaves the default
+    // frame buffer bound.
     static void resize(int width, int height);
 
     // The scene's target: bind it before the scene pass, unbind it after.
@@ -46,8 +46,8 @@ public:
 
     // Blurs colour attachment 1 of the scene frame buffer with "GaussianBlurShader"
     // (source on texture unit 7), horizontal pass first, ten passes. Each pass shades
-    // only the tiles within its reach of a lit pixel; everywhere else it holds
-    // the zero that the full blur would compute there. Turns depth testing and blending
+    // only the tiles within its reach of a lit pixel; everywhere else it holds the zero
+    // that the full blur would compute there. Turns depth testing and blending
     // off while it draws and back on afterwards. Leaves the default frame buffer bound
     // and the blur program active.
     static void applyBloomBlur();

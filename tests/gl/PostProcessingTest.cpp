@@ -297,7 +297,6 @@ TEST_F(PostProcessingTest, TheTilesOfTheBrightImageGrowByTheBlursReach)
 
 // Pass p has carried light 4 * (p / 2 + 1) pixels along x and 4 * ((p + 1) / 2) along y
 // (passes 0, 2, ... are horizontal); each lists only the tiles that light has reached.
-// Passes 0 and 1 list more (below), so the cases start at pass 2.
 TEST_F(PostProcessingTest, EachPassListsTheTilesItsLightHasReached)
 {
     struct Case {
@@ -307,6 +306,9 @@ TEST_F(PostProcessingTest, EachPassListsTheTilesItsLightHasReached)
         TileList tiles;
     };
     const Case cases[] = {
+        {"3 px inside a tile's left edge: pass 0 reaches 4 px", {{99, 50}}, 0, {{2, 1}, {3, 1}}},
+        {"3 px inside along y: pass 0 reaches nothing along y", {{110, 35}}, 0, {{3, 1}}},
+        {"3 px inside along y: pass 1 reaches 4 px", {{110, 35}}, 1, {{3, 0}, {3, 1}}},
         {"7 px inside a tile's left edge: pass 2 reaches 8 px", {{103, 50}}, 2, {{2, 1}, {3, 1}}},
         {"8 px inside, pass 2 falls short", {{104, 50}}, 2, {{3, 1}}},
         {"8 px inside, pass 4 reaches 12 px", {{104, 50}}, 4, {{2, 1}, {3, 1}}},
@@ -321,41 +323,6 @@ TEST_F(PostProcessingTest, EachPassListsTheTilesItsLightHasReached)
     for (const Case& c : cases) {
         image.mark(c.lit);
         EXPECT_EQ(listed(image.tiles, c.pass), c.tiles) << c.name;
-    }
-}
-
-// The first pass into each target (0, then 1) draws again where the last pass into it
-// (8, then 9) drew last frame, so that no light of that frame stays behind; after a
-// resize, and after a frame that drew them whole, it draws the whole image.
-TEST_F(PostProcessingTest, TheFirstPassIntoEachTargetRedrawsWhatTheLastFrameDrewThere)
-{
-    struct Step {
-        const char* name;
-        std::vector<glm::ivec2> lit;
-        TileList first, second;
-    };
-    const TileList whole = {{-1, -1}};
-    std::vector<glm::ivec2> everywhere;
-    for (int y = 0; y < 150; y += 16)
-        for (int x = 0; x < 250; x += 16)
-            everywhere.push_back({x, y});
-    const Step steps[] = {
-        {"after a resize", {{100, 50}}, whole, whole},
-        {"light in one tile, as before", {{100, 50}}, {{2, 1}, {2, 2}, {3, 1}, {3, 2}},
-         {{2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}}},
-        {"the light moved: where it is, and where it was", {{10, 120}}, {{0, 3}, {2, 1}, {2, 2}, {3, 1}, {3, 2}},
-         {{0, 3}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}}},
-        {"the light gone", {}, {{0, 3}, {0, 4}}, {{0, 3}, {0, 4}}},
-        {"nothing left", {}, {}, {}},
-        {"a frame that glows everywhere", everywhere, whole, whole},
-        {"after it", {{0, 0}}, whole, whole},
-        {"and then only where the light is", {{0, 0}}, {{0, 0}}, {{0, 0}}},
-    };
-    TiledImage image;
-    for (const Step& step : steps) {
-        image.mark(step.lit);
-        EXPECT_EQ(listed(image.tiles, 0), step.first) << step.name;
-        EXPECT_EQ(listed(image.tiles, 1), step.second) << step.name;
     }
 }
 

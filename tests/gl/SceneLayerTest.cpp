@@ -23,8 +23,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
-#include <vector>
 
 using namespace ZarvoLight;
 using namespace ZarvoDemo;
@@ -114,34 +112,24 @@ TEST_F(SceneLayerTest, FollowerAdvancesTwicePerFrameAndOnceInTheShadowMapView)
     EXPECT_NEAR(camera->position.x, 6.0f, 1e-5f);
 }
 
-// The blur draws only where light reaches, so it shows in how many texels of a marker
-// colour it leaves; under a threshold that makes every lit surface bloom, it leaves few.
 TEST_F(SceneLayerTest, BloomOffSkipsTheBlur)
 {
     const GLuint bloom = PostProcessing::getBloomTexture()->getId();
-    const glm::vec4 marker(0.25f, 0.5f, 0.75f, 1.0f);
-    const auto markedTexels = [bloom, marker] {
-        GLint width = 0, height = 0;
-        glGetTextureLevelParameteriv(bloom, 0, GL_TEXTURE_WIDTH, &width);
-        glGetTextureLevelParameteriv(bloom, 0, GL_TEXTURE_HEIGHT, &height);
-        std::vector<glm::vec4> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        glGetTextureImage(bloom, 0, GL_RGBA, GL_FLOAT, static_cast<GLsizei>(texels.size() * sizeof(glm::vec4)),
-                          texels.data());
-        return std::pair(std::count(texels.begin(), texels.end(), marker), texels.size());
+    const float marker[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const auto bloomPixel = [bloom] {
+        float pixel[4] = {};
+        glGetTextureSubImage(bloom, 0, 960, 540, 0, 1, 1, 1, GL_RGBA, GL_FLOAT, sizeof(pixel), pixel);
+        return glm::vec4(pixel[0], pixel[1], pixel[2], pixel[3]);
     };
 
-    const glm::vec3 threshold = PostProcessing::bloomThreshold;
-    PostProcessing::bloomThreshold = glm::vec3(1000.0f);
-    glClearTexImage(bloom, 0, GL_RGBA, GL_FLOAT, &marker[0]);
+    glClearTexImage(bloom, 0, GL_RGBA, GL_FLOAT, marker);
     PostProcessing::bloom = false;
     scene->onUpdate(0.0f);
     PostProcessing::bloom = true;
-    const auto [markedWithoutBloom, texels] = markedTexels();
-    EXPECT_EQ(std::size_t(markedWithoutBloom), texels);
+    EXPECT_EQ(bloomPixel(), glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));
 
     scene->onUpdate(0.0f);
-    PostProcessing::bloomThreshold = threshold;
-    EXPECT_LT(std::size_t(markedTexels().first), texels / 2);
+    EXPECT_NE(bloomPixel(), glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));
 }
 
 void release(int key)
