@@ -26,11 +26,8 @@ BoundingBox BoundingBox::transformed(const glm::mat4& matrix) const
     BoundingBox box;
     if (isEmpty())
         return box;
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,
-                              (corner & 4) ? max.z : min.z);
-        box.add(glm::vec3(matrix * glm::vec4(point, 1.0f)));
-    }
+    for (int index = 0; index < 8; ++index)
+        box.add(glm::vec3(matrix * glm::vec4(corner(index), 1.0f)));
     return box;
 }
 

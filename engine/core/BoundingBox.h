@@ -20,6 +20,11 @@ struct BoundingBox {
     // Of a box that is not empty.
     glm::vec3 center() const { return (min + max) * 0.5f; }
     glm::vec3 size() const { return max - min; }
+    // Corner `index` (0 to 7): bit 0 picks max.x over min.x, bit 1 max.y, bit 2 max.z.
+    glm::vec3 corner(int index) const
+    {
+        return {(index & 1) ? max.x : min.x, (index & 2) ? max.y : min.y, (index & 4) ? max.z : min.z};
+    }
     // The radius of the sphere about the centre that holds the box: half its diagonal.
     float radius() const;
     // The box about this box's eight corners carried by `matrix` (for example a model

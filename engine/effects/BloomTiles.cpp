@@ -80,9 +80,9 @@ void BloomTiles::resize(int width, int height)
     listStride = aligned(tileCount());
 
     std::vector<GLuint> words(static_cast<std::size_t>(firstList + passes * listStride), 0);
+    std::copy(emptyHeaderWords.begin(), emptyHeaderWords.end(), words.begin());
     for (unsigned pass = 0; pass < passes; ++pass) {
         words[pass * commandWords] = verticesPerTile;
-        words[pass * commandWords + 1] = 1;
         words[static_cast<std::size_t>(listOffset(pass) / bytes(1))] = wholeImage;
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -22,8 +22,8 @@ public:
     static constexpr int tileSize = 32;
     // The blur's passes, alternating horizontal and vertical, the first horizontal.
     // Each 9-tap pass carries light 4 pixels further along its axis, so after all ten it
-    // has come `reach` pixels along each. PASSES and REACH in BloomTiles.comp. Not beyond
-    // a tile, so a lit pixel reaches at most its own tile's eight neighbours.
+    // has come `reach` pixels along each. PASSES and PASS_REACH in BloomTiles.comp. Not
+    // beyond a tile, so a lit pixel reaches at most its own tile's eight neighbours.
     static constexpr unsigned passes = 10;
     static constexpr int reach = 20;
     static_assert(reach <= tileSize, "a lit pixel must reach no further than the next tile");

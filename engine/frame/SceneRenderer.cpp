@@ -72,9 +72,7 @@ bool outsideView(const BoundingBox& box, const glm::mat4& toClip)
     constexpr float margin = 1e-4f;
     unsigned beyondAll = 0x3f;
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
-                              (corner & 4) ? box.max.z : box.min.z);
-        const glm::vec4 clip = toClip * glm::vec4(point, 1.0f);
+        const glm::vec4 clip = toClip * glm::vec4(box.corner(corner), 1.0f);
         unsigned beyond = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float slack = margin * (std::abs(clip[axis]) + std::abs(clip.w));
