@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include "CameraPanel.h"
 #include "LoadProgress.h"
 #include "ModelPanel.h"
 #include "ViewerTitle.h"
@@ -74,6 +75,7 @@ void Viewer::onGuiRender()
     ModelPanel::draw(shownPath, shown, failedPath, failure);
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);
+    CameraPanel::draw(stage.cameraFigures());
     // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.55f, 10.0f), ImGuiCond_FirstUseEver);

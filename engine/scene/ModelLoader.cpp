@@ -167,7 +167,6 @@ ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, con
         // Skinned meshes are drawn in the file's own pose until something poses them,
         // and the model's bounds are where that pose puts them.
         graph.placeMeshes(*target);
-        current.info.bounds = BoundingBox{};
         for (std::size_t entry = firstEntry; entry < target->getMeshCount(); ++entry)
             current.info.bounds.add(target->getModelBounds(entry));
         addAnimator(target, graph, firstNode, *scene);
@@ -255,7 +254,6 @@ bool ModelLoader::addInstance(SceneObject& target, unsigned meshIndex, const glm
     const std::shared_ptr<Mesh>& mesh = meshFor(meshIndex, scene);
     if (!mesh)
         return false;
-    current.info.bounds.add(mesh->getBounds().transformed(placement));
     current.info.triangles += static_cast<std::size_t>(mesh->getBuffer()->getCount()) / 3;
     ++current.info.instances;
     target.addMesh(mesh, placement);
