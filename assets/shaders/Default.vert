@@ -12,9 +12,13 @@ layout(location = 3) in vec4 a_Color;
 // without tangents.
 layout(location = 4) in vec4 a_Tangent;
 
+#ifdef USE_INSTANCING
+#include "Instances.glsl"
+#else
 uniform mat4 u_ModelMatrix;
 // Inverse transpose of the model matrix: normals stay perpendicular under unequal scale.
 uniform mat3 u_NormalMatrix;
+#endif
 uniform mat4 u_ViewMatrix;
 uniform mat4 u_ProjectionMatrix;
 // The sun's projection x view, as used to render the shadow map. The projection is
@@ -87,13 +91,21 @@ void main()
 #if defined(USE_SKINNING) || defined(USE_MORPHING)
     deform(position, normal, tangent);
 #endif
-    vec4 world = u_ModelMatrix * vec4(position, 1.0);
+#ifdef USE_INSTANCING
+    Instance instance = currentInstance();
+    mat4 modelMatrix = instance.model;
+    mat3 normalMatrix = mat3(instance.normal);
+#else
+    mat4 modelMatrix = u_ModelMatrix;
+    mat3 normalMatrix = u_NormalMatrix;
+#endif
+    vec4 world = modelMatrix * vec4(position, 1.0);
     vertexOut.worldPosition = world.xyz;
-    vertexOut.normal = u_NormalMatrix * normal;
+    vertexOut.normal = normalMatrix * normal;
     vertexOut.texCoord = a_TexCoord;
     vertexOut.color = a_Color;
 #ifdef MATERIAL_HAS_NORMAL_MAP
-    vertexOut.tangent = vec4(mat3(u_ModelMatrix) * tangent, a_Tangent.w);
+    vertexOut.tangent = vec4(mat3(modelMatrix) * tangent, a_Tangent.w);
 #elif defined(USE_IBL)
     vec3 worldNormal = normalize(vertexOut.normal);
     vertexOut.irradianceEven = irradianceEvenBands(worldNormal);
