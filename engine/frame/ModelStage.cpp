@@ -114,7 +114,7 @@ void ModelStage::createGround()
 {
     ground = createObject();
     auto mesh = std::make_shared<Mesh>(createBox(1.0f, 1.0f, 1.0f));
-    mesh->setMaterial(std::make_shared<Material>(glm::vec3(0.3f, 0.8f, 0.1f), 16.0f, glm::vec3(0.7f)));
+    mesh->setMaterial(Material::phong(PhongParameters()));
     ground->addMesh(std::move(mesh));
     scene.add("ground", ground);
 }

@@ -215,6 +215,23 @@ Material::Material(const glm::vec3& reflectionConstants, float alpha, const glm:
 {
 }
 
+std::shared_ptr<Material> Material::phong(const PhongParameters& look)
+{
+    auto material = std::make_shared<Material>(glm::vec3(look.ambient, look.diffuse, look.specular), look.shininess,
+                                               look.color);
+    material->emission = look.emission;
+    return material;
+}
+
+std::shared_ptr<Material> Material::physicallyBased(const PbrParameters& look)
+{
+    const PhongParameters unused;
+    auto material = phong(unused);
+    material->shading = ShadingModel::metallicRoughness;
+    material->pbr = look;
+    return material;
+}
+
 void Material::addTexture(std::shared_ptr<MaterialTexture> texture)
 {
     textures.push_back(std::move(texture));

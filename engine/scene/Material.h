@@ -164,15 +164,49 @@ struct PbrParameters {
     std::optional<VolumeParameters> volume;
 };
 
+// The look of a Phong material, by name, for Material::phong. Set the fields one by one
+// (or, in C++20, with designated initializers in this order); the defaults are a plain
+// grey with a faint highlight.
+struct PhongParameters {
+    // The diffuse colour, display-encoded; a diffuse texture is multiplied by it.
+    glm::vec3 color{0.7f};
+    // How much of the ambient, the diffuse and the specular light the surface reflects.
+    float ambient = 0.3f;
+    float diffuse = 0.8f;
+    float specular = 0.1f;
+    // The specular exponent: the higher, the smaller and sharper the highlight.
+    float shininess = 16.0f;
+    // Light given off by the surface itself, display-encoded; above 1 it blooms.
+    glm::vec3 emission{0.0f};
+};
+
 // Surface parameters of the Phong model and an ordered list of textures, sent to the
 // active shader under the "material." names; or, for a physically based material,
 // the metallic-roughness parameters in `pbr`.
+//
+// Made by name with the two builders:
+//     PbrParameters gold;
+//     gold.baseColorFactor = {1.0f, 0.78f, 0.34f, 1.0f};
+//     gold.metallicFactor = 1.0f;
+//     gold.roughnessFactor = 0.3f;
+//     mesh->setMaterial(Material::physicallyBased(gold));
+//
+//     PhongParameters paint;
+//     paint.color = {0.8f, 0.1f, 0.1f};
+//     paint.shininess = 64.0f;
+//     mesh->setMaterial(Material::phong(paint));
 class Material {
 public:
     // reflectionConstants: ambient, diffuse and specular reflection constants; alpha:
-    // the shininess exponent.
+    // the shininess exponent. Material::phong says the same by name.
     Material(const glm::vec3& reflectionConstants, float alpha, const glm::vec3& color);
     virtual ~Material() = default;
+
+    // A Phong material with the given look and no texture.
+    static std::shared_ptr<Material> phong(const PhongParameters& look);
+    // A material shaded with the metallic-roughness model; its Phong fields keep their
+    // defaults and are not used.
+    static std::shared_ptr<Material> physicallyBased(const PbrParameters& look);
 
     void addTexture(std::shared_ptr<MaterialTexture> texture);
 

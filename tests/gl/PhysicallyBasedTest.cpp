@@ -49,12 +49,11 @@ std::shared_ptr<Mesh> square(float extent, std::shared_ptr<Material> material, g
 
 std::shared_ptr<Material> pbr(glm::vec3 baseColor, float metallic, float roughness)
 {
-    auto material = std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f));
-    material->shading = ShadingModel::metallicRoughness;
-    material->pbr.baseColorFactor = glm::vec4(baseColor, 1.0f);
-    material->pbr.metallicFactor = metallic;
-    material->pbr.roughnessFactor = roughness;
-    return material;
+    PbrParameters look;
+    look.baseColorFactor = glm::vec4(baseColor, 1.0f);
+    look.metallicFactor = metallic;
+    look.roughnessFactor = roughness;
+    return Material::physicallyBased(look);
 }
 
 // Shows only its emission: black, and lit by nothing else under a black sky.
