@@ -65,13 +65,14 @@ struct PbrMap {
 
 constexpr std::size_t maxPbrMaps = 14;
 
-// The maps of the extensions that count (see extensionFeatures), in uvIndex order.
-// Returns how many it wrote.
+// The maps that hold an image, of the core model and of the extensions that count (see
+// extensionFeatures), in uvIndex order. Returns how many it wrote.
 std::size_t pbrMaps(const PbrParameters& pbr, unsigned extensions, PbrMap (&maps)[maxPbrMaps])
 {
     std::size_t count = 0;
     const auto add = [&](const TextureSlot& slot, unsigned unit, unsigned uvIndex, MaterialFeature bit) {
-        maps[count++] = {&slot, unit, uvIndex, bit};
+        if (slot.isLoaded())
+            maps[count++] = {&slot, unit, uvIndex, bit};
     };
     add(pbr.baseColorMap, baseColorUnit, 0, baseColorMap);
     if (pbr.unlit)
@@ -129,8 +130,6 @@ unsigned pbrFeatures(const PbrParameters& pbr)
     const std::size_t count = pbrMaps(pbr, bits, maps);
     for (std::size_t i = 0; i < count; ++i) {
         const TextureSlot& slot = *maps[i].slot;
-        if (!slot.isLoaded())
-            continue;
         bits |= maps[i].bit;
         bits |= slot.needsUvTransform() ? uvTransform : 0u;
         bits |= slot.uvSet() == 1 ? secondUvSet : 0u;
@@ -197,8 +196,6 @@ void applyPbr(const PbrParameters& pbr, Shader& shader)
     const std::size_t count = pbrMaps(pbr, bits, maps);
     for (std::size_t i = 0; i < count; ++i) {
         const TextureSlot& slot = *maps[i].slot;
-        if (!slot.isLoaded())
-            continue;
         slot.texture->bind(maps[i].unit);
         TextureSampler::bindFor(slot.sampler, maps[i].unit);
         if (!uvs)
