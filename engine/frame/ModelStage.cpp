@@ -150,8 +150,8 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
 void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
 {
     model = std::move(newModel);
-    // A model that can move is shown moving, round and round.
-    if (const auto& animator = model->getAnimator()) {
+    // A model that can move is shown moving, round and round, unless the program poses it.
+    if (const auto& animator = model->getAnimator(); animator && playsAnimation) {
         animator->setLooping(true);
         animator->play();
     }
