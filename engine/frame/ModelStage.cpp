@@ -153,7 +153,7 @@ void ModelStage::createGround()
 {
     ground = createObject();
     auto mesh = std::make_shared<Mesh>(fadingDisc(groundOpaqueShare));
-    auto material = std::make_shared<Material>(glm::vec3(0.3f, 0.8f, 0.1f), 16.0f, glm::vec3(0.7f));
+    auto material = Material::phong(PhongParameters());
     material->alphaMode = AlphaMode::blend;
     mesh->setMaterial(std::move(material));
     ground->addMesh(std::move(mesh));
@@ -193,8 +193,8 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
 void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
 {
     model = std::move(newModel);
-    // A model that can move is shown moving, round and round.
-    if (const auto& animator = model->getAnimator()) {
+    // A model that can move is shown moving, round and round, unless the program poses it.
+    if (const auto& animator = model->getAnimator(); animator && playsAnimation) {
         animator->setLooping(true);
         animator->play();
     }
