@@ -14,19 +14,21 @@ namespace {
 constexpr const char* occlusionProgram = "AmbientOcclusionShader";
 constexpr const char* blurProgram = "AmbientOcclusionBlurShader";
 
-// Built the first time and kept in the shader library, which reloads them with the rest.
-void loadProgram(const char* name, const char* file)
+// Built the first time over the composite's full-screen vertex stage, and kept in the
+// shader library, which reloads them with the rest.
+void loadProgram(const char* name, const char* fragmentFile)
 {
     if (!ShaderLibrary::get(name))
-        ShaderLibrary::load(name, EngineAssets::file(std::string("shaders/") + file));
+        ShaderLibrary::load(name, EngineAssets::file("shaders/PostProcess.vert"),
+                            EngineAssets::file(std::string("shaders/") + fragmentFile));
 }
 
 } // namespace
 
 AmbientOcclusion::AmbientOcclusion() : quad(std::make_shared<ScreenQuadBuffer>())
 {
-    loadProgram(occlusionProgram, "AmbientOcclusion.glsl");
-    loadProgram(blurProgram, "AmbientOcclusionBlur.glsl");
+    loadProgram(occlusionProgram, "AmbientOcclusion.frag");
+    loadProgram(blurProgram, "AmbientOcclusionBlur.frag");
 }
 
 void AmbientOcclusion::resize(int width, int height)

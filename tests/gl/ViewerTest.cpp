@@ -170,6 +170,13 @@ std::string quoted(const std::vector<std::string>& arguments)
     return line;
 }
 
+void expectRefusedInOneLine(const ViewerCommandLine& parsed)
+{
+    EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
+    EXPECT_NE(parsed.error, "");
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+}
+
 TEST(ViewerCommandLine, ReadsAModelAndAWindowSizeAndRefusesTheRest)
 {
     struct Case {
@@ -265,9 +272,7 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteTheViewAndThePose)
         SCOPED_TRACE(quoted(c.arguments));
         const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
         if (!c.accepted) {
-            EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
-            EXPECT_NE(parsed.error, "");
-            EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+            expectRefusedInOneLine(parsed);
             continue;
         }
         ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;
@@ -335,9 +340,7 @@ TEST(ViewerCommandLine, ReadsTheCameraTheStageAndTheLog)
         SCOPED_TRACE(quoted(c.arguments));
         const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
         if (!c.accepted) {
-            EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
-            EXPECT_NE(parsed.error, "");
-            EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+            expectRefusedInOneLine(parsed);
             continue;
         }
         ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;

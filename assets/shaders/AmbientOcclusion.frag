@@ -1,19 +1,3 @@
-#type vertex
-#version 430 core
-
-// The full-screen quad (ScreenQuadBuffer) over the scene's depth.
-layout(location = 0) in vec2 a_Position;
-layout(location = 1) in vec2 a_TexCoord;
-
-out vec2 v_TexCoord;
-
-void main()
-{
-    v_TexCoord = a_TexCoord;
-    gl_Position = vec4(a_Position, 0.0, 1.0);
-}
-
-#type fragment
 #version 430 core
 
 // How much of the hemisphere over each visible point the scene's own depth fills,

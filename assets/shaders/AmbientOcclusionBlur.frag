@@ -1,16 +1,3 @@
-#type vertex
-#version 430 core
-
-// The full-screen quad (ScreenQuadBuffer) over the scene frame buffer.
-layout(location = 0) in vec2 a_Position;
-layout(location = 1) in vec2 a_TexCoord;
-
-void main()
-{
-    gl_Position = vec4(a_Position, 0.0, 1.0);
-}
-
-#type fragment
 #version 430 core
 
 // The occlusion averaged over the 4 x 4 tile about each pixel, multiplied into both of
