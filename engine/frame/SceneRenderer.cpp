@@ -119,7 +119,7 @@ void drawSides(const Mesh& mesh, bool culling, DrawCall&& drawCall)
 
 } // namespace
 
-SceneRenderer::SceneRenderer() : litVariants(litProgram), shadowVariants(shadowProgram)
+SceneRenderer::SceneRenderer() : litVariants(litProgram, "PhysicallyBasedShader"), shadowVariants(shadowProgram)
 {
 }
 
