@@ -29,7 +29,7 @@ namespace {
 // Vertical field of view, degrees.
 constexpr float cameraFov = 40.0f;
 // The ground's radius in model radii; it is opaque out to a share of that radius and
-// fades out towards its rim, which the camera's clip planes keep in view.
+// fades out towards its rim.
 constexpr float groundPerRadius = 3.0f;
 constexpr float groundOpaqueShare = 0.25f;
 constexpr unsigned groundRings = 16;
@@ -141,7 +141,6 @@ void ModelStage::createCamera()
     orbit = std::make_shared<OrbitController>();
     orbit->angles = viewAngles;
     orbit->fill = framingFill;
-    orbit->clipReach = groundPerRadius;
     view->setController(orbit);
     camera->setCamera(std::move(view));
     scene.add("camera", camera);
@@ -219,6 +218,8 @@ void ModelStage::fitStageTo(const BoundingBox& bounds)
     const glm::vec3 centre = bounds.center();
     ground->getTransform()->setPosition({centre.x, bounds.min.y, centre.z});
     ground->getTransform()->setScale(glm::vec3(radius));
+    // Framing the model must not cut off the ground's fading rim.
+    orbit->alsoInView = ground->getBounds();
     sun->getTransform()->setPosition(sunDirection * sunDistancePerRadius * bounds.radius());
     renderer.occlusionRadius = occlusionPerRadius * bounds.radius();
 }

@@ -57,9 +57,11 @@ public:
     float dollyFactor = 1.1f;
     // The share of the view a framed box fills on its tighter axis, in (0, 1].
     float fill = defaultFramingFill;
-    // The clip planes hold the framed box's sphere grown by this factor, for a scene
-    // that spreads round what is framed (a ground under a model).
-    float clipReach = 1.0f;
+    // What the clip planes hold besides the framed box, world units: the rest of a scene
+    // (a floor, a wall, other models) that framing one model must not cut off. Empty,
+    // the default: the planes hold the framed box alone, as tightly as depth precision
+    // likes.
+    BoundingBox alsoInView;
 
     // The eye `distance` back from `target` against the front of `angles`.
     static glm::vec3 eyeFor(const glm::vec3& target, const glm::vec3& angles, float distance);
@@ -81,6 +83,7 @@ private:
 
     void takeFraming(const CameraFraming& framing);
     void takePlacement(const CameraFraming& framing);
+    ClipPlanes clipPlanesFrom(const glm::vec3& eye) const;
     void followMouse();
     static Drag heldDrag();
 
