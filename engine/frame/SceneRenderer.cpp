@@ -10,6 +10,7 @@
 #include "renderer/MeshBuffer.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
+#include "renderer/TextureSampler.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -276,8 +277,12 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    drawTransmissive(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
+    // Materials bind sampler objects beside their maps; the passes that follow read
+    // their textures with the textures' own parameters.
+    TextureSampler::unbind(0, TransmissionBackground::unit + 1);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)
             object->advancePath(deltaTime);
@@ -307,6 +312,7 @@ void SceneRenderer::collectDraws(const Scene& scene)
     draws.clear();
     maskedDraws.clear();
     blendedDraws.clear();
+    transmissiveDraws.clear();
     // Still meshes wholly out of the camera's sight are left out of both the depth and
     // the shaded pass: on a renderer without a GPU each of their vertices is shaded and
     // clipped on the application's thread, twice, for no pixel. The camera has just
@@ -333,7 +339,10 @@ void SceneRenderer::collectDraws(const Scene& scene)
                 outsideView(mesh.getBounds(), viewProjection * model * object->getPlacement(i)))
                 continue;
             const AlphaMode mode = material ? material->alphaMode : AlphaMode::opaque;
-            (mode == AlphaMode::blend ? blendedDraws : mode == AlphaMode::mask ? maskedDraws : draws).push_back(draw);
+            const bool transmits = mode != AlphaMode::blend && (key.features & transmission);
+            (transmits ? transmissiveDraws
+                       : mode == AlphaMode::blend ? blendedDraws : mode == AlphaMode::mask ? maskedDraws : draws)
+                .push_back(draw);
         }
     }
     sortBlended(scene);
@@ -401,6 +410,24 @@ void SceneRenderer::drawShaded(const Scene& scene)
 void SceneRenderer::drawMasked(const Scene& scene)
 {
     for (const Draw& draw : maskedDraws)
+        drawMesh(scene, draw, *draw.variant);
+    endPlacements();
+}
+
+// What lies behind is copied once, after the opaque and cut-out surfaces and the sky
+// (which its own pass then draws again around these), so that transmissive surfaces
+// see neither themselves nor each other. They write their depths like cut-out ones.
+void SceneRenderer::drawTransmissive(const Scene& scene)
+{
+    if (transmissiveDraws.empty())
+        return;
+    if (scene.sky) {
+        scene.sky->draw();
+        glDisable(GL_BLEND);
+        currentVariant = nullptr;
+    }
+    background.capture();
+    for (const Draw& draw : transmissiveDraws)
         drawMesh(scene, draw, *draw.variant);
     endPlacements();
 }

@@ -4,6 +4,7 @@
 #include "effects/ShadowVolume.h"
 #include "frame/Scene.h"
 #include "frame/ShaderVariants.h"
+#include "renderer/TransmissionBackground.h"
 
 #include <array>
 #include <functional>
@@ -23,8 +24,9 @@ namespace ZarvoLight {
 // material's features and the scene's light counts (see ShaderVariants), where only
 // the nearest surface passes the depth test: each pixel is shaded once. Meshes whose
 // material cuts out by alpha (AlphaMode::mask) follow, writing their own depths; then
-// the blended ones (AlphaMode::blend), far to near, over what lies behind them and
-// writing no depth. A double-sided material is drawn without face culling.
+// those that let light through (transmission), which read a copy of what was drawn
+// before them, the sky included; then the blended ones (AlphaMode::blend), far to near,
+// over what lies behind them and writing no depth. A double-sided material is drawn without face culling.
 //
 // A skinned or morphing mesh is drawn by variants whose vertex stage deforms it (in the
 // shadow pass, the pre-pass and the lit pass alike), with its entry's skin matrices and
@@ -123,6 +125,7 @@ private:
     void drawDepths(const Scene& scene);
     void drawShaded(const Scene& scene);
     void drawMasked(const Scene& scene);
+    void drawTransmissive(const Scene& scene);
     void drawBlended(const Scene& scene);
     // Draws `draw`'s mesh, first selecting its program and sending its object's
     // transform when they differ from the previous draw's.
@@ -139,6 +142,9 @@ private:
     std::vector<Draw> draws;
     std::vector<Draw> maskedDraws;
     std::vector<Draw> blendedDraws;
+    // Opaque and cut-out meshes whose material lets light through.
+    std::vector<Draw> transmissiveDraws;
+    TransmissionBackground background;
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;
     const SceneObject* transformSent = nullptr;
