@@ -67,12 +67,14 @@ std::shared_ptr<Material> glowing(glm::vec3 emission, float alpha = 1.0f)
     return material;
 }
 
-// One quad of `extent` facing +Z: seen from behind, it has no face toward the viewer.
-std::shared_ptr<Mesh> singleFace(float extent, std::shared_ptr<Material> material)
+// One quad of `width` x `height` facing +Z, UVs (0, 0) at its lower left: seen from
+// behind, it has no face toward the viewer.
+std::shared_ptr<Mesh> singleFace(float width, float height, std::shared_ptr<Material> material)
 {
-    const float h = extent / 2.0f;
+    const float w = width / 2.0f;
+    const float h = height / 2.0f;
     MeshData data;
-    data.positions = {{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}};
+    data.positions = {{-w, -h, 0.0f}, {w, -h, 0.0f}, {w, h, 0.0f}, {-w, h, 0.0f}};
     data.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
     data.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     data.indices = {0, 1, 2, 2, 3, 0};
@@ -422,7 +424,7 @@ TEST_F(PhysicallyBasedTest, ADoubleSidedSurfaceShowsItsBackLit)
     const glm::vec3 background = centre();
     auto material = pbr(glm::vec3(0.8f), 0.0f, 0.9f);
     // Turned half round: its front faces away from the camera.
-    add("plane", singleFace(8.0f, material), glm::vec3(0.0f), {0.0f, 180.0f, 0.0f});
+    add("plane", singleFace(8.0f, 8.0f, material), glm::vec3(0.0f), {0.0f, 180.0f, 0.0f});
     EXPECT_EQ(centre(), background);
     material->doubleSided = true;
     EXPECT_GT(centre().g, 0.2f);
@@ -571,17 +573,10 @@ std::shared_ptr<Material> unlitMaterial(glm::vec3 baseColor)
 // from the bottom reads UV ((x + 0.5) / size, (y + 0.5) / size).
 std::shared_ptr<Mesh> fillingQuad(std::shared_ptr<Material> material)
 {
-    const float h = 5.0f * 0.26794919f;
+    const float height = 2.0f * 5.0f * 0.26794919f;
     const Window& window = App::get().getWindow();
-    const float w = h * static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight());
-    MeshData data;
-    data.positions = {{-w, -h, 0.0f}, {w, -h, 0.0f}, {w, h, 0.0f}, {-w, h, 0.0f}};
-    data.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
-    data.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    data.indices = {0, 1, 2, 2, 3, 0};
-    auto mesh = std::make_shared<Mesh>(std::move(data));
-    mesh->setMaterial(std::move(material));
-    return mesh;
+    return singleFace(height * static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight()), height,
+                      std::move(material));
 }
 
 // Unlit shows the base colour as it is, however it is lit; a clearcoat on it changes nothing.
