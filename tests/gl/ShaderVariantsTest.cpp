@@ -247,12 +247,13 @@ TEST_F(ShaderVariantsTest, EachFeatureSetAndLightCountIsBuiltOnce)
     frame();
 
     EXPECT_EQ(builtVariants(log), (std::vector<std::string>{
-                                      "DefaultShader[0P0S Ns24]",
-                                      "DefaultShader[depth only]",
-                                      "DefaultShader[0P0S Ns24 REFLECTIVE]",
-                                      "DefaultShader[1P0S Ns24]",
-                                      "DefaultShader[1P1S Ns24]",
-                                      "DefaultShader[1P1S Ns24 REFRACTIVE EMISSIVE]",
+                                      "DefaultShader[0P0S Ns24 USE_INSTANCING]",
+                                      "DefaultShader[depth only USE_INSTANCING]",
+                                      "ShadowMappingShader[USE_INSTANCING]",
+                                      "DefaultShader[0P0S Ns24 REFLECTIVE USE_INSTANCING]",
+                                      "DefaultShader[1P0S Ns24 USE_INSTANCING]",
+                                      "DefaultShader[1P1S Ns24 USE_INSTANCING]",
+                                      "DefaultShader[1P1S Ns24 REFRACTIVE EMISSIVE USE_INSTANCING]",
                                   }));
     EXPECT_EQ(renderer.variants().size(), 6u);
 }
@@ -285,12 +286,12 @@ TEST_F(ShaderVariantsTest, AFeatureBitNobodyKnowsIsLoggedAndKept)
 {
     LogCapture log;
     ShaderVariants variants("DefaultShader");
-    constexpr std::uint32_t unknown = 1u << 20;
-    EXPECT_EQ(variants.nameOf({textured | unknown, 1, 0}), "DefaultShader[1P0S TEXTURED 0x100000]");
+    constexpr std::uint32_t unknown = 1u << 31;
+    EXPECT_EQ(variants.nameOf({textured | unknown, 1, 0}), "DefaultShader[1P0S TEXTURED 0x80000000]");
     EXPECT_NE(&variants.get({textured | unknown, 1, 0}), &variants.get({textured, 1, 0}));
     const auto& messages = log.messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(),
-                         "Shader program DefaultShader[1P0S TEXTURED 0x100000] asks for material features 0x100000 "
+                         "Shader program DefaultShader[1P0S TEXTURED 0x80000000] asks for material features 0x80000000 "
                          "that no define stands for; built without them"),
               1);
 }
@@ -363,7 +364,7 @@ TEST_F(ShaderVariantsTest, ReloadingRebuildsEveryVariant)
 {
     box->getMesh(0)->getMaterial()->isReflective = true;
     renderWithVariants();
-    const char* names[] = {"DefaultShader[0P0S Ns24]", "DefaultShader[0P0S Ns24 REFLECTIVE]"};
+    const char* names[] = {"DefaultShader[0P0S Ns24 USE_INSTANCING]", "DefaultShader[0P0S Ns24 REFLECTIVE USE_INSTANCING]"};
     std::map<std::string, GLuint> before;
     for (const char* name : names)
         before[name] = ShaderLibrary::get(name)->getProgramId();
