@@ -3,13 +3,10 @@
 #include "core/Log.h"
 
 #include <meshoptimizer.h>
-#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 namespace ZarvoLight {
@@ -24,81 +21,6 @@ constexpr const char* extensionName = "EXT_meshopt_compression";
 constexpr std::size_t maxExpansion = 64;
 constexpr std::size_t codecOverhead = 64;
 constexpr std::size_t maxAttributeStride = 256;
-
-// The GLB container: a 12-byte header, then chunks of a 4-byte length, a 4-byte type and
-// the data, padded to 4 bytes.
-constexpr std::uint32_t glbMagic = 0x46546c67;
-constexpr std::uint32_t jsonChunk = 0x4e4f534a;
-constexpr std::size_t glbHeaderSize = 12;
-constexpr std::size_t chunkHeaderSize = 8;
-
-std::uint32_t readWord(const std::vector<unsigned char>& bytes, std::size_t offset)
-{
-    std::uint32_t word = 0;
-    for (int i = 3; i >= 0; --i)
-        word = (word << 8) | bytes[offset + static_cast<std::size_t>(i)];
-    return word;
-}
-
-void writeWord(std::vector<unsigned char>& bytes, std::uint32_t word)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<unsigned char>(word >> (8 * i)));
-}
-
-// A buffer of one zero byte; a placeholder's size stays in its views, which are decoded.
-const char* const onePlaceholderByte = "data:application/octet-stream;base64,AA==";
-
-// Fills the placeholders of the JSON text; nullopt when there is none or the text is
-// not JSON. In a GLB, buffer 0 without a uri is the binary chunk.
-std::optional<std::string> filledJson(std::string_view text, bool binary)
-{
-    if (text.find(extensionName) == std::string_view::npos)
-        return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (!document.is_object() || !document.contains("buffers") || !document["buffers"].is_array())
-        return std::nullopt;
-    bool filled = false;
-    auto& buffers = document["buffers"];
-    for (std::size_t i = binary ? 1 : 0; i < buffers.size(); ++i) {
-        auto& buffer = buffers[i];
-        if (!buffer.is_object() || buffer.contains("uri"))
-            continue;
-        buffer["uri"] = onePlaceholderByte;
-        buffer["byteLength"] = 1;
-        filled = true;
-    }
-    if (!filled)
-        return std::nullopt;
-    return document.dump();
-}
-
-std::vector<unsigned char> filledGlb(std::vector<unsigned char> bytes)
-{
-    if (bytes.size() < glbHeaderSize + chunkHeaderSize || readWord(bytes, 0) != glbMagic)
-        return bytes;
-    const std::size_t jsonLength = readWord(bytes, glbHeaderSize);
-    const std::size_t jsonStart = glbHeaderSize + chunkHeaderSize;
-    if (readWord(bytes, glbHeaderSize + 4) != jsonChunk || jsonLength > bytes.size() - jsonStart)
-        return bytes;
-    const auto json =
-        filledJson(std::string_view(reinterpret_cast<const char*>(bytes.data()) + jsonStart, jsonLength), true);
-    if (!json)
-        return bytes;
-    std::string chunk = *json;
-    chunk.append((4 - chunk.size() % 4) % 4, ' ');
-    const std::size_t rest = jsonStart + jsonLength;
-    std::vector<unsigned char> result(bytes.begin(), bytes.begin() + 8);
-    writeWord(result, static_cast<std::uint32_t>(bytes.size() - jsonLength + chunk.size()));
-    writeWord(result, static_cast<std::uint32_t>(chunk.size()));
-    writeWord(result, jsonChunk);
-    result.insert(result.end(), chunk.begin(), chunk.end());
-    result.insert(result.end(), bytes.begin() + static_cast<std::ptrdiff_t>(rest), bytes.end());
-    // The header's total length is taken from the result itself.
-    const auto total = static_cast<std::uint32_t>(result.size());
-    std::memcpy(result.data() + 8, &total, sizeof total);
-    return result;
-}
 
 // The extension's fields on one view, as read from the file.
 struct Compressed {
@@ -228,15 +150,6 @@ std::string decodeView(const tinygltf::Model& model, const tinygltf::BufferView&
 }
 
 } // namespace
-
-std::vector<unsigned char> MeshoptBuffers::withPlaceholdersFilled(std::vector<unsigned char> fileBytes)
-{
-    if (fileBytes.size() >= 4 && readWord(fileBytes, 0) == glbMagic)
-        return filledGlb(std::move(fileBytes));
-    const auto json =
-        filledJson(std::string_view(reinterpret_cast<const char*>(fileBytes.data()), fileBytes.size()), false);
-    return json ? std::vector<unsigned char>(json->begin(), json->end()) : fileBytes;
-}
 
 bool MeshoptBuffers::decode(tinygltf::Model& model, const std::string& path)
 {

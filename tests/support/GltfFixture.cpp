@@ -1,6 +1,6 @@
 #include "GltfFixture.h"
 
-#include "import/MeshoptBuffers.h"
+#include "import/ParserPlaceholders.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ tinygltf::Model parseGltfFixture(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    bytes = ZarvoLight::MeshoptBuffers::withPlaceholdersFilled(std::move(bytes));
+    bytes = ZarvoLight::ParserPlaceholders::filled(std::move(bytes));
     tinygltf::TinyGLTF parser;
     parser.SetImageLoader(keepImageBytes, nullptr);
     tinygltf::Model model;
