@@ -1,10 +1,13 @@
 #pragma once
 
+#include "scene/PunctualLight.h"
+
 #include <glm/glm.hpp>
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZarvoLight {
@@ -54,6 +57,9 @@ public:
     // The first node from index `first` on that has that name; none when no node has.
     std::optional<std::size_t> findNode(const std::string& name, std::size_t first = 0) const;
     const std::vector<Instance>& getInstances() const { return instances; }
+    // The lights the file places at its nodes, in the file's order.
+    void addLight(PunctualLight light) { lights.push_back(std::move(light)); }
+    const std::vector<PunctualLight>& getLights() const { return lights; }
     // As of the last `update`.
     const glm::mat4& getWorld(std::size_t node) const { return worlds[node]; }
 
@@ -63,6 +69,7 @@ private:
     std::vector<Node> nodes;
     std::vector<glm::mat4> worlds;
     std::vector<Instance> instances;
+    std::vector<PunctualLight> lights;
 };
 
 } // namespace ZarvoLight
