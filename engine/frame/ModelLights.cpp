@@ -115,6 +115,12 @@ void ModelLights::removeFrom(Scene& scene) const
         scene.sun = nullptr;
 }
 
+void ModelLights::takeSun(Scene& scene) const
+{
+    if (sun)
+        scene.sun = sun;
+}
+
 void ModelLights::place()
 {
     const auto& graph = model->getSceneGraph();

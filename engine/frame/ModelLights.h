@@ -39,6 +39,8 @@ public:
     void addTo(Scene& scene);
     // Takes them out of it again; the scene's sun is left empty when it was this one's.
     void removeFrom(Scene& scene) const;
+    // Makes this one's sun the scene's again, when it has one.
+    void takeSun(Scene& scene) const;
     // Moves every light to where its node stands now (as of the graph's last update).
     void place();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/ModelCamera.h"
 #include "scene/PunctualLight.h"
 
 #include <glm/glm.hpp>
@@ -60,6 +61,9 @@ public:
     // The lights the file places at its nodes, in the file's order.
     void addLight(PunctualLight light) { lights.push_back(std::move(light)); }
     const std::vector<PunctualLight>& getLights() const { return lights; }
+    // The cameras the file places at its nodes, in the order of its nodes.
+    void addCamera(ModelCamera camera) { cameras.push_back(std::move(camera)); }
+    const std::vector<ModelCamera>& getCameras() const { return cameras; }
     // As of the last `update`.
     const glm::mat4& getWorld(std::size_t node) const { return worlds[node]; }
 
@@ -70,6 +74,7 @@ private:
     std::vector<glm::mat4> worlds;
     std::vector<Instance> instances;
     std::vector<PunctualLight> lights;
+    std::vector<ModelCamera> cameras;
 };
 
 } // namespace ZarvoLight
