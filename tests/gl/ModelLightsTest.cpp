@@ -1,4 +1,3 @@
-#include "effects/PostProcessing.h"
 #include "frame/ModelLights.h"
 #include "frame/SceneRenderer.h"
 #include "renderer/RenderHub.h"
@@ -11,7 +10,7 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
-#include "Picture.h"
+#include "ScenePass.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -67,17 +66,7 @@ protected:
     }
 
     // The centre of the scene pass's colour image, linear.
-    float centre()
-    {
-        renderer.renderShadows(scene, 0.0f);
-        SmallViewport viewport(size, size);
-        renderer.renderObjects(scene, 0.0f);
-        std::vector<glm::vec4> pixels(size * size);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
-        PostProcessing::getSceneFrameBuffer()->unbind();
-        return pixels[size / 2 * size + size / 2].g;
-    }
+    float centre() { return renderScenePass(renderer, scene, size)[size / 2 * size + size / 2].g; }
 
     // Where the centre pixel's ray meets the square's front face, as the camera of the
     // last frame saw it.
