@@ -34,6 +34,8 @@ struct StagingOptions {
     // Reads the option at arguments[i] and its value (leaving i on the value); empty, or
     // why the line is refused (one line).
     std::string read(const std::vector<std::string>& arguments, std::size_t& i);
+    // Whether any of the camera's options was given.
+    bool placesCamera() const { return camera.position || camera.target || camera.orbit || fov; }
     // What only the whole line can tell; empty, or why it is refused.
     std::string check() const;
     // Sets the stage for every model shown from now on.

@@ -15,7 +15,8 @@ namespace {
 
 const char* const usage =
     "Usage: zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]\n"
-    "                  [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]\n"
+    "                  [--view YAW,PITCH] [--time SECONDS] [--animation N]\n"
+    "                  [--scene N] [--camera N] [--variant N] [--sun] [--help]\n"
     "                  [--camera-position X,Y,Z] [--camera-target X,Y,Z] [--fov DEG]\n"
     "                  [--orbit THETA,PHI,RADIUS] [--up AXIS] [--no-ground] [--no-sun]\n"
     "                  [--ambient-occlusion] [--verbose]\n"
@@ -34,6 +35,13 @@ const char* const usage =
     "                         and a window with it opens paused there\n"
     "  --animation N          which of the model's animations to show, 0 for the first\n"
     "                         (the default)\n"
+    "  --scene N              which of the file's scenes to show, 0 for the first (the\n"
+    "                         default is the one the file names)\n"
+    "  --camera N             look through the file's camera N, 0 for the first, in place\n"
+    "                         of the orbit\n"
+    "  --variant N            show the file's material variant N, 0 for the first\n"
+    "  --sun                  light a model that brings its own lights with the viewer's\n"
+    "                         sun too (without it, its lights and the environment alone)\n"
     "  --help                 print this text and exit\n";
 
 // After the staging options.
@@ -110,9 +118,14 @@ ViewerCommandLine checked(ViewerCommandLine line)
 {
     if (std::string error = line.staging.check(); !error.empty())
         return refusal(std::move(error));
+    if (line.choices.camera && line.staging.placesCamera())
+        return refusal("--camera N looks through the file's camera: --camera-position, --camera-target, --orbit "
+                       "and --fov place the viewer's own");
     line.settings.logToConsole = line.staging.verbose;
     if (line.modelPaths.empty() && (line.animation || line.time))
         return refusal("--animation and --time need a model to pose");
+    if (line.modelPaths.empty() && line.choices.asksOfTheFile())
+        return refusal("--scene, --camera and --variant need a model to show");
     if (line.output.empty()) {
         if (line.modelPaths.size() > 1)
             return refusal("one model at a time: '" + line.modelPaths[1] + "' follows '" + line.modelPaths[0] +
@@ -164,6 +177,14 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
         } else if (argument == "--animation") {
             if (!hasValue || !readIndex(arguments[++i], line.animation))
                 return refusal("--animation needs an animation's number, 0 for the first");
+        } else if (argument == "--scene" || argument == "--camera" || argument == "--variant") {
+            std::optional<std::size_t>& index = argument == "--scene"    ? line.choices.scene
+                                                : argument == "--camera" ? line.choices.camera
+                                                                         : line.choices.variant;
+            if (!hasValue || !readIndex(arguments[++i], index))
+                return refusal(argument + " needs a number, 0 for the first");
+        } else if (argument == "--sun") {
+            line.choices.sun = true;
         } else if (argument == "--output") {
             if (!hasValue || arguments[i + 1].empty())
                 return refusal("--output needs a file (FILE.png) or a folder (DIR/)");

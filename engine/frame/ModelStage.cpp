@@ -11,10 +11,12 @@
 #include "scene/Mesh.h"
 #include "scene/MeshData.h"
 #include "scene/SceneObject.h"
+#include "scene/SceneGraph.h"
 #include "scene/Transform.h"
 #include "scene/UpAxis.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,19 @@ constexpr float maxFov = 170.0f;
 // Looking down a little from the front right, degrees (pitch, yaw, roll).
 const glm::vec3 viewAngles(-25.0f, 30.0f, 0.0f);
 constexpr float maxPitch = 89.0f;
+
+// An orthographic camera may start at its eye, which the camera's planes do not take:
+// its near plane then stands this share of the far one before it.
+constexpr float minimumOrthographicNear = 1e-6f;
+
+// The rotation of a node's matrix without its scale (or mirror, which a rotation cannot
+// hold): its x and y axes made unit and square to each other, z square to both.
+glm::quat orientationOf(const glm::mat3& placement)
+{
+    const glm::vec3 x = glm::normalize(placement[0]);
+    const glm::vec3 y = glm::normalize(placement[1] - x * glm::dot(x, placement[1]));
+    return glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
+}
 
 // A unit box at the origin when there is nothing to show.
 BoundingBox unitBox()
@@ -137,6 +152,7 @@ void ModelStage::createCamera()
     const Window& window = App::get().getWindow();
     const float aspectRatio = static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight());
     // The controller sets the clip planes from what it frames.
+    fieldOfView = cameraFov;
     auto view = std::make_shared<Camera>(cameraFov, aspectRatio, 0.1f, 100.0f, camera->getTransform());
     orbit = std::make_shared<OrbitController>();
     orbit->angles = viewAngles;
@@ -181,6 +197,7 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
         return refused(path, "the file holds no triangles to show", std::move(info));
     if (!UpAxis::statedByFormat(path))
         loaded->getTransform()->setRotation(UpAxis::uprightRotation(upAxis.value_or(UpAxis::conventional(path))));
+    shownPath = path;
     show(std::move(loaded), info.bounds);
     Log::getLogger()->info("Opened {0}: {1} meshes, {2} triangles, {3} materials, {4} textures found, {5} missing, "
                            "in {6:.2f} s",
@@ -203,7 +220,84 @@ void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& 
     model->getTransform()->setPosition(-bounds.transformed(model->getTransform()->computeModelMatrix()).center());
     scene.add("model", model);
     fitStageTo(model->getExactBounds());
-    aimCamera();
+    lookThrough(std::nullopt);
+    showFileLights();
+}
+
+// The file's lights replace the stage's sun unless it is asked for; the environment
+// lights the model either way.
+void ModelStage::showFileLights()
+{
+    if (fileLights)
+        fileLights->removeFrom(scene);
+    fileLights = std::make_unique<ModelLights>(model, shownPath.empty() ? "the model" : shownPath);
+    fileLights->addTo(scene);
+    useOwnSun(fileLights->isEmpty() || ownSunAskedFor);
+}
+
+// The sun switched off stays off, whatever else asks for it.
+void ModelStage::useOwnSun(bool on)
+{
+    on = on && sunShown;
+    if (on) {
+        // Added last, it takes the scene's one sun from a file's directional light.
+        scene.add("sun", sun);
+    } else {
+        scene.objects.erase("sun");
+        if (scene.sun == sun)
+            scene.sun = nullptr;
+    }
+    if (!on && fileLights)
+        fileLights->takeSun(scene);
+}
+
+bool ModelStage::hasOwnSun() const
+{
+    return scene.objects.count("sun") > 0;
+}
+
+void ModelStage::askForOwnSun(bool on)
+{
+    ownSunAskedFor = on;
+    if (model)
+        useOwnSun(on || !fileLights || fileLights->isEmpty());
+}
+
+std::size_t ModelStage::cameraCount() const
+{
+    const auto graph = model ? model->getSceneGraph() : nullptr;
+    return graph ? graph->getCameras().size() : 0;
+}
+
+bool ModelStage::lookThrough(std::optional<std::size_t> index)
+{
+    const auto view = camera->getCamera();
+    if (!index) {
+        view->setPerspective();
+        view->fov = fieldOfView;
+        view->setController(orbit);
+        lookingThrough.reset();
+        aimCamera();
+        return true;
+    }
+    if (*index >= cameraCount())
+        return false;
+    const ModelCamera& file = model->getSceneGraph()->getCameras()[*index];
+    const glm::mat4 world =
+        model->getTransform()->computeModelMatrix() * model->getSceneGraph()->getWorld(file.node);
+    view->setController(nullptr);
+    camera->getTransform()->setPosition(glm::vec3(world[3]));
+    camera->getTransform()->setOrientation(orientationOf(glm::mat3(world)));
+    view->setClipPlanes(file.znear > 0.0f ? file.znear : minimumOrthographicNear * file.zfar, file.zfar);
+    if (file.orthographic) {
+        view->setOrthographic(file.ymag);
+    } else {
+        view->setPerspective();
+        view->fov = glm::degrees(file.yfov);
+    }
+    lookingThrough = index;
+    frameComplete = false;
+    return true;
 }
 
 void ModelStage::fitStageTo(const BoundingBox& bounds)
@@ -262,7 +356,10 @@ void ModelStage::setCameraRequest(const CameraRequest& request)
 
 void ModelStage::setFieldOfView(float degrees)
 {
-    camera->getCamera()->fov = std::clamp(degrees, minFov, maxFov);
+    fieldOfView = std::clamp(degrees, minFov, maxFov);
+    if (lookingThrough)
+        return;
+    camera->getCamera()->fov = fieldOfView;
     aimCamera();
 }
 
@@ -291,12 +388,8 @@ void ModelStage::setGroundShown(bool shown)
 
 void ModelStage::setSunShown(bool shown)
 {
-    if (shown) {
-        scene.add("sun", sun);
-        return;
-    }
-    scene.objects.erase("sun");
-    scene.sun = nullptr;
+    sunShown = shown;
+    useOwnSun(ownSunAskedFor || !fileLights || fileLights->isEmpty());
 }
 
 void ModelStage::setAmbientOcclusion(bool on)
@@ -317,8 +410,10 @@ void ModelStage::render(float deltaTime)
 {
     if (model && model->getAnimator())
         model->getAnimator()->advance(deltaTime);
+    if (fileLights)
+        fileLights->place();
     renderer.render(scene, deltaTime);
-    frameComplete = model && !orbit->isFramePending() && renderer.environmentReady();
+    frameComplete = model && (lookingThrough || !orbit->isFramePending()) && renderer.environmentReady();
 }
 
 } // namespace ZarvoLight

@@ -335,6 +335,8 @@ TEST(ViewerCommandLine, ReadsTheCameraTheStageAndTheLog)
         {{"m.obj", "--up", "Z"}, false},
         {{"m.obj", "--up", "+z"}, false},
         {{"m.obj", "--up"}, false},
+        {{"m.obj", "--camera", "0", "--orbit", "30,60,4"}, false},
+        {{"m.obj", "--camera", "1", "--fov", "30"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(quoted(c.arguments));
