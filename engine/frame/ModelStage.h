@@ -3,8 +3,8 @@
 #include "core/BoundingBox.h"
 #include "frame/Scene.h"
 #include "frame/SceneRenderer.h"
-#include "scene/ModelInfo.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelInfo.h"
+#include "import/ModelLoader.h"
 
 #include <memory>
 #include <string>

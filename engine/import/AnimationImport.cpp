@@ -1,7 +1,7 @@
-#include "scene/AnimationImport.h"
+#include "import/AnimationImport.h"
 
 #include "core/Log.h"
-#include "scene/AssimpMath.h"
+#include "import/AssimpMath.h"
 #include "scene/SceneGraph.h"
 
 #include <assimp/anim.h>

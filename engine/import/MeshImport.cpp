@@ -1,7 +1,7 @@
-#include "scene/MeshImport.h"
+#include "import/MeshImport.h"
 
 #include "core/Log.h"
-#include "scene/AssimpMath.h"
+#include "import/AssimpMath.h"
 #include "scene/SceneGraph.h"
 
 #include <assimp/mesh.h>

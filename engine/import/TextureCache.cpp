@@ -1,4 +1,4 @@
-#include "scene/TextureCache.h"
+#include "import/TextureCache.h"
 
 #include "renderer/MaterialTexture.h"
 

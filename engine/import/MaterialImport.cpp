@@ -1,11 +1,11 @@
-#include "scene/MaterialImport.h"
+#include "import/MaterialImport.h"
 
 #include "core/Log.h"
 #include "renderer/MaterialTexture.h"
-#include "scene/EmbeddedTexture.h"
+#include "import/EmbeddedTexture.h"
 #include "scene/Material.h"
-#include "scene/TextureCache.h"
-#include "scene/TextureLookup.h"
+#include "import/TextureCache.h"
+#include "import/TextureLookup.h"
 
 #include <assimp/GltfMaterial.h>
 #include <assimp/scene.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/ModelInfo.h"
-#include "scene/TextureCache.h"
+#include "import/ModelInfo.h"
+#include "import/TextureCache.h"
 
 #include <glm/glm.hpp>
 
