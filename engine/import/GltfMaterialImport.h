@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tinygltf {
+class Model;
+struct TextureInfo;
+} // namespace tinygltf
+
+namespace ZarvoLight {
+
+class Material;
+class MaterialTexture;
+class TextureCache;
+
+// How a glTF texture slot reads its image: the texture's sampler (GL enum values as
+// glTF stores them; unset: repeat in both directions, linear magnification and
+// trilinear minification) and the set of texture coordinates it takes.
+struct GltfTextureSlot {
+    std::shared_ptr<MaterialTexture> texture;
+    int wrapS = 0x2901;
+    int wrapT = 0x2901;
+    int magFilter = 0x2601;
+    int minFilter = 0x2703;
+    int texCoord = 0;
+};
+
+// Turns the materials of one glTF document into the engine's metallic-roughness
+// materials: base colour, metal and roughness with their map, normal map and scale,
+// occlusion map and strength, emission with its map, alpha mode and cutoff, sides.
+// Made for one load; a material is made once and shared by the primitives that use it,
+// an image decoded once per load (and shared across loads through the cache). An
+// image that travels in the file (a data URI or a buffer view) is decoded from its own
+// bytes after a bounds check; one in a file is looked up as the assimp import looks
+// up its textures. An image that cannot be had is not attached: the material's own
+// factor then shows, never black.
+class GltfMaterialImport {
+public:
+    GltfMaterialImport(const tinygltf::Model& model, std::string modelPath, TextureCache& cache);
+
+    // The material of that index; -1 gives glTF's default material (white, metallic 1,
+    // roughness 1), as does an index out of range, which is logged.
+    std::shared_ptr<Material> material(int index);
+    // The slot that a material's texture reference describes; its texture is empty when
+    // the reference names no texture or its image cannot be had.
+    GltfTextureSlot slotOf(const tinygltf::TextureInfo& info);
+
+    // Every image named so far, once, as ModelInfo lists them.
+    const std::vector<std::string>& getTexturesFound() const { return texturesFound; }
+    const std::vector<std::string>& getTexturesMissing() const { return texturesMissing; }
+
+private:
+    std::shared_ptr<Material> build(int index);
+    std::shared_ptr<MaterialTexture> texture(int index);
+    std::shared_ptr<MaterialTexture> image(int index);
+    std::shared_ptr<MaterialTexture> embeddedImage(int index);
+    std::shared_ptr<MaterialTexture> fileImage(const std::string& uri);
+
+    const tinygltf::Model& model;
+    std::string modelPath;
+    TextureCache& cache;
+    std::map<int, std::shared_ptr<Material>> materials;
+    std::map<int, std::shared_ptr<MaterialTexture>> images;
+    std::vector<std::string> texturesFound;
+    std::vector<std::string> texturesMissing;
+};
+
+} // namespace ZarvoLight
