@@ -25,7 +25,8 @@ Interpolation interpolationOf(const std::string& name)
 }
 
 // What one sampler gives: its key times and, per key, `width` output values for each
-// of its parts (one, or three for a spline).
+// of its parts (one, or three for a spline: all in-tangents, then all values, then all
+// out-tangents of the key).
 struct SamplerData {
     std::vector<float> times;
     AccessorData<float> output;
@@ -36,8 +37,7 @@ struct SamplerData {
     const float* at(std::size_t key, std::size_t part) const
     {
         const std::size_t parts = interpolation == Interpolation::cubicSpline ? splineParts : 1;
-        const std::size_t block = parts == 1 ? 0 : part;
-        return output.values.data() + (block * times.size() + key) * width;
+        return output.values.data() + (key * parts + (parts == 1 ? 0 : part)) * width;
     }
 };
 
