@@ -11,6 +11,13 @@ layout(location = 3) in vec4 a_Color;
 // Along increasing u, with the bitangent's handedness in w; (1, 0, 0, 1) for a mesh
 // without tangents.
 layout(location = 4) in vec4 a_Tangent;
+// The second UV set, for materials whose maps read it.
+#ifdef MATERIAL_HAS_TEXCOORD_1
+layout(location = 7) in vec2 a_TexCoord1;
+#endif
+#if defined(MATERIAL_HAS_NORMAL_MAP) || defined(MATERIAL_HAS_CLEARCOAT_NORMAL_MAP)
+#define HAS_TANGENTS
+#endif
 
 uniform mat4 u_ModelMatrix;
 // Inverse transpose of the model matrix: normals stay perpendicular under unequal scale.
@@ -40,7 +47,7 @@ out VertexData {
     // with the surface's own depth there, not at the pixel.
     vec2 shadowSlope;
     vec4 color;
-#ifdef MATERIAL_HAS_NORMAL_MAP
+#ifdef HAS_TANGENTS
     // World space, and the handedness in w.
     vec4 tangent;
 #elif defined(USE_IBL)
@@ -49,9 +56,12 @@ out VertexData {
     vec3 irradianceEven;
     vec3 irradianceOdd;
 #endif
+#ifdef MATERIAL_HAS_TEXCOORD_1
+    vec2 texCoord1;
+#endif
 } vertexOut;
 
-#if defined(USE_IBL) && !defined(MATERIAL_HAS_NORMAL_MAP)
+#if defined(USE_IBL) && !defined(HAS_TANGENTS)
 #define VERTEX_STAGE
 #include "Environment.glsl"
 #endif
@@ -92,7 +102,10 @@ void main()
     vertexOut.normal = u_NormalMatrix * normal;
     vertexOut.texCoord = a_TexCoord;
     vertexOut.color = a_Color;
-#ifdef MATERIAL_HAS_NORMAL_MAP
+#ifdef MATERIAL_HAS_TEXCOORD_1
+    vertexOut.texCoord1 = a_TexCoord1;
+#endif
+#ifdef HAS_TANGENTS
     vertexOut.tangent = vec4(mat3(u_ModelMatrix) * tangent, a_Tangent.w);
 #elif defined(USE_IBL)
     vec3 worldNormal = normalize(vertexOut.normal);

@@ -36,6 +36,24 @@ constexpr FeatureDefine featureDefines[] = {
     {emissiveMap, "MATERIAL_HAS_EMISSIVE_MAP"},
     {alphaMask, "ALPHA_MASK"},
     {alphaBlend, "ALPHA_BLEND"},
+    {unlit, "MATERIAL_UNLIT"},
+    {ior, "MATERIAL_HAS_IOR"},
+    {dielectricSpecular, "MATERIAL_HAS_SPECULAR"},
+    {specularStrengthMap, "MATERIAL_HAS_SPECULAR_MAP"},
+    {specularColorMap, "MATERIAL_HAS_SPECULAR_COLOR_MAP"},
+    {clearcoat, "MATERIAL_HAS_CLEARCOAT"},
+    {clearcoatMap, "MATERIAL_HAS_CLEARCOAT_MAP"},
+    {clearcoatRoughnessMap, "MATERIAL_HAS_CLEARCOAT_ROUGHNESS_MAP"},
+    {clearcoatNormalMap, "MATERIAL_HAS_CLEARCOAT_NORMAL_MAP"},
+    {sheen, "MATERIAL_HAS_SHEEN"},
+    {sheenColorMap, "MATERIAL_HAS_SHEEN_COLOR_MAP"},
+    {sheenRoughnessMap, "MATERIAL_HAS_SHEEN_ROUGHNESS_MAP"},
+    {transmission, "MATERIAL_HAS_TRANSMISSION"},
+    {transmissionMap, "MATERIAL_HAS_TRANSMISSION_MAP"},
+    {volume, "MATERIAL_HAS_VOLUME"},
+    {thicknessMap, "MATERIAL_HAS_THICKNESS_MAP"},
+    {uvTransform, "MATERIAL_HAS_UV_TRANSFORM"},
+    {secondUvSet, "MATERIAL_HAS_TEXCOORD_1"},
 };
 
 struct VertexFeatureDefine {
@@ -82,7 +100,8 @@ std::uint64_t packedVertexFeatures(std::uint8_t vertexFeatures)
 
 } // namespace
 
-ShaderVariants::ShaderVariants(std::string baseName) : baseName(std::move(baseName))
+ShaderVariants::ShaderVariants(std::string baseName, std::string physicallyBasedName)
+    : baseName(std::move(baseName)), physicallyBasedName(std::move(physicallyBasedName))
 {
 }
 
@@ -97,7 +116,8 @@ const ShaderVariants::Variant& ShaderVariants::get(Key key)
                                 "built without them",
                                 nameOf(key), unknown);
     logUnknownVertexFeatures(nameOf(key), key.vertexFeatures);
-    return build(packed(key), nameOf(key), definesOf(key));
+    const bool physicallyBased = (key.features & metallicRoughness) && !physicallyBasedName.empty();
+    return build(packed(key), nameOf(key), definesOf(key), physicallyBased ? physicallyBasedName : baseName);
 }
 
 const ShaderVariants::Variant& ShaderVariants::depthOnly(std::uint8_t vertexFeatures)
@@ -108,7 +128,7 @@ const ShaderVariants::Variant& ShaderVariants::depthOnly(std::uint8_t vertexFeat
         return found->second;
     const std::string name = baseName + "[depth only" + vertexNames(vertexFeatures) + "]";
     logUnknownVertexFeatures(name, vertexFeatures);
-    return build(key, name, "#define DEPTH_ONLY\n" + vertexDefines(vertexFeatures));
+    return build(key, name, "#define DEPTH_ONLY\n" + vertexDefines(vertexFeatures), baseName);
 }
 
 // The base program is kept in the cache like a variant, under its own name, so that
@@ -124,7 +144,7 @@ const ShaderVariants::Variant& ShaderVariants::withVertexFeatures(std::uint8_t v
     const std::string names = vertexNames(vertexFeatures);
     const std::string name = baseName + "[" + names.substr(1) + "]";
     logUnknownVertexFeatures(name, vertexFeatures);
-    return build(key, name, vertexDefines(vertexFeatures));
+    return build(key, name, vertexDefines(vertexFeatures), baseName);
 }
 
 std::uint8_t ShaderVariants::vertexFeaturesOf(bool skinned, std::size_t morphTargets)
@@ -232,10 +252,10 @@ std::uint64_t ShaderVariants::packed(Key key)
 }
 
 const ShaderVariants::Variant& ShaderVariants::build(std::uint64_t packedKey, const std::string& name,
-                                                     const std::string& defines)
+                                                     const std::string& defines, const std::string& from)
 {
     const auto start = std::chrono::steady_clock::now();
-    Variant variant{name, ShaderLibrary::loadVariant(name, baseName, {defines})};
+    Variant variant{name, ShaderLibrary::loadVariant(name, from, {defines})};
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     secondsBuilding += took.count();
     Log::getLogger()->info("Built shader program {0} in {1:.1f} ms", variant.name, took.count() * 1000.0);

@@ -111,7 +111,8 @@ TEST_F(ShaderReloadTest, AnEditTakesEffectOnF5ABrokenOneKeepsTheOldProgramAndIts
     const auto handle = ShaderLibrary::get(reloadedShader);
     const int liveBefore = liveProgramsAndShaders();
 
-    writeFragmentLine("FragColor = vec4(1.0, 0.0, 0.0, 1.0);");
+    // The rebuilt program's uniforms are set through its own table: blue turns red.
+    writeFragmentLine("FragColor = vec4(u_Color.bgr, 1.0);");
     LogCapture log(spdlog::level::info);
     pressF5();
     // The active program stays the active one, now built from the new sources.
@@ -147,9 +148,9 @@ TEST_F(ShaderReloadTest, AnEditTakesEffectOnF5ABrokenOneKeepsTheOldProgramAndIts
         if (message.rfind("Reloaded ", 0) == 0)
             summaries.push_back(message.substr(0, message.find(" in ")));
     ASSERT_EQ(summaries.size(), 3u);
-    EXPECT_EQ(summaries[0], "Reloaded 10 of 10 shader programs");
-    EXPECT_EQ(summaries[1], "Reloaded 9 of 10 shader programs");
-    EXPECT_EQ(summaries[2], "Reloaded 10 of 10 shader programs");
+    EXPECT_EQ(summaries[0], "Reloaded 11 of 11 shader programs");
+    EXPECT_EQ(summaries[1], "Reloaded 10 of 11 shader programs");
+    EXPECT_EQ(summaries[2], "Reloaded 11 of 11 shader programs");
 }
 
 // The programs of the demo's frame in its order: compute, then programs with and
