@@ -9,6 +9,8 @@ const std::vector<std::string>& supportedGltfExtensions()
     static const std::vector<std::string> names = {
         // Vertex attributes of integer types, read through the one accessor reader.
         "KHR_mesh_quantization",
+        // Each texture slot's offset, rotation, scale and UV set.
+        "KHR_texture_transform",
     };
     return names;
 }

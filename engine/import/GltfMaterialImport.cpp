@@ -98,6 +98,73 @@ std::optional<std::pair<const unsigned char*, std::size_t>> viewOf(const tinyglt
     return std::make_pair(buffer.data() + view.byteOffset, view.byteLength);
 }
 
+TextureWrap wrapOf(int mode)
+{
+    switch (mode) {
+    case TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE:
+        return TextureWrap::clampToEdge;
+    case TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT:
+        return TextureWrap::mirroredRepeat;
+    default:
+        return TextureWrap::repeat;
+    }
+}
+
+// glTF's filters are GL's enums; a minification filter names its mipmap mode too.
+SamplerParameters samplerOf(const tinygltf::Sampler& sampler)
+{
+    SamplerParameters result;
+    result.wrapS = wrapOf(sampler.wrapS);
+    result.wrapT = wrapOf(sampler.wrapT);
+    if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST)
+        result.magFilter = TextureFilter::nearest;
+    switch (sampler.minFilter) {
+    case TINYGLTF_TEXTURE_FILTER_NEAREST:
+        return result.minFilter = TextureFilter::nearest, result.mipmapMode = MipmapMode::none, result;
+    case TINYGLTF_TEXTURE_FILTER_LINEAR:
+        return result.mipmapMode = MipmapMode::none, result;
+    case TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST:
+        return result.minFilter = TextureFilter::nearest, result.mipmapMode = MipmapMode::nearest, result;
+    case TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_NEAREST:
+        return result.mipmapMode = MipmapMode::nearest, result;
+    case TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_LINEAR:
+        return result.minFilter = TextureFilter::nearest, result;
+    default:
+        return result;
+    }
+}
+
+double numberOr(const tinygltf::Value& object, const char* key, double fallback)
+{
+    return object.Has(key) && object.Get(key).IsNumber() ? object.Get(key).GetNumberAsDouble() : fallback;
+}
+
+glm::vec2 pairOr(const tinygltf::Value& object, const char* key, const glm::vec2& fallback)
+{
+    if (!object.Has(key))
+        return fallback;
+    const tinygltf::Value& list = object.Get(key);
+    if (!list.IsArray() || list.ArrayLen() != 2 || !list.Get(0).IsNumber() || !list.Get(1).IsNumber())
+        return fallback;
+    return glm::vec2(list.Get(0).GetNumberAsDouble(), list.Get(1).GetNumberAsDouble());
+}
+
+// KHR_texture_transform's offset, rotation, scale and texCoord override.
+TextureTransform transformOf(const tinygltf::ExtensionMap& extensions)
+{
+    TextureTransform transform;
+    const auto found = extensions.find("KHR_texture_transform");
+    if (found == extensions.end() || !found->second.IsObject())
+        return transform;
+    const tinygltf::Value& value = found->second;
+    transform.offset = pairOr(value, "offset", glm::vec2(0.0f));
+    transform.rotation = static_cast<float>(numberOr(value, "rotation", 0.0));
+    transform.scale = pairOr(value, "scale", glm::vec2(1.0f));
+    if (value.Has("texCoord") && value.Get("texCoord").IsInt())
+        transform.texCoord = value.Get("texCoord").GetNumberAsInt();
+    return transform;
+}
+
 } // namespace
 
 GltfMaterialImport::GltfMaterialImport(const tinygltf::Model& model, std::string modelPath, TextureCache& cache)
@@ -134,11 +201,12 @@ std::shared_ptr<Material> GltfMaterialImport::build(int index)
     pbr.emissiveFactor = vectorOf(source.emissiveFactor, glm::vec3(0.0f));
     pbr.normalScale = static_cast<float>(source.normalTexture.scale);
     pbr.occlusionStrength = static_cast<float>(source.occlusionTexture.strength);
-    pbr.baseColorMap = slotOf(core.baseColorTexture).texture;
-    pbr.metallicRoughnessMap = slotOf(core.metallicRoughnessTexture).texture;
-    pbr.normalMap = texture(source.normalTexture.index);
-    pbr.occlusionMap = texture(source.occlusionTexture.index);
-    pbr.emissiveMap = slotOf(source.emissiveTexture).texture;
+    pbr.baseColorMap = slotOf(core.baseColorTexture);
+    pbr.metallicRoughnessMap = slotOf(core.metallicRoughnessTexture);
+    pbr.normalMap = slot(source.normalTexture.index, source.normalTexture.texCoord, source.normalTexture.extensions);
+    pbr.occlusionMap =
+        slot(source.occlusionTexture.index, source.occlusionTexture.texCoord, source.occlusionTexture.extensions);
+    pbr.emissiveMap = slotOf(source.emissiveTexture);
     material->emission = displayEncoded(pbr.emissiveFactor * pbr.emissiveStrength);
     material->alphaMode = alphaModeOf(source.alphaMode);
     material->alphaCutoff = static_cast<float>(source.alphaCutoff);
@@ -146,22 +214,23 @@ std::shared_ptr<Material> GltfMaterialImport::build(int index)
     return material;
 }
 
-GltfTextureSlot GltfMaterialImport::slotOf(const tinygltf::TextureInfo& info)
+TextureSlot GltfMaterialImport::slotOf(const tinygltf::TextureInfo& info)
 {
-    GltfTextureSlot slot;
-    slot.texCoord = info.texCoord;
-    slot.texture = texture(info.index);
-    if (info.index < 0 || static_cast<std::size_t>(info.index) >= model.textures.size())
-        return slot;
-    const int sampler = model.textures[static_cast<std::size_t>(info.index)].sampler;
-    if (sampler < 0 || static_cast<std::size_t>(sampler) >= model.samplers.size())
-        return slot;
-    const tinygltf::Sampler& source = model.samplers[static_cast<std::size_t>(sampler)];
-    slot.wrapS = source.wrapS;
-    slot.wrapT = source.wrapT;
-    slot.magFilter = source.magFilter < 0 ? slot.magFilter : source.magFilter;
-    slot.minFilter = source.minFilter < 0 ? slot.minFilter : source.minFilter;
-    return slot;
+    return slot(info.index, info.texCoord, info.extensions);
+}
+
+TextureSlot GltfMaterialImport::slot(int index, int texCoord, const tinygltf::ExtensionMap& extensions)
+{
+    TextureSlot result;
+    result.texCoord = texCoord;
+    result.texture = texture(index);
+    result.transform = transformOf(extensions);
+    if (!result.texture)
+        return result;
+    const int sampler = model.textures[static_cast<std::size_t>(index)].sampler;
+    if (sampler >= 0 && static_cast<std::size_t>(sampler) < model.samplers.size())
+        result.sampler = samplerOf(model.samplers[static_cast<std::size_t>(sampler)]);
+    return result;
 }
 
 std::shared_ptr<MaterialTexture> GltfMaterialImport::texture(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/TextureSlot.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 namespace tinygltf {
 class Model;
+class Value;
 struct TextureInfo;
 } // namespace tinygltf
 
@@ -15,18 +18,6 @@ namespace ZarvoLight {
 class Material;
 class MaterialTexture;
 class TextureCache;
-
-// How a glTF texture slot reads its image: the texture's sampler (GL enum values as
-// glTF stores them; unset: repeat in both directions, linear magnification and
-// trilinear minification) and the set of texture coordinates it takes.
-struct GltfTextureSlot {
-    std::shared_ptr<MaterialTexture> texture;
-    int wrapS = 0x2901;
-    int wrapT = 0x2901;
-    int magFilter = 0x2601;
-    int minFilter = 0x2703;
-    int texCoord = 0;
-};
 
 // Turns the materials of one glTF document into the engine's metallic-roughness
 // materials: base colour, metal and roughness with their map, normal map and scale,
@@ -44,9 +35,11 @@ public:
     // The material of that index; -1 gives glTF's default material (white, metallic 1,
     // roughness 1), as does an index out of range, which is logged.
     std::shared_ptr<Material> material(int index);
-    // The slot that a material's texture reference describes; its texture is empty when
-    // the reference names no texture or its image cannot be had.
-    GltfTextureSlot slotOf(const tinygltf::TextureInfo& info);
+    // The slot that a material's texture reference describes: its texture's image and
+    // sampler (unset: repeat, linear magnification, trilinear minification), its set
+    // of texture coordinates and its KHR_texture_transform. The texture is empty when
+    // the reference names none or its image cannot be had.
+    TextureSlot slotOf(const tinygltf::TextureInfo& info);
 
     // Every image named so far, once, as ModelInfo lists them.
     const std::vector<std::string>& getTexturesFound() const { return texturesFound; }
@@ -54,6 +47,7 @@ public:
 
 private:
     std::shared_ptr<Material> build(int index);
+    TextureSlot slot(int texture, int texCoord, const std::map<std::string, tinygltf::Value>& extensions);
     std::shared_ptr<MaterialTexture> texture(int index);
     std::shared_ptr<MaterialTexture> image(int index);
     std::shared_ptr<MaterialTexture> embeddedImage(int index);

@@ -1,10 +1,7 @@
 // glTF files through ModelLoader as a user loads them: the importer chosen by content,
 // scenes, samplers and texture sets, extensions reported, and broken files refused or
 // their broken parts skipped, each with its line.
-#include "import/GltfDocument.h"
-#include "import/GltfMaterialImport.h"
 #include "import/ModelLoader.h"
-#include "import/TextureCache.h"
 #include "renderer/MaterialTexture.h"
 #include "renderer/MeshBuffer.h"
 #include "scene/Material.h"
@@ -110,42 +107,46 @@ TEST_F(GltfLoaderTest, TheDefaultSceneIsShownAndAnotherCanBeAsked)
     EXPECT_TRUE(log.contains("No scene 5 in " + path + ": it has 2; showing its default scene"));
 }
 
-// Each slot keeps its texture's sampler and its own set of texture coordinates; a
-// texture without a sampler repeats and filters trilinearly.
-TEST_F(GltfLoaderTest, TextureSlotsKeepTheirSamplerAndTextureCoordinates)
+// Each slot keeps its texture's sampler, its own set of texture coordinates and its
+// KHR_texture_transform; a texture without a sampler repeats and filters trilinearly.
+TEST_F(GltfLoaderTest, TextureSlotsKeepTheirSamplerUvSetAndTransform)
 {
     GltfBuilder builder = triangle();
     builder.document["images"] = {{{"bufferView", builder.view(redPixel)}, {"mimeType", "image/png"}}};
-    builder.document["samplers"] = {{{"wrapS", 33071}, {"wrapT", 33648}, {"magFilter", 9728}, {"minFilter", 9984}}};
-    builder.document["textures"] = {{{"source", 0}, {"sampler", 0}}, {{"source", 0}}};
-    const std::string path = builder.save(scratch.path("sampled.gltf"), "sampled");
-    std::string failure;
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto document = parseGltf(bytes, path, failure);
-    ASSERT_TRUE(document) << failure;
-    TextureCache cache;
-    GltfMaterialImport import(document->model, path, cache);
-    tinygltf::TextureInfo clamped;
-    clamped.index = 0;
-    clamped.texCoord = 1;
-    const GltfTextureSlot slot = import.slotOf(clamped);
-    ASSERT_TRUE(slot.texture);
-    EXPECT_EQ(slot.texture->getWidth(), 1);
-    EXPECT_EQ(slot.wrapS, GL_CLAMP_TO_EDGE);
-    EXPECT_EQ(slot.wrapT, GL_MIRRORED_REPEAT);
-    EXPECT_EQ(slot.magFilter, GL_NEAREST);
-    EXPECT_EQ(slot.minFilter, GL_NEAREST_MIPMAP_NEAREST);
+    builder.document["samplers"] = {{{"wrapS", 33071}, {"wrapT", 33648}, {"magFilter", 9728}, {"minFilter", 9984}},
+                                    {{"minFilter", 9729}}};
+    builder.document["textures"] = {{{"source", 0}, {"sampler", 0}}, {{"source", 0}}, {{"source", 0}, {"sampler", 1}}};
+    builder.document["extensionsUsed"] = {"KHR_texture_transform"};
+    nlohmann::json transform = {{"offset", {0.5, 0.25}}, {"rotation", 1.5}, {"scale", {2, 3}}, {"texCoord", 0}};
+    builder.document["materials"] = {
+        {{"pbrMetallicRoughness",
+          {{"baseColorTexture", {{"index", 0}, {"texCoord", 1}, {"extensions", {{"KHR_texture_transform", transform}}}}},
+           {"metallicRoughnessTexture", {{"index", 1}}}}},
+         {"emissiveTexture", {{"index", 2}}}}};
+    builder.document["meshes"][0]["primitives"][0]["material"] = 0;
+    const ModelInfo info = load(builder.save(scratch.path("sampled.gltf"), "sampled"));
+    ASSERT_EQ(info.meshes, 1u);
+    const PbrParameters& pbr = object->getMesh(0)->getMaterial()->pbr;
+    const TextureSlot& slot = pbr.baseColorMap;
+    ASSERT_TRUE(slot.isLoaded());
+    EXPECT_EQ(slot.sampler.wrapS, TextureWrap::clampToEdge);
+    EXPECT_EQ(slot.sampler.wrapT, TextureWrap::mirroredRepeat);
+    EXPECT_EQ(slot.sampler.magFilter, TextureFilter::nearest);
+    EXPECT_EQ(slot.sampler.minFilter, TextureFilter::nearest);
+    EXPECT_EQ(slot.sampler.mipmapMode, MipmapMode::nearest);
     EXPECT_EQ(slot.texCoord, 1);
-    tinygltf::TextureInfo plain;
-    plain.index = 1;
-    plain.texCoord = 0;
-    const GltfTextureSlot defaults = import.slotOf(plain);
-    EXPECT_EQ(defaults.texture, slot.texture);
-    EXPECT_EQ(defaults.wrapS, GL_REPEAT);
-    EXPECT_EQ(defaults.wrapT, GL_REPEAT);
-    EXPECT_EQ(defaults.magFilter, GL_LINEAR);
-    EXPECT_EQ(defaults.minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(slot.transform.offset, glm::vec2(0.5f, 0.25f));
+    EXPECT_FLOAT_EQ(slot.transform.rotation, 1.5f);
+    EXPECT_EQ(slot.transform.scale, glm::vec2(2.0f, 3.0f));
+    EXPECT_EQ(slot.transform.texCoord, 0);
+    EXPECT_EQ(slot.uvSet(), 0);
+    // One image, sampled two ways.
+    EXPECT_EQ(pbr.metallicRoughnessMap.texture, slot.texture);
+    EXPECT_TRUE(pbr.metallicRoughnessMap.sampler.isDefault());
+    EXPECT_TRUE(pbr.metallicRoughnessMap.transform.isIdentity());
+    EXPECT_EQ(pbr.emissiveMap.sampler.minFilter, TextureFilter::linear);
+    EXPECT_EQ(pbr.emissiveMap.sampler.mipmapMode, MipmapMode::none);
+    EXPECT_TRUE(info.extensionsNotShown.empty());
 }
 
 // A VEC3 colour has alpha 1; the second set of texture coordinates reaches its buffer.
@@ -278,7 +279,7 @@ TEST_F(GltfLoaderTest, AMissingImageFileIsListedAndItsMaterialShowsItsFactor)
     const ModelInfo info = load(path);
     EXPECT_EQ(info.texturesMissing, (std::vector<std::string>{"no%20such.png"}));
     EXPECT_TRUE(log.contains("Failed to load texture at path: " + scratch.path("no such.png")));
-    EXPECT_FALSE(object->getMesh(0)->getMaterial()->pbr.baseColorMap);
+    EXPECT_FALSE(object->getMesh(0)->getMaterial()->pbr.baseColorMap.isLoaded());
 }
 
 TEST_F(GltfLoaderTest, PointsAndLinesAreSkippedWithOneLine)
