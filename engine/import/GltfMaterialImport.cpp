@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace ZarvoLight {
@@ -69,12 +67,6 @@ std::string decodedUri(const std::string& uri)
         i += 2;
     }
     return result;
-}
-
-bool isFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 void addOnce(std::vector<std::string>& list, const std::string& entry)
@@ -296,16 +288,7 @@ std::shared_ptr<MaterialTexture> GltfMaterialImport::embeddedImage(int index)
 // A name found nowhere is loaded as written, which logs the failure.
 std::shared_ptr<MaterialTexture> GltfMaterialImport::fileImage(const std::string& uri)
 {
-    const std::vector<std::string> candidates = textureCandidates(modelPath, decodedUri(uri));
-    const auto found = std::find_if(candidates.begin(), candidates.end(), isFile);
-    const std::string& path = found == candidates.end() ? candidates.front() : *found;
-    if (found != candidates.end() && found != candidates.begin())
-        Log::getLogger()->info("Using texture {0} for {1} named by {2}", path, uri, modelPath);
-    if (auto cached = cache.find(path))
-        return cached;
-    auto texture = std::make_shared<MaterialTexture>(path, diffuseKind);
-    cache.add(texture);
-    return texture;
+    return cache.findOrLoad(locateTexture(modelPath, decodedUri(uri)), diffuseKind);
 }
 
 } // namespace ZarvoLight

@@ -17,6 +17,15 @@ void TextureCache::add(const std::shared_ptr<MaterialTexture>& texture)
     textures[texture->getPath()] = texture;
 }
 
+std::shared_ptr<MaterialTexture> TextureCache::findOrLoad(const std::string& path, int kind)
+{
+    if (auto cached = find(path))
+        return cached;
+    auto texture = std::make_shared<MaterialTexture>(path, kind);
+    add(texture);
+    return texture;
+}
+
 std::size_t TextureCache::size() const
 {
     std::size_t live = 0;
