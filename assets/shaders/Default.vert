@@ -19,9 +19,13 @@ layout(location = 7) in vec2 a_TexCoord1;
 #define HAS_TANGENTS
 #endif
 
+#ifdef USE_INSTANCING
+#include "Instances.glsl"
+#else
 uniform mat4 u_ModelMatrix;
 // Inverse transpose of the model matrix: normals stay perpendicular under unequal scale.
 uniform mat3 u_NormalMatrix;
+#endif
 uniform mat4 u_ViewMatrix;
 uniform mat4 u_ProjectionMatrix;
 // The sun's projection x view, as used to render the shadow map. The projection is
@@ -58,6 +62,10 @@ out VertexData {
 #endif
 #ifdef MATERIAL_HAS_TEXCOORD_1
     vec2 texCoord1;
+#endif
+#ifdef MATERIAL_HAS_VOLUME
+    // The placement's mean scale, in which a volume's thickness is given.
+    flat float modelScale;
 #endif
 } vertexOut;
 
@@ -97,16 +105,27 @@ void main()
 #if defined(USE_SKINNING) || defined(USE_MORPHING)
     deform(position, normal, tangent);
 #endif
-    vec4 world = u_ModelMatrix * vec4(position, 1.0);
+#ifdef USE_INSTANCING
+    Instance instance = currentInstance();
+    mat4 modelMatrix = instance.model;
+    mat3 normalMatrix = mat3(instance.normal);
+#else
+    mat4 modelMatrix = u_ModelMatrix;
+    mat3 normalMatrix = u_NormalMatrix;
+#endif
+    vec4 world = modelMatrix * vec4(position, 1.0);
     vertexOut.worldPosition = world.xyz;
-    vertexOut.normal = u_NormalMatrix * normal;
+    vertexOut.normal = normalMatrix * normal;
     vertexOut.texCoord = a_TexCoord;
     vertexOut.color = a_Color;
 #ifdef MATERIAL_HAS_TEXCOORD_1
     vertexOut.texCoord1 = a_TexCoord1;
 #endif
+#ifdef MATERIAL_HAS_VOLUME
+    vertexOut.modelScale = (length(modelMatrix[0].xyz) + length(modelMatrix[1].xyz) + length(modelMatrix[2].xyz)) / 3.0;
+#endif
 #ifdef HAS_TANGENTS
-    vertexOut.tangent = vec4(mat3(u_ModelMatrix) * tangent, a_Tangent.w);
+    vertexOut.tangent = vec4(mat3(modelMatrix) * tangent, a_Tangent.w);
 #elif defined(USE_IBL)
     vec3 worldNormal = normalize(vertexOut.normal);
     vertexOut.irradianceEven = irradianceEvenBands(worldNormal);

@@ -37,6 +37,10 @@ in VertexData {
 #ifdef MATERIAL_HAS_TEXCOORD_1
     vec2 texCoord1;
 #endif
+#ifdef MATERIAL_HAS_VOLUME
+    // The placement's mean scale, in which a volume's thickness is given.
+    flat float modelScale;
+#endif
 } fragmentIn;
 
 uniform Controls controls;

@@ -17,7 +17,6 @@ layout(binding = 19) uniform sampler2D u_ThicknessMap;
 #endif
 layout(binding = 20) uniform sampler2D u_TransmissionBackground;
 
-uniform mat4 u_ModelMatrix;
 uniform mat4 u_ViewMatrix;
 uniform mat4 u_ProjectionMatrix;
 
@@ -36,8 +35,7 @@ void describeTransmission(inout Surface surface)
 #ifdef MATERIAL_HAS_THICKNESS_MAP
     thickness *= texture(u_ThicknessMap, mapUv(THICKNESS_UV)).g;
 #endif
-    vec3 scale = vec3(length(u_ModelMatrix[0].xyz), length(u_ModelMatrix[1].xyz), length(u_ModelMatrix[2].xyz));
-    surface.thickness = thickness * (scale.x + scale.y + scale.z) / 3.0;
+    surface.thickness = thickness * fragmentIn.modelScale;
 #endif
 }
 

@@ -66,6 +66,7 @@ struct VertexFeatureDefine {
 constexpr VertexFeatureDefine vertexFeatureDefines[] = {
     {ShaderVariants::morphing, "USE_MORPHING"},
     {ShaderVariants::skinning, "USE_SKINNING"},
+    {ShaderVariants::instanced, "USE_INSTANCING"},
 };
 
 constexpr std::uint8_t knownVertexFeatures()

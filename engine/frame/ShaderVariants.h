@@ -27,6 +27,9 @@ public:
     enum VertexFeature : std::uint8_t {
         skinning = 1u << 0,  // USE_SKINNING: bone weights and the entry's skin matrices
         morphing = 1u << 1,  // USE_MORPHING: the mesh's morph targets by weight
+        // USE_INSTANCING: the placement from the draw list's buffers, by instance
+        // (see DrawList), in place of the model and normal matrix uniforms.
+        instanced = 1u << 2,
     };
 
     // What selects a variant, packed into the cache's 64-bit key.
