@@ -1,9 +1,3 @@
-// The one translation unit that builds tinygltf. It decodes no image (the engine's own
-// image path does) and writes nothing; JSON comes from nlohmann's header.
-#define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
 #include "import/GltfDocument.h"
 
 #include "import/ModelFormat.h"
