@@ -32,6 +32,10 @@ public:
         instanced = 1u << 2,
     };
 
+    // The most point lights, and the most spot lights, the lit program's arrays hold
+    // (MAX_POINT_LIGHTS and MAX_SPOT_LIGHTS in its sources).
+    static constexpr int maxLights = 8;
+
     // What selects a variant, packed into the cache's 64-bit key.
     struct Key {
         // MaterialFeature bits; a bit no define stands for is logged when its variant
@@ -97,8 +101,6 @@ public:
     double buildSeconds() const { return secondsBuilding; }
 
 private:
-    static constexpr int maxLights = 8;
-
     static Key clamped(Key key);
     static std::uint64_t packed(Key key);
     static std::string vertexNames(std::uint8_t vertexFeatures);
