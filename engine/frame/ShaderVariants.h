@@ -32,10 +32,6 @@ public:
         instanced = 1u << 2,
     };
 
-    // The most point lights, and the most spot lights, the lit program's arrays hold
-    // (MAX_POINT_LIGHTS and MAX_SPOT_LIGHTS in its sources).
-    static constexpr int maxLights = 8;
-
     // What selects a variant, packed into the cache's 64-bit key.
     struct Key {
         // MaterialFeature bits; a bit no define stands for is logged when its variant
@@ -85,6 +81,8 @@ public:
     // whole number from 1 to 1023 as it is (below 1 counts as 1, as in the program), 0
     // for any other, which the program then reads from its uniform.
     static int shininessOf(float alpha);
+    // The lit programs' arrays hold this many point lights, and as many spot lights.
+    static constexpr int maxLights = 8;
     // A count of lights as a key holds it: clamped to the program's arrays.
     static std::uint8_t lightCount(std::size_t lights);
 
@@ -101,6 +99,7 @@ public:
     double buildSeconds() const { return secondsBuilding; }
 
 private:
+
     static Key clamped(Key key);
     static std::uint64_t packed(Key key);
     static std::string vertexNames(std::uint8_t vertexFeatures);
