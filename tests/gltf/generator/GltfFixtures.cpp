@@ -383,13 +383,13 @@ void writeLitRoom(const std::filesystem::path& folder)
         lamp, spot, sun, view, top});
     document["materials"] = json::array({material({0.9f, 0.9f, 0.9f}), material({0.9f, 0.45f, 0.1f}, 0.4f)});
     document["extensions"]["KHR_lights_punctual"]["lights"] = json::array({
-        {{"name", "warm lamp"}, {"type", "point"}, {"color", {1.0, 0.6, 0.3}}, {"intensity", 40.0}, {"range", 8.0}},
+        {{"name", "warm lamp"}, {"type", "point"}, {"color", {1.0, 0.6, 0.3}}, {"intensity", 8.0}, {"range", 8.0}},
         {{"name", "cool spot"},
          {"type", "spot"},
          {"color", {0.4, 0.6, 1.0}},
-         {"intensity", 120.0},
+         {"intensity", 40.0},
          {"spot", {{"innerConeAngle", 0.2}, {"outerConeAngle", 0.45}}}},
-        {{"name", "sun"}, {"type", "directional"}, {"intensity", 1.5}},
+        {{"name", "sun"}, {"type", "directional"}, {"intensity", 0.8}},
     });
     document["cameras"] = json::array({
         {{"name", "corner"}, {"type", "perspective"}, {"perspective", {{"yfov", 0.8}, {"znear", 0.1}}}},
