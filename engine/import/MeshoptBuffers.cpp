@@ -83,7 +83,8 @@ std::string layoutFault(const Compressed& c, const tinygltf::BufferView& view)
         return "its mode " + c.mode + " is none of ATTRIBUTES, TRIANGLES and INDICES";
     if (view.byteStride != 0 && view.byteStride != c.byteStride)
         return "its byteStride differs from the compressed one";
-    if (c.count == 0 || c.byteStride == 0 || c.count > SIZE_MAX / c.byteStride || view.byteLength != c.count * c.byteStride)
+    const bool fits = c.count > 0 && c.byteStride > 0 && c.count <= SIZE_MAX / c.byteStride;
+    if (!fits || view.byteLength != c.count * c.byteStride)
         return "its byteLength is not count times byteStride";
     if (attributes && (c.byteStride % 4 != 0 || c.byteStride > maxAttributeStride))
         return "its attribute stride " + std::to_string(c.byteStride) + " is not a multiple of 4 up to 256";
