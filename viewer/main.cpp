@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     // The orbit keeps its angles from one model to the next.
     if (commandLine.hasView)
         viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
+    commandLine.staging.applyTo(viewer->getStage());
     // The scene asked for is taken by each open; the rest once a model is shown.
     viewer->choose(commandLine.choices);
     if (!commandLine.output.empty())
