@@ -12,9 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace ZarvoLight {
@@ -119,12 +117,6 @@ glm::vec3 diffuseColor(const aiMaterial& material, bool textured, bool fromMtl)
         return diffuse.value_or(glm::vec3(defaultDiffuse));
     const bool objDefault = fromMtl && diffuse == glm::vec3(defaultDiffuse);
     return diffuse && !objDefault ? *diffuse : glm::vec3(1.0f);
-}
-
-bool isFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 void addOnce(std::vector<std::string>& list, const std::string& entry)
@@ -279,12 +271,13 @@ std::shared_ptr<MaterialTexture> MaterialImport::embeddedTexture(const aiTexture
 // A name found nowhere is loaded as written, which logs the failure.
 std::shared_ptr<MaterialTexture> MaterialImport::fileTexture(const std::string& name, int kind)
 {
-    const std::vector<std::string> candidates = textureCandidates(modelPath, name);
-    const auto found = std::find_if(candidates.begin(), candidates.end(), isFile);
-    if (found == candidates.end() || found == candidates.begin())
-        return findOrLoad(candidates.front(), kind);
-    Log::getLogger()->info("Using texture {0} for {1} named by {2}", *found, name, modelPath);
-    return findOrLoad(*found, kind);
+    const TextureFile file = findTextureFile(modelPath, name);
+    if (file.found == TextureFile::Found::Elsewhere)
+        Log::getLogger()->info("Using texture {0} for {1} named by {2}", file.path, name, modelPath);
+    else if (file.found == TextureFile::Found::IgnoringCase)
+        Log::getLogger()->info("Using texture {0} for {1} named by {2}, whose name differs in case", file.path, name,
+                               modelPath);
+    return findOrLoad(file.path, kind);
 }
 
 std::shared_ptr<MaterialTexture> MaterialImport::findOrLoad(const std::string& fullPath, int kind)
