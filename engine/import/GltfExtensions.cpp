@@ -1,17 +1,25 @@
 #include "import/GltfExtensions.h"
 
+#include "import/GltfMaterialExtensions.h"
+
 #include <algorithm>
 
 namespace ZarvoLight {
 
 const std::vector<std::string>& supportedGltfExtensions()
 {
-    static const std::vector<std::string> names = {
-        // Vertex attributes of integer types, read through the one accessor reader.
-        "KHR_mesh_quantization",
-        // Each texture slot's offset, rotation, scale and UV set.
-        "KHR_texture_transform",
-    };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {
+            // Vertex attributes of integer types, read through the one accessor reader.
+            "KHR_mesh_quantization",
+            // Each texture slot's offset, rotation, scale and UV set.
+            "KHR_texture_transform",
+        };
+        // The material extensions, each a compiled feature of the physically based program.
+        const std::vector<std::string>& materials = GltfMaterialExtensions::names();
+        all.insert(all.end(), materials.begin(), materials.end());
+        return all;
+    }();
     return names;
 }
 

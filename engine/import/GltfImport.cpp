@@ -185,7 +185,7 @@ std::shared_ptr<Mesh> GltfImport::buildMesh(int meshIndex, std::size_t primitive
     const tinygltf::Primitive& primitive = model.meshes[static_cast<std::size_t>(meshIndex)].primitives[primitiveIndex];
     std::shared_ptr<Material> material = materials.material(primitive.material);
     PrimitiveRead read = readPrimitive(model, static_cast<std::size_t>(meshIndex), primitiveIndex,
-                                       material->pbr.normalMap.isLoaded(), modelPath);
+                                       material->pbr.needsTangents(), modelPath);
     if (read.outcome == PrimitiveOutcome::pointsOrLines)
         ++pointAndLinePrimitives;
     if (read.outcome != PrimitiveOutcome::read)
