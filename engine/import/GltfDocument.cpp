@@ -24,14 +24,23 @@ std::string expandPath(const std::string& path, void*)
     return path;
 }
 
+// Only a regular file, read to its size: a name that leads to a device ("../../dev/zero")
+// would never end.
 bool readFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*)
 {
+    std::error_code failed;
+    const auto size = std::filesystem::is_regular_file(path, failed) ? std::filesystem::file_size(path, failed) : 0;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (failed || !std::filesystem::is_regular_file(path, failed) || !file) {
         *error += "Could not open " + path + "\n";
         return false;
     }
-    out->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    out->resize(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size));
+    if (!file) {
+        *error += "Could not read " + path + "\n";
+        return false;
+    }
     return true;
 }
 

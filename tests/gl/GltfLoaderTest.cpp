@@ -124,6 +124,8 @@ TEST_F(GltfLoaderTest, TextureSlotsKeepTheirSamplerUvSetAndTransform)
            {"metallicRoughnessTexture", {{"index", 1}}}}},
          {"emissiveTexture", {{"index", 2}}}}};
     builder.document["meshes"][0]["primitives"][0]["material"] = 0;
+    builder.document["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_1"] =
+        builder.floats({0, 0, 1, 0, 0, 1}, "VEC2");
     const ModelInfo info = load(builder.save(scratch.path("sampled.gltf"), "sampled"));
     ASSERT_EQ(info.meshes, 1u);
     const PbrParameters& pbr = object->getMesh(0)->getMaterial()->pbr;

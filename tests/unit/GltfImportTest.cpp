@@ -259,6 +259,8 @@ TEST(GltfMesh, AQuantizedMeshEqualsItsFloatTwin)
                                                 "VEC3", 3, 0, true)},
                      {"TEXCOORD_0", packed.accessor(packed.view(Builder::bytesOf(packedUvs)),
                                                     Builder::unsignedShortType, "VEC2", 3, 0, true)}});
+    floats.keep("float-twin");
+    packed.keep("quantized");
     const GltfDocument floatDocument = parsed(floats);
     const GltfDocument packedDocument = parsed(packed);
     const PrimitiveRead twin = readPrimitive(floatDocument.model, 0, 0, false, "float.gltf");
@@ -289,6 +291,8 @@ Animation translationAnimation(const std::string& interpolation, const std::vect
     builder.document["animations"] = {
         {{"samplers", {{{"input", input}, {"output", values}, {"interpolation", interpolation}}}},
          {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}}}}}};
+    if (output.size() == 27 || interpolation == "STEP")
+        builder.keep("animation-" + interpolation);
     const GltfDocument document = parsed(builder);
     SceneGraph graph;
     graph.addNode("moved", SceneGraph::noParent, glm::mat4(1.0f));
