@@ -192,8 +192,7 @@ void ModelLoader::loadGltf(const std::shared_ptr<SceneObject>& target, std::vect
                            std::optional<std::size_t> scene)
 {
     std::string failure;
-    std::optional<GltfDocument> document = parseGltf(bytes, path, failure);
-    bytes = {};
+    std::optional<GltfDocument> document = parseGltf(std::move(bytes), path, failure);
     if (document)
         failure = unsupportedRequirement(document->model);
     if (!failure.empty()) {

@@ -352,3 +352,23 @@ TEST(GltfAnimation, ASamplerWhoseOutputDoesNotFitItsInputIsSkippedAndNamed)
     EXPECT_TRUE(log.contains("Skipped channel 0 of animation Animation 0 of moving.gltf: its output accessor 1 has 3 "
                              "elements of 3 for 3 keys"));
 }
+
+// A GLB's binary chunk is its first buffer, held in the file's own memory; one that
+// claims more bytes than its chunk holds is refused.
+TEST(GltfDocument, AGlbBufferComesFromItsBinaryChunkOrTheFileIsRefused)
+{
+    Builder builder;
+    builder.floats({1, 2, 3, 4}, "SCALAR");
+    std::string failure;
+    const auto document = parseGltf(builder.glb(), "memory.glb", failure);
+    ASSERT_TRUE(document) << failure;
+    EXPECT_EQ(readAccessor<float>(document->model, 0, failure).values, (std::vector<float>{1, 2, 3, 4}));
+    builder.document["accessors"][0]["count"] = 1;
+    std::vector<unsigned char> claimsMore = builder.glb();
+    const std::string length = "\"byteLength\":16}]";
+    const auto at = std::search(claimsMore.begin(), claimsMore.end(), length.begin(), length.end());
+    ASSERT_NE(at, claimsMore.end());
+    *(at + 13) = '9';
+    EXPECT_FALSE(parseGltf(claimsMore, "memory.glb", failure));
+    EXPECT_EQ(failure, "its buffer 0 has 96 bytes, its binary chunk 16");
+}
