@@ -372,3 +372,21 @@ TEST(GltfDocument, AGlbBufferComesFromItsBinaryChunkOrTheFileIsRefused)
     EXPECT_FALSE(parseGltf(claimsMore, "memory.glb", failure));
     EXPECT_EQ(failure, "its buffer 0 has 96 bytes, its binary chunk 16");
 }
+
+// Morph targets keep the names the mesh's extras.targetNames give them, in order.
+TEST(GltfMesh, MorphTargetsTakeTheirNamesFromTheMeshsExtras)
+{
+    Builder builder;
+    const int position = builder.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    const int up = builder.floats({0, 1, 0, 0, 1, 0, 0, 1, 0}, "VEC3");
+    builder.meshNode({{"POSITION", position}});
+    builder.document["meshes"][0]["primitives"][0]["targets"] = {{{"POSITION", up}}, {{"POSITION", up}}};
+    builder.document["meshes"][0]["extras"] = {{"targetNames", {"smile", "frown"}}};
+    builder.keep("morph-names");
+    const GltfDocument document = parsed(builder);
+    const PrimitiveRead read = readPrimitive(document.model, 0, 0, false, "faces.gltf");
+    ASSERT_EQ(read.data.morphTargets.size(), 2u);
+    EXPECT_EQ(read.data.morphTargets[0].name, "smile");
+    EXPECT_EQ(read.data.morphTargets[1].name, "frown");
+    EXPECT_EQ(read.data.morphTargets[1].positionDeltas[2], glm::vec3(0, 1, 0));
+}
