@@ -13,9 +13,11 @@ namespace ZarvoViewer {
 
 namespace {
 
-const char* const usage =
+// The usage in two parts, with the light and colour options between them.
+const char* const usageOptions =
     "Usage: zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]\n"
     "                  [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]\n"
+    "                  [--environment FILE] [--background KIND] [--tone-mapping OPERATOR] ...\n"
     "\n"
     "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
@@ -32,6 +34,10 @@ const char* const usage =
     "  --animation N          which of the model's animations to show, 0 for the first\n"
     "                         (the default)\n"
     "  --help                 print this text and exit\n"
+    "\n"
+    "Light and colour:\n";
+
+const char* const usageNotes =
     "\n"
     "With --output the log, each stage's time included, goes to standard error, and the\n"
     "exit status is 0 when every picture was written, 1 when any failed.\n"
@@ -133,6 +139,12 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
             line.request = Request::Help;
             return line;
         }
+        std::string lookError;
+        if (line.look.read(arguments, i, lookError)) {
+            if (!lookError.empty())
+                return refusal(lookError);
+            continue;
+        }
         if (argument == "--window") {
             if (!hasValue)
                 return refusal("--window needs a size, for example 1280x720");
@@ -165,11 +177,12 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
 
 int ViewerCommandLine::reply(std::ostream& output, std::ostream& errors) const
 {
+    const std::string text = std::string(usageOptions) + LookOptions::usage() + usageNotes;
     if (request == Request::Help) {
-        output << usage;
+        output << text;
         return 0;
     }
-    errors << "zarvo-view: " << error << "\n\n" << usage;
+    errors << "zarvo-view: " << error << "\n\n" << text;
     return 2;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookOptions.h"
+
 #include "core/App.h"
 
 #include <cstddef>
@@ -13,6 +15,7 @@ namespace ZarvoViewer {
 // What the viewer's command line asks for:
 //   zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]
 //              [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]
+//              [the light and colour options of LookOptions]
 // Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
 // the GUI at start and at most one model. With --output: no window (headless), and the
 // framed model written as a PNG of the window's size; FILE.png takes one model, DIR/ (a
@@ -40,6 +43,8 @@ struct ViewerCommandLine {
     std::optional<std::size_t> animation;
     // Seconds into the animation, not negative, when given.
     std::optional<float> time;
+    // The environment, background, tone mapping and exposure.
+    LookOptions look;
     // Why the line was refused, when it was.
     std::string error;
 

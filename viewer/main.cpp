@@ -38,8 +38,15 @@ int main(int argc, char** argv)
     // The orbit keeps its angles from one model to the next.
     if (commandLine.hasView)
         viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
-    if (!commandLine.output.empty())
+    const std::string refused = viewer->getEnvironmentPanel().apply(viewer->getStage(), commandLine.look);
+    if (!commandLine.output.empty()) {
+        // A picture in another light than the one asked for would pass for it.
+        if (!refused.empty()) {
+            std::cerr << "zarvo-view: " << commandLine.look.environment << ": " << refused << "\n";
+            return 1;
+        }
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
+    }
 
     if (commandLine.modelPaths.empty())
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");

@@ -1,5 +1,7 @@
 #include "frame/Scene.h"
 
+#include "effects/EnvironmentMap.h"
+
 #include <utility>
 
 namespace ZarvoLight {
@@ -15,6 +17,17 @@ void Scene::add(const std::string& name, std::shared_ptr<SceneObject> object)
     if (object->getSpotLight())
         spotLights.push_back(object);
     objects.insert_or_assign(name, std::move(object));
+}
+
+std::string Scene::setEnvironment(const std::string& path, float rotationDegrees, float intensity)
+{
+    EnvironmentMap::Loaded loaded = EnvironmentMap::load(path);
+    if (!loaded.map)
+        return loaded.failure;
+    environment = std::move(loaded.map);
+    environmentRotation = rotationDegrees;
+    environmentIntensity = intensity;
+    return {};
 }
 
 } // namespace ZarvoLight

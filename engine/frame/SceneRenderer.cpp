@@ -1,6 +1,7 @@
 #include "frame/SceneRenderer.h"
 
 #include "core/App.h"
+#include "effects/EnvironmentMap.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
@@ -228,7 +229,7 @@ std::uint8_t SceneRenderer::vertexFeaturesOf(const SceneObject& object, std::siz
 
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 {
-    const EnvironmentLight& environment = environmentOf(scene);
+    EnvironmentLight& environment = environmentOf(scene);
     PostProcessing::getSceneFrameBuffer()->bind();
     environment.bind();
     culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
@@ -250,16 +251,26 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
             object->advancePath(deltaTime);
 }
 
-const EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
+EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
 {
-    if (scene.sky) {
-        litBy = &scene.sky->environment();
-        return *litBy;
+    EnvironmentLight* light = nullptr;
+    if (scene.environment) {
+        light = &scene.environment->getLight();
+    } else if (scene.sky) {
+        light = &scene.sky->environment();
+    } else {
+        if (!studio)
+            studio = std::make_unique<EnvironmentLight>();
+        light = studio.get();
     }
-    if (!studio)
-        studio = std::make_unique<EnvironmentLight>();
-    litBy = studio.get();
-    return *litBy;
+    // Sent again only when it changes, or when another light takes over.
+    const glm::vec2 orientation(scene.environmentRotation, scene.environmentIntensity);
+    if (light != litBy || orientation != orientationSent) {
+        light->setOrientation(orientation.x, orientation.y);
+        orientationSent = orientation;
+    }
+    litBy = light;
+    return *light;
 }
 
 bool SceneRenderer::environmentReady() const
@@ -498,8 +509,11 @@ void SceneRenderer::drawParticles(Scene& scene, float)
 
 void SceneRenderer::drawSky(Scene& scene, float)
 {
-    if (scene.sky)
+    if (scene.sky) {
         scene.sky->draw();
+        return;
+    }
+    background.draw(scene.background, environmentOf(scene), scene.environment.get());
 }
 
 void SceneRenderer::blurBrightParts(Scene&, float)
@@ -508,8 +522,9 @@ void SceneRenderer::blurBrightParts(Scene&, float)
         PostProcessing::applyBloomBlur();
 }
 
-void SceneRenderer::composite(Scene&, float)
+void SceneRenderer::composite(Scene& scene, float)
 {
+    PostProcessing::keepAlpha = !scene.sky && scene.background.kind == Background::Kind::transparent;
     PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
 }
 

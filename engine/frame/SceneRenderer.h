@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/EnvironmentBackground.h"
 #include "effects/EnvironmentLight.h"
 #include "effects/ShadowVolume.h"
 #include "frame/Scene.h"
@@ -110,7 +111,9 @@ private:
     // threshold, lights and sky.
     void sendFrameUniforms(const Scene& scene);
     void sendLights(const Scene& scene);
-    const EnvironmentLight& environmentOf(const Scene& scene);
+    // The light of the scene's environment, or of its sky, or the studio's, with the
+    // scene's turn and intensity sent to it.
+    EnvironmentLight& environmentOf(const Scene& scene);
     void collectDraws(const Scene& scene);
     void sortBlended(const Scene& scene);
     void drawDepths(const Scene& scene);
@@ -139,7 +142,10 @@ private:
     // Whether face culling is on in this frame's lit pass (F2 turns it off).
     bool culling = true;
     std::unique_ptr<EnvironmentLight> studio;
-    const EnvironmentLight* litBy = nullptr;
+    EnvironmentLight* litBy = nullptr;
+    // The turn (degrees) and intensity last sent to `litBy`.
+    glm::vec2 orientationSent{0.0f, 1.0f};
+    EnvironmentBackground background;
 };
 
 } // namespace ZarvoLight
