@@ -284,13 +284,13 @@ Scene sphereGridScene(const Scene& demo)
     const auto sphere = createSphere(48, 1.0f);
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column) {
-            auto material = std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f));
-            material->shading = ShadingModel::metallicRoughness;
-            material->pbr.baseColorFactor = glm::vec4(0.95f, 0.64f, 0.54f, 1.0f);
-            material->pbr.metallicFactor = row / 4.0f;
-            material->pbr.roughnessFactor = 0.05f + column * 0.2375f;
-            auto mesh = std::make_shared<Mesh>(sphere);
-            mesh->setMaterial(material);
+            PbrParameters copper;
+            copper.baseColorFactor = glm::vec4(0.95f, 0.64f, 0.54f, 1.0f);
+            copper.metallicFactor = row / 4.0f;
+            copper.roughnessFactor = 0.05f + column * 0.2375f;
+            // Each sphere has a buffer of its own, as a scene of separate models would.
+            auto mesh = std::make_shared<Mesh>(MeshData(sphere));
+            mesh->setMaterial(Material::physicallyBased(copper));
             auto object = std::make_shared<SceneObject>(glm::vec3(2.4f * (column - 2), 2.4f * (row - 2), 0.0f),
                                                         glm::vec3(0.0f), glm::vec3(1.0f));
             object->addMesh(mesh);

@@ -49,8 +49,13 @@ constexpr float snowHeadStartStep = 0.5f;
 
 std::shared_ptr<Material> createSnowMaterial()
 {
-    auto material = std::make_shared<Material>(glm::vec3(0.15f, 0.4f, 0.3f), 32.0f,
-                                                glm::vec3(1.0f, 0.0f, 0.0f));
+    PhongParameters look;
+    look.color = {1.0f, 0.0f, 0.0f};
+    look.ambient = 0.15f;
+    look.diffuse = 0.4f;
+    look.specular = 0.3f;
+    look.shininess = 32.0f;
+    auto material = Material::phong(look);
     material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", 0));
     return material;
 }

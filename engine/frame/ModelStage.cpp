@@ -114,7 +114,7 @@ void ModelStage::createGround()
 {
     ground = createObject();
     auto mesh = std::make_shared<Mesh>(createBox(1.0f, 1.0f, 1.0f));
-    mesh->setMaterial(std::make_shared<Material>(glm::vec3(0.3f, 0.8f, 0.1f), 16.0f, glm::vec3(0.7f)));
+    mesh->setMaterial(Material::phong(PhongParameters()));
     ground->addMesh(std::move(mesh));
     scene.add("ground", ground);
 }
@@ -150,8 +150,8 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
 void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& bounds)
 {
     model = std::move(newModel);
-    // A model that can move is shown moving, round and round.
-    if (const auto& animator = model->getAnimator()) {
+    // A model that can move is shown moving, round and round, unless the program poses it.
+    if (const auto& animator = model->getAnimator(); animator && playsAnimation) {
         animator->setLooping(true);
         animator->play();
     }

@@ -43,7 +43,8 @@ public:
     // Shows `model` (loaded, at the identity pose, whose meshes span `bounds` in model
     // units) in place of the one shown, on a ground and under a sun fitted to it, and
     // frames it. The stage keeps no other reference to the model it replaces. A model
-    // with an Animator starts playing its first animation, looping.
+    // with an Animator starts playing its first animation, looping, unless
+    // `playsAnimation` is false.
     void show(std::shared_ptr<SceneObject> model, const BoundingBox& bounds);
     // Frames the model again at the next render, looking the way the camera looks now.
     void frame();
@@ -64,6 +65,11 @@ public:
     const std::shared_ptr<SceneObject>& getGround() const { return ground; }
     const std::shared_ptr<SceneObject>& getCamera() const { return camera; }
     const std::shared_ptr<OrbitController>& getOrbit() const { return orbit; }
+
+    // Whether a model shown from now on plays its first animation (true, the default),
+    // or stands paused at its time 0 until the program poses it through
+    // getModel()->getAnimator(), as one does for a picture at a fixed time.
+    bool playsAnimation = true;
 
 private:
     void createCamera();

@@ -1,6 +1,7 @@
 #include "frame/SceneRenderer.h"
 
 #include "core/App.h"
+#include "core/Log.h"
 #include "effects/EnvironmentMap.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
@@ -153,9 +154,24 @@ void SceneRenderer::render(Scene& scene, float deltaTime, const std::function<vo
 
 glm::vec3 SceneRenderer::sunPosition(const Scene& scene)
 {
+    const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    if (light && light->ownDirection) {
+        const float standOff = light->shadowBox ? 0.5f * (light->shadowBox->nearPlane + light->shadowBox->farPlane) : 1.0f;
+        return -sunDirection(scene) * standOff;
+    }
     const glm::vec3 position = scene.sun ? scene.sun->getTransform()->position : glm::vec3(0.0f);
     // A sun at the origin shines straight down, as its shadow then looks.
     return glm::length(position) < minimumSunDistance ? glm::vec3(0.0f, minimumSunDistance, 0.0f) : position;
+}
+
+glm::vec3 SceneRenderer::sunDirection(const Scene& scene)
+{
+    const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    if (!light || !light->ownDirection)
+        return glm::normalize(-sunPosition(scene));
+    if (glm::length(light->direction) < minimumSunDistance)
+        return glm::vec3(0.0f, -1.0f, 0.0f);
+    return glm::normalize(light->direction);
 }
 
 ShadowVolume SceneRenderer::shadowVolume(const Scene& scene)
@@ -163,7 +179,21 @@ ShadowVolume SceneRenderer::shadowVolume(const Scene& scene)
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     if (light && light->shadowBox)
         return ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox);
-    return ShadowVolume::fitted(-sunPosition(scene), boundsOf(scene.objects));
+    return ShadowVolume::fitted(sunDirection(scene), boundsOf(scene.objects));
+}
+
+void SceneRenderer::warnOfSunWithoutDirection(const Scene& scene)
+{
+    const std::shared_ptr<DirectionalLight> light = scene.sun->getDirectionalLight();
+    const bool undirected = light->ownDirection ? glm::length(light->direction) < minimumSunDistance
+                                                : glm::length(scene.sun->getTransform()->position) < minimumSunDistance;
+    if (!undirected || warnedSun.lock() == light)
+        return;
+    warnedSun = light;
+    if (light->ownDirection)
+        Log::getLogger()->warn("The sun's direction is zero; it shines straight down");
+    else
+        Log::getLogger()->warn("The sun stands at the origin, which gives it no direction; it shines straight down");
 }
 
 // Without a sun, or with one that casts none, the map is only cleared: nothing is in
@@ -173,8 +203,11 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     const bool casting = light && light->castsShadows;
     // The light shines the way its shadow looks, so the two always agree.
-    if (light)
-        light->direction = glm::normalize(-sunPosition(scene));
+    if (light) {
+        warnOfSunWithoutDirection(scene);
+        if (!light->ownDirection)
+            light->direction = sunDirection(scene);
+    }
     ShadowMapping::beginDepthPass(shadowVolume(scene));
     currentVariant = nullptr;
     for (const auto& [name, object] : scene.objects) {
@@ -466,7 +499,7 @@ void SceneRenderer::sendLights(const Scene& scene)
     const std::shared_ptr<Shader> shader = ShaderLibrary::activeShader();
     const auto sun = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     shader->setVec3("dirL.color", sun ? sun->color : glm::vec3(0.0f));
-    shader->setVec3("dirL.direction", sun ? sun->direction : glm::vec3(0.0f, -1.0f, 0.0f));
+    shader->setVec3("dirL.direction", sunDirection(scene));
     shader->setVec3("dirL.position", sunPosition(scene));
 
     shader->setInt("NR_POINT_LIGHTS", static_cast<int>(scene.pointLights.size()));

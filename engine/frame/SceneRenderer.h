@@ -68,8 +68,11 @@ public:
     void composite(Scene& scene, float deltaTime);
 
     // Where the sun shines from, towards the origin: its object's position (straight
-    // above the origin when it stands there, or when there is no sun).
+    // above the origin when it stands there, or when there is no sun), or, for a sun with
+    // a direction of its own, a point back along that direction (see ShadowBox).
     static glm::vec3 sunPosition(const Scene& scene);
+    // The unit direction the sun shines in: from sunPosition towards the origin.
+    static glm::vec3 sunDirection(const Scene& scene);
     // The box the sun's shadow map covers this frame: its own box aimed at the origin
     // when it has one, else fitted to the bounds of every object.
     static ShadowVolume shadowVolume(const Scene& scene);
@@ -98,8 +101,12 @@ private:
         float distance;
     };
 
-    // World units: a sun nearer the origin than this stands this far above it.
+    // World units: a sun nearer the origin than this stands this far above it; a
+    // direction of its own shorter than this shines straight down.
     static constexpr float minimumSunDistance = 1e-3f;
+
+    // Logs, once for each sun, that it has no direction and shines straight down.
+    void warnOfSunWithoutDirection(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
     // Every mesh of `object` into the shadow map, each with the shadow program made for
@@ -146,6 +153,8 @@ private:
     // The turn (degrees) and intensity last sent to `litBy`.
     glm::vec2 orientationSent{0.0f, 1.0f};
     EnvironmentBackground background;
+    // The last sun warned of by warnOfSunWithoutDirection.
+    std::weak_ptr<const DirectionalLight> warnedSun;
 };
 
 } // namespace ZarvoLight

@@ -187,48 +187,49 @@ std::string Shader::linkLog() const
 void Shader::swapProgram(Shader& other)
 {
     std::swap(programId, other.programId);
+    std::swap(uniforms, other.uniforms);
 }
 
 void Shader::setBool(UniformName name, bool value) const
 {
-    glUniform1i(glGetUniformLocation(programId, name.c_str()), value ? 1 : 0);
+    glUniform1i(uniforms.find(name.c_str()), value ? 1 : 0);
 }
 
 void Shader::setInt(UniformName name, int value) const
 {
-    glUniform1i(glGetUniformLocation(programId, name.c_str()), value);
+    glUniform1i(uniforms.find(name.c_str()), value);
 }
 
 void Shader::setFloat(UniformName name, float value) const
 {
-    glUniform1f(glGetUniformLocation(programId, name.c_str()), value);
+    glUniform1f(uniforms.find(name.c_str()), value);
 }
 
 void Shader::setVec3(UniformName name, const glm::vec3& value) const
 {
-    glUniform3fv(glGetUniformLocation(programId, name.c_str()), 1, glm::value_ptr(value));
+    glUniform3fv(uniforms.find(name.c_str()), 1, glm::value_ptr(value));
 }
 
 void Shader::setMat3(UniformName name, const glm::mat3& value) const
 {
-    glUniformMatrix3fv(glGetUniformLocation(programId, name.c_str()), 1, GL_FALSE,
+    glUniformMatrix3fv(uniforms.find(name.c_str()), 1, GL_FALSE,
                        glm::value_ptr(value));
 }
 
 void Shader::setMat4(UniformName name, const glm::mat4& value) const
 {
-    glUniformMatrix4fv(glGetUniformLocation(programId, name.c_str()), 1, GL_FALSE,
+    glUniformMatrix4fv(uniforms.find(name.c_str()), 1, GL_FALSE,
                        glm::value_ptr(value));
 }
 
 void Shader::setInts(UniformName name, const int* values, int count) const
 {
-    glUniform1iv(glGetUniformLocation(programId, name.c_str()), count, values);
+    glUniform1iv(uniforms.find(name.c_str()), count, values);
 }
 
 void Shader::setFloats(UniformName name, const float* values, int count) const
 {
-    glUniform1fv(glGetUniformLocation(programId, name.c_str()), count, values);
+    glUniform1fv(uniforms.find(name.c_str()), count, values);
 }
 
 // A marker line holds "#type" anywhere; "fragment" and then "vertex" anywhere in it
@@ -274,11 +275,12 @@ void Shader::compileStage(GLenum stageType, const std::string& source, const std
     glDeleteShader(stage);
 }
 
-// Neither status is queried: a program that fails here refuses to become current.
-void Shader::link() const
+// A program that fails here refuses to become current, and its table stays empty.
+void Shader::link()
 {
     glLinkProgram(programId);
     glValidateProgram(programId);
+    uniforms = UniformTable(programId);
 }
 
 } // namespace ZarvoLight

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "renderer/UniformTable.h"
+
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
@@ -34,9 +36,10 @@ struct ShaderDefines {
 // three (vertex, geometry, fragment), one compute file, or one combined file whose
 // "#type" marker lines separate a vertex and a fragment stage.
 //
-// The setters look the uniform up by name on every call and write into the program
-// that is current, so they are only meaningful while this program is bound (select it
-// with ShaderLibrary::use). A name the program does not use changes nothing.
+// The setters find the uniform's location in the table read when the program linked
+// (no GL query, no allocation) and write into the program that is current, so they are
+// only meaningful while this program is bound (select it with ShaderLibrary::use). A
+// name the program does not use changes nothing.
 class Shader {
 public:
     Shader(const std::string& vertexPath, const std::string& fragmentPath);
@@ -85,9 +88,10 @@ private:
     // given, names the pieces the driver's log refers to.
     void compileStage(GLenum stageType, const std::string& source, const std::string& path,
                       const ShaderSource* file = nullptr) const;
-    void link() const;
+    void link();
 
     GLuint programId;
+    UniformTable uniforms;
 };
 
 } // namespace ZarvoLight

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace ZarvoLight {
@@ -12,24 +13,44 @@ namespace ZarvoLight {
 
 // The box a sun's shadow map covers, about the line from the sun to the world origin:
 // `halfSize` world units to either side of it, from `nearPlane` to `farPlane` units
-// away from the sun.
+// away from the sun. A sun with a direction of its own counts as standing halfway
+// between the two planes back from the origin, so that the box's depth is centred on it.
 struct ShadowBox {
     float halfSize;
     float nearPlane;
     float farPlane;
 };
 
-// The sun: it shines from the position of the object that carries it towards the world
-// origin, and its shadow looks the same way. The scene renderer writes that direction
-// into `direction` every frame.
+// The sun, in one of two ways; its shadow looks the way it shines either way.
+// - Made with the constructor, it shines from the position of the object that carries
+//   it towards the world origin; the scene renderer writes that direction into
+//   `direction` every frame (the constructor's `direction` is only its first value). Its
+//   object at the origin gives no direction: it then shines straight down, and a
+//   warning says so once.
+// - Made with `along`, it shines along its own `direction` wherever its object stands
+//   (`ownDirection` is set), as a directional light does; the renderer only reads it.
+//
+//     sun->setDirectionalLight(DirectionalLight::along(glm::vec3(1.0f), {-1.0f, -2.0f, -1.0f}));
 struct DirectionalLight {
     DirectionalLight(const glm::vec3& color, const glm::vec3& direction)
         : color(color), direction(direction) {}
+
+    // A sun shining along `direction` (world space, need not be normalised).
+    static std::shared_ptr<DirectionalLight> along(const glm::vec3& color, const glm::vec3& direction)
+    {
+        auto light = std::make_shared<DirectionalLight>(color, direction);
+        light->ownDirection = true;
+        return light;
+    }
 
     bool enabled = true;
     glm::vec3 color;
     // The direction the light shines in, world space.
     glm::vec3 direction;
+    // Whether `direction` is the light's own (see `along`) rather than taken from its
+    // object's position. A zero direction of its own shines straight down, with a
+    // warning once.
+    bool ownDirection = false;
     bool castsShadows = true;
     // The shadow map's box; without one the renderer fits the box to the bounds of
     // everything drawn, near and far planes included.

@@ -2,6 +2,7 @@
 
 #include "renderer/MaterialTexture.h"
 #include "renderer/ShaderLibrary.h"
+#include "renderer/TextureSampler.h"
 
 #include <string>
 #include <utility>
@@ -34,18 +35,149 @@ const char* samplerName(int type, int number)
     return ofType[static_cast<std::size_t>(number)].c_str();
 }
 
-// Fixed units of the physically based maps, as the lit program binds its samplers.
-enum PbrUnit : unsigned { baseColorUnit, metallicRoughnessUnit, normalUnit, occlusionUnit, emissiveUnit };
+// Fixed units of the physically based maps, as the lit program binds its samplers
+// (units 5 to 10 hold the sky, the shadow map and the environment).
+enum PbrUnit : unsigned {
+    baseColorUnit,
+    metallicRoughnessUnit,
+    normalUnit,
+    occlusionUnit,
+    emissiveUnit,
+    specularUnit = 11,
+    specularColorUnit,
+    clearcoatUnit,
+    clearcoatRoughnessUnit,
+    clearcoatNormalUnit,
+    sheenColorUnit,
+    sheenRoughnessUnit,
+    transmissionUnit,
+    thicknessUnit,
+};
 
-bool loaded(const std::shared_ptr<MaterialTexture>& map)
+// A map of the material: its slot, the unit it is bound to, its place in the program's
+// arrays of UV sets and matrices, and the feature bit it sets when it holds an image.
+struct PbrMap {
+    const TextureSlot* slot;
+    unsigned unit;
+    unsigned uvIndex;
+    MaterialFeature bit;
+};
+
+constexpr std::size_t maxPbrMaps = 14;
+
+// The maps that hold an image, of the core model and of the extensions that count (see
+// extensionFeatures), in uvIndex order. Returns how many it wrote.
+std::size_t pbrMaps(const PbrParameters& pbr, unsigned extensions, PbrMap (&maps)[maxPbrMaps])
 {
-    return map && map->hasImage();
+    std::size_t count = 0;
+    const auto add = [&](const TextureSlot& slot, unsigned unit, unsigned uvIndex, MaterialFeature bit) {
+        if (slot.isLoaded())
+            maps[count++] = {&slot, unit, uvIndex, bit};
+    };
+    add(pbr.baseColorMap, baseColorUnit, 0, baseColorMap);
+    if (pbr.unlit)
+        return count;
+    add(pbr.metallicRoughnessMap, metallicRoughnessUnit, 1, metallicRoughnessMap);
+    add(pbr.normalMap, normalUnit, 2, normalMap);
+    add(pbr.occlusionMap, occlusionUnit, 3, occlusionMap);
+    add(pbr.emissiveMap, emissiveUnit, 4, emissiveMap);
+    if (extensions & dielectricSpecular) {
+        add(pbr.specular->strengthMap, specularUnit, 5, specularStrengthMap);
+        add(pbr.specular->colorMap, specularColorUnit, 6, specularColorMap);
+    }
+    if (extensions & clearcoat) {
+        add(pbr.clearcoat->map, clearcoatUnit, 7, clearcoatMap);
+        add(pbr.clearcoat->roughnessMap, clearcoatRoughnessUnit, 8, clearcoatRoughnessMap);
+        add(pbr.clearcoat->normalMap, clearcoatNormalUnit, 9, clearcoatNormalMap);
+    }
+    if (extensions & sheen) {
+        add(pbr.sheen->colorMap, sheenColorUnit, 10, sheenColorMap);
+        add(pbr.sheen->roughnessMap, sheenRoughnessUnit, 11, sheenRoughnessMap);
+    }
+    if (extensions & transmission)
+        add(pbr.transmission->map, transmissionUnit, 12, transmissionMap);
+    if (extensions & volume)
+        add(pbr.volume->thicknessMap, thicknessUnit, 13, thicknessMap);
+    return count;
 }
 
-void bindIfLoaded(const std::shared_ptr<MaterialTexture>& map, unsigned unit)
+// The extensions that change the picture: a clearcoat, a sheen or a transmission of
+// nothing, an index of 1.5 and a volume without transmission or thickness are left out,
+// so that such a material runs the program of the core model.
+unsigned extensionFeatures(const PbrParameters& pbr)
 {
-    if (loaded(map))
-        map->bind(unit);
+    if (pbr.unlit)
+        return unlit;
+    unsigned bits = pbr.ior != 1.5f ? ior : 0u;
+    if (pbr.specular)
+        bits |= dielectricSpecular;
+    if (pbr.clearcoat && pbr.clearcoat->factor > 0.0f)
+        bits |= clearcoat;
+    if (pbr.sheen && glm::any(glm::greaterThan(pbr.sheen->colorFactor, glm::vec3(0.0f))))
+        bits |= sheen;
+    if (pbr.transmission && pbr.transmission->factor > 0.0f) {
+        bits |= transmission;
+        if (pbr.volume && pbr.volume->thicknessFactor > 0.0f)
+            bits |= volume;
+    }
+    return bits;
+}
+
+unsigned pbrFeatures(const PbrParameters& pbr)
+{
+    unsigned bits = metallicRoughness | extensionFeatures(pbr);
+    PbrMap maps[maxPbrMaps];
+    const std::size_t count = pbrMaps(pbr, bits, maps);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TextureSlot& slot = *maps[i].slot;
+        bits |= maps[i].bit;
+        bits |= slot.needsUvTransform() ? uvTransform : 0u;
+        bits |= slot.uvSet() == 1 ? secondUvSet : 0u;
+    }
+    const glm::vec3 emission = pbr.emissiveFactor * pbr.emissiveStrength;
+    if (!pbr.unlit && glm::any(glm::greaterThan(emission, glm::vec3(0.0f))))
+        bits |= emissive;
+    return bits;
+}
+
+// "u_UvMatrices[<i>]" and "u_UvSets[<i>]", built once.
+const char* uvUniform(bool matrix, unsigned index)
+{
+    static const auto names = [] {
+        std::vector<std::string> built;
+        for (std::size_t i = 0; i < maxPbrMaps; ++i)
+            built.push_back("u_UvMatrices[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < maxPbrMaps; ++i)
+            built.push_back("u_UvSets[" + std::to_string(i) + "]");
+        return built;
+    }();
+    return names[(matrix ? 0 : maxPbrMaps) + index].c_str();
+}
+
+void applyExtensions(const PbrParameters& pbr, unsigned bits, Shader& shader)
+{
+    if (bits & ior)
+        shader.setFloat("material.ior", pbr.ior);
+    if (bits & dielectricSpecular) {
+        shader.setFloat("material.specularFactor", pbr.specular->factor);
+        shader.setVec3("material.specularColorFactor", pbr.specular->colorFactor);
+    }
+    if (bits & clearcoat) {
+        shader.setFloat("material.clearcoatFactor", pbr.clearcoat->factor);
+        shader.setFloat("material.clearcoatRoughness", pbr.clearcoat->roughness);
+        shader.setFloat("material.clearcoatNormalScale", pbr.clearcoat->normalScale);
+    }
+    if (bits & sheen) {
+        shader.setVec3("material.sheenColorFactor", pbr.sheen->colorFactor);
+        shader.setFloat("material.sheenRoughness", pbr.sheen->roughness);
+    }
+    if (bits & transmission)
+        shader.setFloat("material.transmissionFactor", pbr.transmission->factor);
+    if (bits & volume) {
+        shader.setFloat("material.thicknessFactor", pbr.volume->thicknessFactor);
+        shader.setFloat("material.attenuationDistance", pbr.volume->attenuationDistance);
+        shader.setVec3("material.attenuationColor", pbr.volume->attenuationColor);
+    }
 }
 
 void applyPbr(const PbrParameters& pbr, Shader& shader)
@@ -57,27 +189,20 @@ void applyPbr(const PbrParameters& pbr, Shader& shader)
     shader.setVec3("material.linearEmission", pbr.emissiveFactor * pbr.emissiveStrength);
     shader.setFloat("material.normalScale", pbr.normalScale);
     shader.setFloat("material.occlusionStrength", pbr.occlusionStrength);
-    bindIfLoaded(pbr.baseColorMap, baseColorUnit);
-    bindIfLoaded(pbr.metallicRoughnessMap, metallicRoughnessUnit);
-    bindIfLoaded(pbr.normalMap, normalUnit);
-    bindIfLoaded(pbr.occlusionMap, occlusionUnit);
-    bindIfLoaded(pbr.emissiveMap, emissiveUnit);
-}
-
-unsigned pbrFeatures(const PbrParameters& pbr)
-{
-    unsigned bits = metallicRoughness;
-    const std::pair<const std::shared_ptr<MaterialTexture>*, MaterialFeature> maps[] = {
-        {&pbr.baseColorMap, baseColorMap}, {&pbr.metallicRoughnessMap, metallicRoughnessMap},
-        {&pbr.normalMap, normalMap},       {&pbr.occlusionMap, occlusionMap},
-        {&pbr.emissiveMap, emissiveMap},
-    };
-    for (const auto& [map, bit] : maps)
-        if (loaded(*map))
-            bits |= bit;
-    if (glm::any(glm::greaterThan(pbr.emissiveFactor * pbr.emissiveStrength, glm::vec3(0.0f))))
-        bits |= emissive;
-    return bits;
+    const unsigned bits = pbrFeatures(pbr);
+    applyExtensions(pbr, bits, shader);
+    const bool uvs = bits & (uvTransform | secondUvSet);
+    PbrMap maps[maxPbrMaps];
+    const std::size_t count = pbrMaps(pbr, bits, maps);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TextureSlot& slot = *maps[i].slot;
+        slot.texture->bind(maps[i].unit);
+        TextureSampler::bindFor(slot.sampler, maps[i].unit);
+        if (!uvs)
+            continue;
+        shader.setMat3(uvUniform(true, maps[i].uvIndex), slot.transform.matrix());
+        shader.setInt(uvUniform(false, maps[i].uvIndex), slot.uvSet());
+    }
 }
 
 } // namespace
@@ -85,6 +210,23 @@ unsigned pbrFeatures(const PbrParameters& pbr)
 Material::Material(const glm::vec3& reflectionConstants, float alpha, const glm::vec3& color)
     : reflectionConstants(reflectionConstants), color(color), alpha(alpha)
 {
+}
+
+std::shared_ptr<Material> Material::phong(const PhongParameters& look)
+{
+    auto material = std::make_shared<Material>(glm::vec3(look.ambient, look.diffuse, look.specular), look.shininess,
+                                               look.color);
+    material->emission = look.emission;
+    return material;
+}
+
+std::shared_ptr<Material> Material::physicallyBased(const PbrParameters& look)
+{
+    const PhongParameters unused;
+    auto material = phong(unused);
+    material->shading = ShadingModel::metallicRoughness;
+    material->pbr = look;
+    return material;
 }
 
 void Material::addTexture(std::shared_ptr<MaterialTexture> texture)
@@ -123,6 +265,7 @@ void Material::applyToShader() const
         else if (type == specularType)
             shader->setInt(samplerName(type, ++specularCount), static_cast<int>(unit));
         textures[unit]->bind(static_cast<unsigned>(unit));
+        TextureSampler::bindFor({}, static_cast<unsigned>(unit));
     }
     // Without a specular map the highlights follow the first texture; the sampler is set
     // all the same, or it would read whatever an earlier material left it pointing at.

@@ -183,12 +183,12 @@ std::shared_ptr<Material> MaterialImport::metallicRoughness(const aiMaterial& im
     pbr.occlusionStrength =
         floatKey(imported, AI_MATKEY_GLTF_TEXTURE_STRENGTH(aiTextureType_LIGHTMAP, 0)).value_or(1.0f);
     if (hasTexCoords) {
-        pbr.baseColorMap = mapOf(imported, {aiTextureType_BASE_COLOR, aiTextureType_DIFFUSE});
-        pbr.metallicRoughnessMap = metallicRoughnessMap(imported);
-        pbr.normalMap = mapOf(imported, {aiTextureType_NORMALS, aiTextureType_NORMAL_CAMERA});
+        pbr.baseColorMap.texture = mapOf(imported, {aiTextureType_BASE_COLOR, aiTextureType_DIFFUSE});
+        pbr.metallicRoughnessMap.texture = metallicRoughnessMap(imported);
+        pbr.normalMap.texture = mapOf(imported, {aiTextureType_NORMALS, aiTextureType_NORMAL_CAMERA});
         // glTF's occlusion comes as a light map.
-        pbr.occlusionMap = mapOf(imported, {aiTextureType_AMBIENT_OCCLUSION, aiTextureType_LIGHTMAP});
-        pbr.emissiveMap = mapOf(imported, {aiTextureType_EMISSIVE, aiTextureType_EMISSION_COLOR});
+        pbr.occlusionMap.texture = mapOf(imported, {aiTextureType_AMBIENT_OCCLUSION, aiTextureType_LIGHTMAP});
+        pbr.emissiveMap.texture = mapOf(imported, {aiTextureType_EMISSIVE, aiTextureType_EMISSION_COLOR});
     }
     material->emission = displayEncoded(pbr.emissiveFactor * pbr.emissiveStrength);
     material->alphaMode = alphaModeOf(imported, base.a);

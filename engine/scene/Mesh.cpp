@@ -131,7 +131,7 @@ std::shared_ptr<MeshBuffer> bufferOf(MeshData& data)
 
 } // namespace
 
-Mesh::Mesh(MeshData data)
+Mesh::Mesh(MeshData&& data)
     : bounds(boundsOf(data.positions)),
       morphedBounds(morphedBoundsOf(data)),
       skinBounds(skinBoundsOf(data)),

@@ -26,8 +26,10 @@ public:
         glm::mat4 offset{1.0f};
     };
 
-    // Uploads the data into a MeshBuffer; the material stays empty.
-    explicit Mesh(MeshData data);
+    // Uploads the data into a MeshBuffer and frees it; the material stays empty. Taken
+    // by move only, so that a million vertices are never copied by accident: pass a
+    // builder's result or std::move(data), or MeshData(data) to mean a copy.
+    explicit Mesh(MeshData&& data);
 
     void setMaterial(std::shared_ptr<Material> newMaterial);
     const std::shared_ptr<Material>& getMaterial() const { return material; }

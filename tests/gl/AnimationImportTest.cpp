@@ -396,4 +396,21 @@ TEST_F(AnimationImportTest, TheModelStagePlaysAnAnimatedModelLoopingAndMovesItEa
     EXPECT_NEAR(animator->getTime(), 2.0f - 1.666667f, tolerance);
 }
 
+// Asked not to play, the stage shows the model paused at time 0, and frames leave it
+// at the time the program sets.
+TEST_F(AnimationImportTest, TheModelStageLeavesAModelStillWhenAskedNotToPlay)
+{
+    ModelStage stage;
+    stage.playsAnimation = false;
+    ASSERT_TRUE(stage.load(nestedBox).shown);
+    const auto& animator = stage.getModel()->getAnimator();
+    ASSERT_TRUE(animator);
+    EXPECT_FALSE(animator->isPlaying());
+    stage.render(1.0f);
+    EXPECT_EQ(animator->getTime(), 0.0f);
+    animator->setTime(0.5f);
+    stage.render(1.0f);
+    EXPECT_EQ(animator->getTime(), 0.5f);
+}
+
 } // namespace

@@ -135,11 +135,11 @@ TEST_F(MaterialImportTest, ReadsGltfMaterialsIntoTheMetallicRoughnessModel)
     EXPECT_EQ(full.pbr.emissiveFactor, glm::vec3(1.0f, 0.5f, 0.25f));
     EXPECT_FLOAT_EQ(full.pbr.normalScale, 0.8f);
     EXPECT_FLOAT_EQ(full.pbr.occlusionStrength, 0.4f);
-    EXPECT_EQ(pathOf(full.pbr.baseColorMap), "base.png");
-    EXPECT_EQ(pathOf(full.pbr.metallicRoughnessMap), "metalRough.png");
-    EXPECT_EQ(pathOf(full.pbr.normalMap), "normal.png");
-    EXPECT_EQ(pathOf(full.pbr.occlusionMap), "occlusion.png");
-    EXPECT_EQ(pathOf(full.pbr.emissiveMap), "emission.png");
+    EXPECT_EQ(pathOf(full.pbr.baseColorMap.texture), "base.png");
+    EXPECT_EQ(pathOf(full.pbr.metallicRoughnessMap.texture), "metalRough.png");
+    EXPECT_EQ(pathOf(full.pbr.normalMap.texture), "normal.png");
+    EXPECT_EQ(pathOf(full.pbr.occlusionMap.texture), "occlusion.png");
+    EXPECT_EQ(pathOf(full.pbr.emissiveMap.texture), "emission.png");
     EXPECT_TRUE(full.textures.empty());
     EXPECT_EQ(full.alphaMode, AlphaMode::mask);
     EXPECT_FLOAT_EQ(full.alphaCutoff, 0.3f);
@@ -150,7 +150,7 @@ TEST_F(MaterialImportTest, ReadsGltfMaterialsIntoTheMetallicRoughnessModel)
     EXPECT_EQ(plain.pbr.baseColorFactor, glm::vec4(1.0f));
     EXPECT_EQ(plain.pbr.metallicFactor, 1.0f);
     EXPECT_EQ(plain.pbr.roughnessFactor, 1.0f);
-    EXPECT_EQ(pathOf(plain.pbr.baseColorMap), "none");
+    EXPECT_EQ(pathOf(plain.pbr.baseColorMap.texture), "none");
     EXPECT_EQ(plain.alphaMode, AlphaMode::opaque);
     EXPECT_FLOAT_EQ(plain.alphaCutoff, 0.5f);
     EXPECT_FALSE(plain.doubleSided);
@@ -175,10 +175,10 @@ TEST_F(MaterialImportTest, AMissingTextureLeavesTheMaterialsOwnColour)
 
     ASSERT_EQ(object->getMeshCount(), 2u);
     const Material& green = *object->getMesh(0)->getMaterial();
-    EXPECT_FALSE(green.pbr.baseColorMap);
+    EXPECT_FALSE(green.pbr.baseColorMap.texture);
     EXPECT_EQ(green.pbr.baseColorFactor, glm::vec4(0, 1, 0, 1));
-    EXPECT_FALSE(object->getMesh(1)->getMaterial()->pbr.baseColorMap);
-    EXPECT_EQ(pathOf(object->getMesh(1)->getMaterial()->pbr.normalMap), "normal.png");
+    EXPECT_FALSE(object->getMesh(1)->getMaterial()->pbr.baseColorMap.texture);
+    EXPECT_EQ(pathOf(object->getMesh(1)->getMaterial()->pbr.normalMap.texture), "normal.png");
     EXPECT_EQ(info.texturesMissing, std::vector<std::string>{"gone.png"});
     const std::vector<std::string> messages = log.messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Failed to load texture at path: " + scratch.path("gone.png")),

@@ -197,7 +197,7 @@ std::shared_ptr<SceneObject> flattenedModel(const std::string& path)
             continue;
         auto material = materials.import(*scene->mMaterials[imported.mMaterialIndex], imported.HasTextureCoords(0));
         MeshImportOptions options;
-        options.tangents = material->pbr.normalMap != nullptr;
+        options.tangents = material->pbr.normalMap.texture != nullptr;
         auto mesh = std::make_shared<Mesh>(importMeshData(imported, path, options));
         mesh->setMaterial(std::move(material));
         object->addMesh(std::move(mesh));

@@ -507,7 +507,7 @@ TEST_F(ModelLoaderTest, AnEmbeddedImageThatCannotBeDecodedIsLoggedAndTheMeshStil
     // Not attached: the material's own colour shows.
     ASSERT_EQ(target->getMeshCount(), 1u);
     const Material& material = *target->getMesh(0)->getMaterial();
-    EXPECT_FALSE(material.pbr.baseColorMap);
+    EXPECT_FALSE(material.pbr.baseColorMap.texture);
     EXPECT_TRUE(material.textures.empty());
     EXPECT_EQ(info.texturesMissing, std::vector<std::string>{"*0"});
     EXPECT_EQ(log.messages(), std::vector<std::string>{"Failed to load embedded texture *0 of " + file +
@@ -538,7 +538,7 @@ TEST_F(ModelLoaderTest, TexturesThatTravelInsideTheModelFileComeFromItsOwnData)
         const ModelInfo info = ModelLoader::instance()->loadModel(target, file);
 
         ASSERT_EQ(target->getMeshCount(), 1u) << model;
-        const auto& baseColor = target->getMesh(0)->getMaterial()->pbr.baseColorMap;
+        const auto& baseColor = target->getMesh(0)->getMaterial()->pbr.baseColorMap.texture;
         ASSERT_TRUE(baseColor) << model;
         EXPECT_EQ(baseColor->getHeight(), 211) << model;
         EXPECT_EQ(texels(*baseColor), texels(reference)) << model;
@@ -559,7 +559,7 @@ TEST_F(ModelLoaderTest, AnEmbeddedTextureIsDecodedOncePerModelFile)
 
     ASSERT_EQ(first->getMeshCount(), 1u);
     ASSERT_EQ(second->getMeshCount(), 1u);
-    EXPECT_EQ(second->getMesh(0)->getMaterial()->pbr.baseColorMap, first->getMesh(0)->getMaterial()->pbr.baseColorMap);
+    EXPECT_EQ(second->getMesh(0)->getMaterial()->pbr.baseColorMap.texture, first->getMesh(0)->getMaterial()->pbr.baseColorMap.texture);
     EXPECT_EQ(info.texturesFound, std::vector<std::string>{file + "#*0"});
     EXPECT_EQ(log.messages().size(), 1u);
 }

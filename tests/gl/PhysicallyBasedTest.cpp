@@ -49,12 +49,11 @@ std::shared_ptr<Mesh> square(float extent, std::shared_ptr<Material> material, g
 
 std::shared_ptr<Material> pbr(glm::vec3 baseColor, float metallic, float roughness)
 {
-    auto material = std::make_shared<Material>(glm::vec3(0.0f, 1.0f, 0.0f), 32.0f, glm::vec3(1.0f));
-    material->shading = ShadingModel::metallicRoughness;
-    material->pbr.baseColorFactor = glm::vec4(baseColor, 1.0f);
-    material->pbr.metallicFactor = metallic;
-    material->pbr.roughnessFactor = roughness;
-    return material;
+    PbrParameters look;
+    look.baseColorFactor = glm::vec4(baseColor, 1.0f);
+    look.metallicFactor = metallic;
+    look.roughnessFactor = roughness;
+    return Material::physicallyBased(look);
 }
 
 // Shows only its emission: black, and lit by nothing else under a black sky.
@@ -307,7 +306,7 @@ TEST_F(PhysicallyBasedTest, BaseColourIsFactorTimesTextureTimesVertexColour)
     const glm::vec3 expected = centre();
 
     auto textured = pbr(factor, 0.0f, 0.8f);
-    textured->pbr.baseColorMap = plainTexture("base", glm::ivec4(200, 120, 60, 255));
+    textured->pbr.baseColorMap.texture = plainTexture("base", glm::ivec4(200, 120, 60, 255));
     add("plane", square(8.0f, textured, vertexColor));
     const glm::vec3 shown = centre();
     for (int i = 0; i < 3; ++i)
@@ -327,7 +326,7 @@ TEST_F(PhysicallyBasedTest, EmissionIsFactorTimesStrengthTimesTexture)
     EXPECT_NEAR(plain.g, 1.5f, 2e-3f);
     EXPECT_NEAR(plain.b, 0.3f, 2e-3f);
 
-    material->pbr.emissiveMap = plainTexture("emissive", glm::ivec4(255, 128, 0, 255));
+    material->pbr.emissiveMap.texture = plainTexture("emissive", glm::ivec4(255, 128, 0, 255));
     const glm::vec3 mapped = centre();
     EXPECT_NEAR(mapped.r, 0.6f, 2e-3f);
     EXPECT_NEAR(mapped.g, 1.5f * std::pow(128.0f / 255.0f, 2.2f), 5e-3f);
@@ -361,7 +360,7 @@ TEST_F(PhysicallyBasedTest, ANormalMapTurnsTheSurfaceTowardItsLight)
     const float flat = centre().g;
 
     // (0.6, 0, 0.8) in tangent space: toward +X, the tangent's way.
-    material->pbr.normalMap = plainTexture("normal", glm::ivec4(204, 128, 230, 255));
+    material->pbr.normalMap.texture = plainTexture("normal", glm::ivec4(204, 128, 230, 255));
     const float turned = centre().g;
     material->pbr.normalScale = 0.0f;
     const float unscaled = centre().g;

@@ -16,10 +16,12 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "LogCapture.h"
 #include "Picture.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +149,9 @@ glm::vec3 defaultShaderVec3(const char* name)
     return value;
 }
 
-// Wherever the sun stands, the light shades along the way its shadow map looks.
+// Wherever the sun stands, the light shades along the way its shadow map looks: from
+// its object's position towards the origin, or along a direction of its own, which
+// its position does not change.
 TEST_F(SceneRendererTest, TheSunShinesTheWayItsShadowLooks)
 {
     Scene scene;
@@ -158,29 +162,65 @@ TEST_F(SceneRendererTest, TheSunShinesTheWayItsShadowLooks)
     box->addMesh(std::make_shared<Mesh>(createBox(2.0f, 2.0f, 2.0f)));
     scene.add("box", box);
     auto sun = objectAt(glm::vec3(0.0f));
-    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), glm::vec3(1.0f, -1.0f, 0.0f)));
-    scene.add("sun", sun);
+    const glm::vec3 own(1.0f, -2.0f, 0.5f);
 
     SceneRenderer renderer;
-    for (const glm::vec3& position : {glm::vec3(-4.0f, 7.0f, 4.0f), glm::vec3(30.0f, 1.0f, 0.0f),
-                                     glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0.0f, -5.0f, 0.1f),
-                                     glm::vec3(0.0f)}) {
-        SCOPED_TRACE(testing::Message() << "sun at " << position.x << ", " << position.y << ", " << position.z);
-        sun->getTransform()->setPosition(position);
-        for (const bool fixedBox : {false, true}) {
-            sun->getDirectionalLight()->shadowBox.reset();
-            if (fixedBox)
-                sun->getDirectionalLight()->shadowBox = ShadowMapping::fixedBox;
+    for (const bool ownDirection : {false, true}) {
+        sun->setDirectionalLight(ownDirection ? DirectionalLight::along(glm::vec3(1.0f), own)
+                                              : std::make_shared<DirectionalLight>(glm::vec3(1.0f), own));
+        scene.add("sun", sun);
+        for (const glm::vec3& position : {glm::vec3(-4.0f, 7.0f, 4.0f), glm::vec3(30.0f, 1.0f, 0.0f),
+                                         glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0.0f, -5.0f, 0.1f),
+                                         glm::vec3(0.0f)}) {
+            SCOPED_TRACE(testing::Message() << (ownDirection ? "own direction, " : "") << "sun at " << position.x
+                                            << ", " << position.y << ", " << position.z);
+            sun->getTransform()->setPosition(position);
+            for (const bool fixedBox : {false, true}) {
+                sun->getDirectionalLight()->shadowBox.reset();
+                if (fixedBox)
+                    sun->getDirectionalLight()->shadowBox = ShadowMapping::fixedBox;
+                renderer.renderShadows(scene, 0.0f);
+                renderer.renderObjects(scene, 0.0f);
+                PostProcessing::getSceneFrameBuffer()->unbind();
+
+                const glm::mat4 view = SceneRenderer::shadowVolume(scene).view;
+                const glm::vec3 looks = -glm::vec3(view[0][2], view[1][2], view[2][2]);
+                const glm::vec3 shines = defaultShaderVec3("dirL.direction");
+                EXPECT_NEAR(glm::dot(looks, shines), 1.0f, 1e-5f) << (fixedBox ? "fixed box" : "fitted box");
+                if (ownDirection)
+                    EXPECT_NEAR(glm::dot(shines, glm::normalize(own)), 1.0f, 1e-5f);
+                else
+                    EXPECT_EQ(sun->getDirectionalLight()->direction, shines);
+            }
+        }
+    }
+}
+
+// A sun without a direction (its object at the origin, or a direction of its own of
+// zero) shines straight down and says so once, however many frames it stays so.
+TEST_F(SceneRendererTest, ASunWithoutADirectionShinesDownAndSaysSoOnce)
+{
+    const std::pair<std::shared_ptr<DirectionalLight>, std::string> cases[] = {
+        {std::make_shared<DirectionalLight>(glm::vec3(1.0f), glm::vec3(1.0f, -1.0f, 0.0f)),
+         "The sun stands at the origin, which gives it no direction; it shines straight down"},
+        {DirectionalLight::along(glm::vec3(1.0f), glm::vec3(0.0f)), "The sun's direction is zero; it shines straight down"},
+    };
+    for (const auto& [light, warning] : cases) {
+        SCOPED_TRACE(warning);
+        Scene scene;
+        auto sun = objectAt(glm::vec3(0.0f));
+        sun->setDirectionalLight(light);
+        scene.add("sun", sun);
+        LogCapture log;
+        SceneRenderer renderer;
+        for (int frame = 0; frame < 3; ++frame) {
             renderer.renderShadows(scene, 0.0f);
             renderer.renderObjects(scene, 0.0f);
-            PostProcessing::getSceneFrameBuffer()->unbind();
-
-            const glm::mat4 view = SceneRenderer::shadowVolume(scene).view;
-            const glm::vec3 looks = -glm::vec3(view[0][2], view[1][2], view[2][2]);
-            const glm::vec3 shines = defaultShaderVec3("dirL.direction");
-            EXPECT_NEAR(glm::dot(looks, shines), 1.0f, 1e-5f) << (fixedBox ? "fixed box" : "fitted box");
-            EXPECT_EQ(sun->getDirectionalLight()->direction, shines);
         }
+        PostProcessing::getSceneFrameBuffer()->unbind();
+        const std::vector<std::string> messages = log.messages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), warning), 1);
+        EXPECT_EQ(defaultShaderVec3("dirL.direction"), glm::vec3(0.0f, -1.0f, 0.0f));
     }
 }
 

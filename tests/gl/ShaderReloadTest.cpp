@@ -111,7 +111,8 @@ TEST_F(ShaderReloadTest, AnEditTakesEffectOnF5ABrokenOneKeepsTheOldProgramAndIts
     const auto handle = ShaderLibrary::get(reloadedShader);
     const int liveBefore = liveProgramsAndShaders();
 
-    writeFragmentLine("FragColor = vec4(1.0, 0.0, 0.0, 1.0);");
+    // The rebuilt program's uniforms are set through its own table: blue turns red.
+    writeFragmentLine("FragColor = vec4(u_Color.bgr, 1.0);");
     LogCapture log(spdlog::level::info);
     pressF5();
     // The active program stays the active one, now built from the new sources.

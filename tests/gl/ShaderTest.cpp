@@ -188,6 +188,45 @@ TEST_F(ShaderTest, SettersWriteTheNamedUniformOfTheBoundProgram)
     EXPECT_EQ(uniformValues(program), expected);
 }
 
+const char* const namedFormsFragment = R"(#version 430 core
+struct Light { vec3 color; float angle; };
+uniform Light lights[3];
+uniform float u_Weights[4];
+uniform int u_Count;
+layout(std140, binding = 2) uniform Block { vec4 u_InBlock; };
+out vec4 FragColor;
+void main()
+{
+    float sum = 0.0;
+    for (int i = 0; i < u_Count; ++i)
+        sum += lights[i].color.x * lights[i].angle + u_Weights[i];
+    FragColor = vec4(sum) + u_InBlock;
+}
+)";
+
+// The table read at link time answers every form of name as GL itself does: struct
+// array fields, an array by its bare name and element by element, names past an
+// array's end, names it never had, and a block's member (no location).
+TEST_F(ShaderTest, TheLinkTimeTableAnswersEveryNameAsGlDoes)
+{
+    const auto shader = buildShader(screenQuadVertexSource, namedFormsFragment);
+    const GLuint program = shader->getProgramId();
+    const UniformTable table(program);
+    for (const char* name : {"lights[0].color", "lights[2].angle", "lights[3].color", "lights.color", "u_Weights",
+                             "u_Weights[0]", "u_Weights[3]", "u_Weights[4]", "u_Count", "u_InBlock", "u_Missing",
+                             ""})
+        EXPECT_EQ(table.find(name), glGetUniformLocation(program, name)) << name;
+    EXPECT_NE(table.find("u_Weights[3]"), -1);
+
+    // The setters write through the same table.
+    shader->bind();
+    const float weights[2] = {0.25f, 0.5f};
+    shader->setFloats("u_Weights[2]", weights, 2);
+    float read = 0.0f;
+    glGetUniformfv(program, glGetUniformLocation(program, "u_Weights[3]"), &read);
+    EXPECT_EQ(read, 0.5f);
+}
+
 TEST_F(ShaderTest, UseMakesARegisteredProgramActiveAndCurrentAndKeepsItForAnUnknownName)
 {
     ShaderLibrary::use("DefaultShader");

@@ -285,12 +285,12 @@ TEST_F(ShaderVariantsTest, AFeatureBitNobodyKnowsIsLoggedAndKept)
 {
     LogCapture log;
     ShaderVariants variants("DefaultShader");
-    constexpr std::uint32_t unknown = 1u << 20;
-    EXPECT_EQ(variants.nameOf({textured | unknown, 1, 0}), "DefaultShader[1P0S TEXTURED 0x100000]");
+    constexpr std::uint32_t unknown = 1u << 31;
+    EXPECT_EQ(variants.nameOf({textured | unknown, 1, 0}), "DefaultShader[1P0S TEXTURED 0x80000000]");
     EXPECT_NE(&variants.get({textured | unknown, 1, 0}), &variants.get({textured, 1, 0}));
     const auto& messages = log.messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(),
-                         "Shader program DefaultShader[1P0S TEXTURED 0x100000] asks for material features 0x100000 "
+                         "Shader program DefaultShader[1P0S TEXTURED 0x80000000] asks for material features 0x80000000 "
                          "that no define stands for; built without them"),
               1);
 }

@@ -1,11 +1,19 @@
+#include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace ZarvoLight;
+
+// A mesh takes its data by move: handing it a named MeshData must not compile, so no
+// caller copies its vertices without saying so.
+static_assert(std::is_constructible_v<Mesh, MeshData&&>);
+static_assert(!std::is_constructible_v<Mesh, MeshData&>);
+static_assert(!std::is_constructible_v<Mesh, const MeshData&>);
 
 namespace {
 
