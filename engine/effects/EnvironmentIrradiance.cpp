@@ -40,6 +40,8 @@ glm::vec3 directionAt(double s, double t)
 
 } // namespace
 
+// Each block is projected in the direction its light comes from on average (weighted
+// by its texels' brightness), so that a sun keeps its place to within its own texel.
 std::array<glm::vec3, 9> environmentIrradiance(const HdrImage& image)
 {
     const int width = image.width;
@@ -50,6 +52,9 @@ std::array<glm::vec3, 9> environmentIrradiance(const HdrImage& image)
     for (int y = 0; y < height; ++y)
         rowSolidAngle[y] = glm::two_pi<double>() / width *
                            (std::cos(glm::pi<double>() * y / height) - std::cos(glm::pi<double>() * (y + 1) / height));
+    std::vector<glm::vec3> columnDirections(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columnDirections[x] = directionAt((x + 0.5) / width, 0.5);
 
     std::array<glm::dvec3, 9> sums{};
     for (int by = 0; by < height; by += block)
@@ -57,14 +62,28 @@ std::array<glm::vec3, 9> environmentIrradiance(const HdrImage& image)
             const int rows = std::min(block, height - by);
             const int columns = std::min(block, width - bx);
             glm::dvec3 energy(0.0);
+            glm::dvec3 towards(0.0);
             for (int y = by; y < by + rows; ++y) {
+                const double polar = glm::pi<double>() * (y + 0.5) / height;
+                const double across = std::sin(polar);
                 const float* texel = image.rgb.data() + (std::size_t(y) * width + bx) * 3;
                 glm::dvec3 row(0.0);
-                for (int x = 0; x < columns; ++x, texel += 3)
-                    row += glm::dvec3(texel[0], texel[1], texel[2]);
+                glm::dvec3 rowTowards(0.0);
+                for (int x = bx; x < bx + columns; ++x, texel += 3) {
+                    const glm::dvec3 value(texel[0], texel[1], texel[2]);
+                    row += value;
+                    rowTowards += glm::dvec3(columnDirections[x]) * (value.r + value.g + value.b);
+                }
                 energy += row * rowSolidAngle[y];
+                // The row's directions: its columns' round the horizon, raised to its height.
+                const double rowWeight = row.r + row.g + row.b;
+                towards += (glm::dvec3(rowTowards.x * across, rowWeight * std::cos(polar), rowTowards.z * across)) *
+                           rowSolidAngle[y];
             }
-            const auto y = basis(directionAt((bx + columns * 0.5) / width, (by + rows * 0.5) / height));
+            const bool lit = glm::dot(towards, towards) > 0.0;
+            const glm::vec3 direction = lit ? glm::vec3(glm::normalize(towards))
+                                            : directionAt((bx + columns * 0.5) / width, (by + rows * 0.5) / height);
+            const auto y = basis(direction);
             for (int k = 0; k < 9; ++k)
                 sums[k] += energy * double(y[k]);
         }
