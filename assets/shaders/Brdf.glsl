@@ -41,3 +41,14 @@ float Fd_Lambert()
 {
     return 1.0 / PI;
 }
+
+// The same, from f0 head on to f90 at grazing (KHR_materials_specular weakens both).
+vec3 F_Schlick(vec3 f0, float f90, float VoH)
+{
+    return f0 + (f90 - f0) * schlickWeight(VoH);
+}
+
+float maxComponent(vec3 v)
+{
+    return max(max(v.x, v.y), v.z);
+}

@@ -1,10 +1,9 @@
 #version 430 core
 
-// The lit scene: Blinn-Phong materials, or metallic-roughness ones (Cook-Torrance, see
-// Pbr.glsl), lit by one directional light (the sun, with shadows), point lights and
-// spot lights, plus sky reflection and refraction or light from the environment.
-// Colours are linear and unclamped (HDR): post-processing tone maps and encodes them
-// for the display.
+// The lit scene's Phong model: Blinn-Phong materials lit by the scene's lights (see
+// Lights.glsl) plus sky reflection and refraction or light from the environment.
+// Metallic-roughness materials have a program of their own, PhysicallyBased.frag; both
+// share their inputs, lights, shadow and environment through the pieces they include.
 //
 // Written for Mesa's llvmpipe, the renderer of machines without a GPU: it runs both
 // sides of every branch for its group of pixels, and every loop at least once, so work
@@ -15,22 +14,15 @@
 // Built as is, this is the general program: a material's features and the light
 // counts are read from uniforms at run time. The scene renderer builds variants with
 // VARIANT defined, the features a material uses defined (TEXTURED, SPECULAR_MAP,
-// REFLECTIVE, REFRACTIVE, EMISSIVE), POINT_LIGHT_COUNT and SPOT_LIGHT_COUNT set, and
-// SHININESS set when the material's shininess is a whole number from 1 to 1023, so
-// that each runs straight-line code for what it draws and nothing else; and one with
-// DEPTH_ONLY for the depth pre-pass that lets each pixel be shaded once. A
-// metallic-roughness material is a variant of its own (MATERIAL_METALLIC_ROUGHNESS,
-// MATERIAL_HAS_<map>_MAP, ALPHA_MASK, ALPHA_BLEND, USE_IBL); the general program draws
-// the Phong model alone. USE_IBL on a Phong variant (a scene without a sky) takes its
-// ambient light and reflections from the environment light.
-//
-// Lights are in one unit for both models: a light of colour c shows a white matte
-// surface that faces it as c.
+// REFLECTIVE, REFRACTIVE, EMISSIVE, ALPHA_MASK, ALPHA_BLEND), POINT_LIGHT_COUNT and
+// SPOT_LIGHT_COUNT set, and SHININESS set when the material's shininess is a whole
+// number from 1 to 1023, so that each runs straight-line code for what it draws and
+// nothing else; and one with DEPTH_ONLY for the depth pre-pass that lets each pixel be
+// shaded once. USE_IBL on a variant (a scene without a sky) takes its ambient light and
+// reflections from the environment light.
 
-const int MAX_POINT_LIGHTS = 8;
-const int MAX_SPOT_LIGHTS = 8;
-// Images and authored colours are display-encoded; lighting works on linear values.
-const float GAMMA = 2.2;
+#include "LitInputs.glsl"
+
 // Sky-coloured light that reaches surfaces the lights do not: shadowed snow stays blue.
 const vec3 AMBIENT_LIGHT = vec3(0.55, 0.65, 0.9);
 // Air to ice.
@@ -53,131 +45,25 @@ struct Material {
     bool hasTexture;
     sampler2D textureDiffuse_2;
     sampler2D textureSpecular_2;
-    // `color` and `emission` decoded to linear once per draw, for the variants; for a
-    // metallic-roughness material the emission is its factor times its strength.
+    // `color` and `emission` decoded to linear once per draw, for the variants.
     vec3 linearColor;
     vec3 linearEmission;
     // Fragments below it are discarded (ALPHA_MASK).
     float alphaCutoff;
-    // The metallic-roughness factors, linear; the maps multiply them.
-    vec3 baseColor;
-    float baseAlpha;
-    float metallic;
-    float roughness;
-    float normalScale;
-    float occlusionStrength;
 };
-
-struct DirLight {
-    vec3 color;
-    // The way the light travels, world space.
-    vec3 direction;
-    // Where the shadow map is rendered from, looking at the world origin.
-    vec3 position;
-};
-
-struct PointLight {
-    vec3 color;
-    vec3 position;
-    // Constant, linear and quadratic terms: 1 / (c + l d + q d^2) at distance d.
-    vec3 attenuation;
-};
-
-struct SpotLight {
-    vec3 color;
-    vec3 position;
-    vec3 attenuation;
-    vec3 direction;
-    // Cosines of the cone half-angles: full light inside, none outside.
-    float innerAngle;
-    float outerAngle;
-};
-
-struct Controls {
-    // A colour blooms when its dot product with this exceeds 1.
-    vec3 bloomThreshold;
-};
-
-in VertexData {
-    vec3 worldPosition;
-    vec3 normal;
-    vec2 texCoord;
-    // Texel coordinates and depth in the shadow map, and the surface's depth slope per
-    // texel; see Default.vert.
-    vec3 shadowTexel;
-    vec2 shadowSlope;
-    // Linear RGBA, multiplying the material's colour.
-    vec4 color;
-#ifdef MATERIAL_HAS_NORMAL_MAP
-    vec4 tangent;
-#elif defined(USE_IBL)
-    vec3 irradianceEven;
-    vec3 irradianceOdd;
-#endif
-} fragmentIn;
 
 uniform Material material;
-uniform DirLight dirL;
-uniform PointLight pointL[MAX_POINT_LIGHTS];
-uniform SpotLight spotL[MAX_SPOT_LIGHTS];
-uniform int NR_POINT_LIGHTS;
-uniform int NR_SPOT_LIGHTS;
-uniform Controls controls;
-uniform vec3 u_CameraPos;
-layout(binding = 5) uniform samplerCube u_Skybox;
-layout(binding = 7) uniform sampler2D u_DepthMap;
-#if defined(USE_IBL) || defined(MATERIAL_METALLIC_ROUGHNESS)
-#include "Environment.glsl"
-
-// The environment's irradiance on the surface: from the vertices, whose bands the
-// pixel only turns for a back face, unless a normal map varies the normal per pixel.
-#ifdef MATERIAL_HAS_NORMAL_MAP
-vec3 surfaceIrradiance(vec3 normal)
-{
-    return environmentIrradiance(normal);
-}
-#else
-vec3 surfaceIrradiance(vec3 normal)
-{
-    vec3 odd = gl_FrontFacing ? fragmentIn.irradianceOdd : -fragmentIn.irradianceOdd;
-    return max(fragmentIn.irradianceEven + odd, vec3(0.0));
-}
-#endif
-#endif
-
-layout(location = 0) out vec4 FragColor;
-layout(location = 1) out vec4 BrightColor;
 
 struct Surface {
     vec3 position;
     vec3 normal;
     vec3 toEye;
-    // The diffuse colour, linear (for a metal: black).
+    // The diffuse colour, linear.
     vec3 albedo;
     // Scales the specular factor; 1 without textures.
     float specularMask;
     float alpha;
-    // The metallic-roughness model's: reflectance head on, the perceptual roughness,
-    // its GGX alpha (squared), how much environment light reaches the surface, and the
-    // split sum's scale and bias for its view angle.
-    vec3 f0;
-    float perceptualRoughness;
-    float roughness;
-    float occlusion;
-    vec3 emission;
-    vec2 dfg;
 };
-
-// Zero instead of NaN for a zero vector (unset uniforms, degenerate normals).
-vec3 safeNormalize(vec3 v)
-{
-    return v * inversesqrt(max(dot(v, v), 1e-30));
-}
-
-vec3 toLinear(vec3 encoded)
-{
-    return pow(encoded, vec3(GAMMA));
-}
 
 #ifdef SHININESS
 // The material's shininess is a whole number here, known when compiling: the power is
@@ -210,83 +96,8 @@ vec3 blinnPhong(vec3 lightColor, vec3 toLight, Surface surface)
     return lightColor * (k.y * diffuse * surface.albedo + k.z * specular * surface.specularMask);
 }
 
-#ifdef MATERIAL_METALLIC_ROUGHNESS
-#include "Pbr.glsl"
-#define shadeLight cookTorrance
-#else
 #define shadeLight blinnPhong
-#endif
-
-float attenuation(vec3 terms, float distanceToLight)
-{
-    float d = distanceToLight;
-    return 1.0 / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
-}
-
-#include "Shadow.glsl"
-
-vec3 sunLight(Surface surface)
-{
-    vec3 lit = shadeLight(dirL.color, safeNormalize(-dirL.direction), surface);
-    return lit * (1.0 - shadow(surface));
-}
-
-vec3 pointLight(PointLight light, Surface surface)
-{
-    vec3 offset = light.position - surface.position;
-    vec3 lit = shadeLight(light.color, safeNormalize(offset), surface);
-    return lit * attenuation(light.attenuation, length(offset));
-}
-
-vec3 spotLight(SpotLight light, Surface surface)
-{
-    vec3 offset = light.position - surface.position;
-    vec3 toLight = safeNormalize(offset);
-    float cosine = dot(-toLight, safeNormalize(light.direction));
-    float inside = clamp((cosine - light.outerAngle) / max(light.innerAngle - light.outerAngle, 1e-4), 0.0, 1.0);
-    vec3 lit = shadeLight(light.color, toLight, surface);
-    return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, inside);
-}
-
-#ifdef VARIANT
-// The counts are constants: the loops unroll into straight-line code, one light after
-// another, and a count of 0 leaves no code at all.
-vec3 localLights(Surface surface)
-{
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < POINT_LIGHT_COUNT; ++i)
-        sum += pointLight(pointL[i], surface);
-    for (int i = 0; i < SPOT_LIGHT_COUNT; ++i)
-        sum += spotLight(spotL[i], surface);
-    return sum;
-}
-#else
-// Point lights, then spot lights, in one loop: a spot light is a point light seen
-// through a cone, and one loop body is all that runs when there are no spot lights.
-vec3 localLights(Surface surface)
-{
-    int pointCount = min(NR_POINT_LIGHTS, MAX_POINT_LIGHTS);
-    int lightCount = pointCount + min(NR_SPOT_LIGHTS, MAX_SPOT_LIGHTS);
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < lightCount; ++i) {
-        bool spot = i >= pointCount;
-        PointLight point = pointL[min(i, MAX_POINT_LIGHTS - 1)];
-        SpotLight cone = spotL[clamp(i - pointCount, 0, MAX_SPOT_LIGHTS - 1)];
-        vec3 color = spot ? cone.color : point.color;
-        vec3 offset = (spot ? cone.position : point.position) - surface.position;
-        vec3 terms = spot ? cone.attenuation : point.attenuation;
-
-        vec3 toLight = safeNormalize(offset);
-        float cosine = dot(-toLight, safeNormalize(cone.direction));
-        float inside = clamp((cosine - cone.outerAngle) / max(cone.innerAngle - cone.outerAngle, 1e-4),
-                             0.0, 1.0);
-        float share = spot ? smoothstep(0.0, 1.0, inside) : 1.0;
-        vec3 lit = shadeLight(color, toLight, surface);
-        sum += lit * attenuation(terms, length(offset)) * share;
-    }
-    return sum;
-}
-#endif
+#include "Lights.glsl"
 
 // As MTL files mean it: the diffuse texture times the diffuse colour, so a white colour
 // shows the texture unchanged and any other tints it. Without a specular map of its own
@@ -294,12 +105,7 @@ vec3 localLights(Surface surface)
 // then reads unit 0), which for our materials is the diffuse texel already read.
 // The vertex colour tints the result, and its alpha with the texture's makes the
 // surface's (read for ALPHA_MASK and ALPHA_BLEND).
-#if defined(MATERIAL_METALLIC_ROUGHNESS)
-void describeMaterial(inout Surface surface)
-{
-    describePbrMaterial(surface);
-}
-#elif defined(VARIANT)
+#if defined(VARIANT)
 void describeMaterial(inout Surface surface)
 {
 #ifdef TEXTURED
@@ -333,8 +139,7 @@ Surface describeSurface()
 {
     Surface surface;
     surface.position = fragmentIn.worldPosition;
-    vec3 normal = safeNormalize(fragmentIn.normal);
-    surface.normal = gl_FrontFacing ? normal : -normal;
+    surface.normal = facingNormal();
     surface.toEye = safeNormalize(u_CameraPos - surface.position);
     describeMaterial(surface);
     return surface;
@@ -401,12 +206,7 @@ void main()
 #else
 // Light that reaches every side: the environment's, or the fixed sky colour for Phong
 // materials under a sky.
-#if defined(MATERIAL_METALLIC_ROUGHNESS)
-vec3 ambientLight(Surface surface)
-{
-    return environmentLight(surface);
-}
-#elif defined(USE_IBL)
+#if defined(USE_IBL)
 vec3 ambientLight(Surface surface)
 {
     return material.reflectionConstants.x * surfaceIrradiance(surface.normal) * surface.albedo;
@@ -428,13 +228,11 @@ void main()
     vec3 color = ambientLight(surface);
     color += sunLight(surface);
     color += localLights(surface);
-#if !defined(MATERIAL_METALLIC_ROUGHNESS) && (!defined(VARIANT) || defined(REFLECTIVE) || defined(REFRACTIVE))
+#if !defined(VARIANT) || defined(REFLECTIVE) || defined(REFRACTIVE)
     color = skyEffects(color, surface);
 #endif
 #ifndef VARIANT
     color += toLinear(max(material.emission, vec3(0.0)));
-#elif defined(MATERIAL_METALLIC_ROUGHNESS)
-    color += surface.emission;
 #elif defined(EMISSIVE)
     color += material.linearEmission;
 #endif
@@ -444,8 +242,6 @@ void main()
 #else
     float alpha = 1.0;
 #endif
-    FragColor = vec4(color, alpha);
-    bool blooms = dot(color, controls.bloomThreshold) > 1.0;
-    BrightColor = blooms ? FragColor : vec4(0.0, 0.0, 0.0, alpha);
+    writeColor(color, alpha);
 }
 #endif

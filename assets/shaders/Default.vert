@@ -11,10 +11,21 @@ layout(location = 3) in vec4 a_Color;
 // Along increasing u, with the bitangent's handedness in w; (1, 0, 0, 1) for a mesh
 // without tangents.
 layout(location = 4) in vec4 a_Tangent;
+// The second UV set, for materials whose maps read it.
+#ifdef MATERIAL_HAS_TEXCOORD_1
+layout(location = 7) in vec2 a_TexCoord1;
+#endif
+#if defined(MATERIAL_HAS_NORMAL_MAP) || defined(MATERIAL_HAS_CLEARCOAT_NORMAL_MAP)
+#define HAS_TANGENTS
+#endif
 
+#ifdef USE_INSTANCING
+#include "Instances.glsl"
+#else
 uniform mat4 u_ModelMatrix;
 // Inverse transpose of the model matrix: normals stay perpendicular under unequal scale.
 uniform mat3 u_NormalMatrix;
+#endif
 uniform mat4 u_ViewMatrix;
 uniform mat4 u_ProjectionMatrix;
 // The sun's projection x view, as used to render the shadow map. The projection is
@@ -40,7 +51,7 @@ out VertexData {
     // with the surface's own depth there, not at the pixel.
     vec2 shadowSlope;
     vec4 color;
-#ifdef MATERIAL_HAS_NORMAL_MAP
+#ifdef HAS_TANGENTS
     // World space, and the handedness in w.
     vec4 tangent;
 #elif defined(USE_IBL)
@@ -49,9 +60,16 @@ out VertexData {
     vec3 irradianceEven;
     vec3 irradianceOdd;
 #endif
+#ifdef MATERIAL_HAS_TEXCOORD_1
+    vec2 texCoord1;
+#endif
+#ifdef MATERIAL_HAS_VOLUME
+    // The placement's mean scale, in which a volume's thickness is given.
+    flat float modelScale;
+#endif
 } vertexOut;
 
-#if defined(USE_IBL) && !defined(MATERIAL_HAS_NORMAL_MAP)
+#if defined(USE_IBL) && !defined(HAS_TANGENTS)
 #define VERTEX_STAGE
 #include "Environment.glsl"
 #endif
@@ -87,13 +105,27 @@ void main()
 #if defined(USE_SKINNING) || defined(USE_MORPHING)
     deform(position, normal, tangent);
 #endif
-    vec4 world = u_ModelMatrix * vec4(position, 1.0);
+#ifdef USE_INSTANCING
+    Instance instance = currentInstance();
+    mat4 modelMatrix = instance.model;
+    mat3 normalMatrix = mat3(instance.normal);
+#else
+    mat4 modelMatrix = u_ModelMatrix;
+    mat3 normalMatrix = u_NormalMatrix;
+#endif
+    vec4 world = modelMatrix * vec4(position, 1.0);
     vertexOut.worldPosition = world.xyz;
-    vertexOut.normal = u_NormalMatrix * normal;
+    vertexOut.normal = normalMatrix * normal;
     vertexOut.texCoord = a_TexCoord;
     vertexOut.color = a_Color;
-#ifdef MATERIAL_HAS_NORMAL_MAP
-    vertexOut.tangent = vec4(mat3(u_ModelMatrix) * tangent, a_Tangent.w);
+#ifdef MATERIAL_HAS_TEXCOORD_1
+    vertexOut.texCoord1 = a_TexCoord1;
+#endif
+#ifdef MATERIAL_HAS_VOLUME
+    vertexOut.modelScale = (length(modelMatrix[0].xyz) + length(modelMatrix[1].xyz) + length(modelMatrix[2].xyz)) / 3.0;
+#endif
+#ifdef HAS_TANGENTS
+    vertexOut.tangent = vec4(mat3(modelMatrix) * tangent, a_Tangent.w);
 #elif defined(USE_IBL)
     vec3 worldNormal = normalize(vertexOut.normal);
     vertexOut.irradianceEven = irradianceEvenBands(worldNormal);

@@ -6,7 +6,11 @@
 layout(location = 0) in vec3 a_Position;
 
 uniform mat4 u_LightViewProjectionMatrix;
+#ifdef USE_INSTANCING
+#include "Instances.glsl"
+#else
 uniform mat4 u_ModelMatrix;
+#endif
 
 #if defined(USE_SKINNING) || defined(USE_MORPHING)
 #include "Deform.glsl"
@@ -20,5 +24,10 @@ void main()
     vec3 tangent = vec3(0.0);
     deform(position, normal, tangent);
 #endif
-    gl_Position = u_LightViewProjectionMatrix * u_ModelMatrix * vec4(position, 1.0);
+#ifdef USE_INSTANCING
+    mat4 modelMatrix = currentInstance().model;
+#else
+    mat4 modelMatrix = u_ModelMatrix;
+#endif
+    gl_Position = u_LightViewProjectionMatrix * modelMatrix * vec4(position, 1.0);
 }

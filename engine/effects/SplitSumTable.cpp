@@ -34,7 +34,7 @@ SplitSumTable::SplitSumTable()
 {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RG16F, size, size);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA16F, size, size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -67,7 +67,7 @@ void SplitSumTable::integrate(GLuint groups) const
     shader->bind();
     shader->setFloat("u_Size", static_cast<float>(size));
     shader->setInt("u_SampleCount", samples);
-    glBindImageTexture(0, id, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RG16F);
+    glBindImageTexture(0, id, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA16F);
     glDispatchCompute(groups, groups, 1);
 }
 

@@ -8,8 +8,10 @@ namespace ZarvoLight {
 
 // The split sum's table: the specular BRDF (GGX, height-correlated Smith, Schlick)
 // integrated over the hemisphere for a white light, as a scale (red) and a bias (green)
-// of f0, by the cosine of the view angle (s) and the perceptual roughness (t), RG16F.
-// It depends on nothing but the BRDF, so one is computed on the GPU and shared.
+// of f0, by the cosine of the view angle (s) and the perceptual roughness (t); and in
+// blue the directional albedo of the "Charlie" sheen BRDF by its roughness (t), which
+// scales the layers below a sheen. RGBA16F. It depends on nothing but the BRDFs, so one
+// is computed on the GPU and shared.
 class SplitSumTable {
 public:
     // Texels along each side, and GGX samples integrated per texel.

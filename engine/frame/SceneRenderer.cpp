@@ -62,32 +62,6 @@ const SpotLightNames& spotLightNames(std::size_t index)
     return names[index];
 }
 
-// Whether the box, carried into clip space by `toClip`, lies wholly beyond one plane of
-// the view volume: then no triangle inside it can show a pixel. A skinned or morphing
-// mesh leaves its box, so only still ones are asked.
-bool outsideView(const BoundingBox& box, const glm::mat4& toClip)
-{
-    if (box.isEmpty())
-        return false;
-    // Corners this far past a plane (relative to their size in clip space) count as
-    // beyond it, whatever rounding the GPU applies to the vertices inside the box.
-    constexpr float margin = 1e-4f;
-    unsigned beyondAll = 0x3f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec4 clip = toClip * glm::vec4(box.corner(corner), 1.0f);
-        unsigned beyond = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            const float slack = margin * (std::abs(clip[axis]) + std::abs(clip.w));
-            beyond |= (clip[axis] - clip.w > slack ? 1u : 0u) << (2 * axis);
-            beyond |= (-clip[axis] - clip.w > slack ? 1u : 0u) << (2 * axis + 1);
-        }
-        beyondAll &= beyond;
-        if (!beyondAll)
-            return false;
-    }
-    return true;
-}
-
 BoundingBox boundsOf(const SceneRegistry& objects)
 {
     BoundingBox bounds;
@@ -120,7 +94,7 @@ void drawSides(const Mesh& mesh, bool culling, DrawCall&& drawCall)
 
 } // namespace
 
-SceneRenderer::SceneRenderer() : litVariants(litProgram), shadowVariants(shadowProgram)
+SceneRenderer::SceneRenderer() : litVariants(litProgram, "PhysicallyBasedShader"), shadowVariants(shadowProgram)
 {
 }
 
@@ -208,56 +182,42 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
         if (!light->ownDirection)
             light->direction = sunDirection(scene);
     }
-    ShadowMapping::beginDepthPass(shadowVolume(scene));
-    currentVariant = nullptr;
-    for (const auto& [name, object] : scene.objects) {
-        if (casting)
-            castShadow(*object);
+    drawList.update(scene);
+    ShadowMapping::beginDepthPass(light && light->shadowBox
+                                      ? ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox)
+                                      : ShadowVolume::fitted(sunDirection(scene), drawList.bounds()));
+    if (casting)
+        castShadows(scene);
+    for (const auto& [name, object] : scene.objects)
         object->advancePath(deltaTime);
-    }
-    currentVariant = nullptr;
     ShadowMapping::endDepthPass();
 }
 
-// An object whose meshes all stand still draws itself, as every object once did; one
-// with a deforming mesh is drawn entry by entry, each with the program for its vertex
-// features and with depths alone (no material).
-void SceneRenderer::castShadow(SceneObject& object)
+// Depths alone, with no material: every placement that reaches into the sun's volume,
+// each group with the shadow program made for its vertex features.
+void SceneRenderer::castShadows(const Scene& scene)
 {
-    bool deforming = false;
-    for (std::size_t i = 0; i < object.getMeshCount() && !deforming; ++i)
-        deforming = vertexFeaturesOf(object, i) != 0;
-    if (!deforming) {
-        useShadowProgram(0);
-        object.draw();
-        return;
-    }
-    for (std::size_t i = 0; i < object.getMeshCount(); ++i) {
-        const std::uint8_t vertexFeatures = vertexFeaturesOf(object, i);
-        useShadowProgram(vertexFeatures);
-        object.applyPlacement(i);
-        if (vertexFeatures)
-            object.applyDeformation(i);
-        RenderHub::drawElements(object.getMesh(i)->getBuffer());
-    }
+    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
+    drawList.cull(shadowView, ShadowMapping::getLightViewProjection(), eye);
+    shadowView.bind();
+    drawList.bindInstances();
+    currentVariant = nullptr;
+    for (const auto* batches : {&shadowView.opaque, &shadowView.masked, &shadowView.blended})
+        for (const DrawView::Batch& batch : *batches) {
+            useShadowProgram(*drawList.group(batch.group).shadow);
+            drawInstances(batch);
+        }
     glFrontFace(GL_CCW);
+    currentVariant = nullptr;
 }
 
-void SceneRenderer::useShadowProgram(std::uint8_t vertexFeatures)
+void SceneRenderer::useShadowProgram(const ShaderVariants::Variant& variant)
 {
-    const ShaderVariants::Variant& variant = shadowVariants.withVertexFeatures(vertexFeatures);
     if (&variant == currentVariant)
         return;
     useProgramOf(variant, shadowProgram);
     ShaderLibrary::activeShader()->setMat4("u_LightViewProjectionMatrix", ShadowMapping::getLightViewProjection());
     currentVariant = &variant;
-}
-
-// An entry is skinned once it has skin matrices (its mesh has bones and was placed).
-std::uint8_t SceneRenderer::vertexFeaturesOf(const SceneObject& object, std::size_t entry)
-{
-    return ShaderVariants::vertexFeaturesOf(!object.getSkin(entry).empty(),
-                                            object.getMesh(entry)->getBuffer()->getMorphTargetCount());
 }
 
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
@@ -270,7 +230,10 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     sendFrameUniforms(scene);
     // The camera first: every object drawn after it uses this frame's view.
     viewThroughCamera(scene, deltaTime);
-    collectDraws(scene);
+    drawList.update(scene);
+    cullForCamera(scene);
+    cameraView.bind();
+    drawList.bindInstances();
     drawDepths(scene);
     // Opaque and cut-out surfaces write alpha 1: blending them would only read what
     // lies beneath to weigh it by zero.
@@ -279,6 +242,7 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     drawMasked(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
+    glFrontFace(GL_CCW);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)
             object->advancePath(deltaTime);
@@ -311,98 +275,43 @@ bool SceneRenderer::environmentReady() const
     return litBy && litBy->isReady();
 }
 
-void SceneRenderer::collectDraws(const Scene& scene)
+// Still meshes wholly out of the camera's sight are left out of both the depth and the
+// shaded pass: on a renderer without a GPU each of their vertices is shaded and clipped
+// on the application's thread, twice, for no pixel. Their programs are built all the
+// same, so that turning towards them later costs no compile in the middle of the flight.
+// The camera has just stored this frame's matrices; without one nothing is left out.
+void SceneRenderer::cullForCamera(const Scene& scene)
 {
-    const std::uint8_t pointLights = ShaderVariants::lightCount(scene.pointLights.size());
-    const std::uint8_t spotLights = ShaderVariants::lightCount(scene.spotLights.size());
-    draws.clear();
-    maskedDraws.clear();
-    blendedDraws.clear();
-    // Still meshes wholly out of the camera's sight are left out of both the depth and
-    // the shaded pass: on a renderer without a GPU each of their vertices is shaded and
-    // clipped on the application's thread, twice, for no pixel. The camera has just
-    // stored this frame's matrices; without one nothing is left out.
-    const bool leavesOutOfSight = scene.camera && scene.camera->getCamera();
-    const auto& shared = *RenderHub::sharedUniformData;
-    const glm::mat4 viewProjection = shared.projection * shared.view;
-    for (const auto& [name, object] : scene.objects) {
-        if (object == scene.camera)
-            continue;
-        const glm::mat4 model = object->getTransform()->computeModelMatrix();
-        for (std::size_t i = 0; i < object->getMeshCount(); ++i) {
-            const Mesh& mesh = *object->getMesh(i);
-            const Material* material = mesh.getMaterial().get();
-            const auto shininess = static_cast<std::uint16_t>(material ? ShaderVariants::shininessOf(material->alpha) : 0);
-            const std::uint8_t vertexFeatures = vertexFeaturesOf(*object, i);
-            const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights, shininess,
-                                          !scene.sky, vertexFeatures};
-            const Draw draw{object.get(), i, &mesh, &litVariants.get(key), &litVariants.depthOnly(vertexFeatures),
-                            vertexFeatures, 0.0f};
-            // Its programs are built all the same, so that turning towards it later
-            // costs no compile in the middle of the flight.
-            if (leavesOutOfSight && !vertexFeatures &&
-                outsideView(mesh.getBounds(), viewProjection * model * object->getPlacement(i)))
-                continue;
-            const AlphaMode mode = material ? material->alphaMode : AlphaMode::opaque;
-            (mode == AlphaMode::blend ? blendedDraws : mode == AlphaMode::mask ? maskedDraws : draws).push_back(draw);
-        }
-    }
-    sortBlended(scene);
-}
-
-// Far to near from the camera, by each mesh's centre: what lies behind is drawn first.
-void SceneRenderer::sortBlended(const Scene& scene)
-{
-    if (blendedDraws.empty())
+    if (!scene.camera || !scene.camera->getCamera()) {
+        drawList.collectAll(cameraView, glm::vec3(0.0f));
         return;
-    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
-    for (Draw& draw : blendedDraws) {
-        const glm::mat4 model = draw.object->getTransform()->computeModelMatrix();
-        // A deforming mesh is where its pose puts it, which its placement alone does not say.
-        const glm::vec3 centre =
-            draw.vertexFeatures
-                ? model * glm::vec4(draw.object->getModelBounds(draw.entry).center(), 1.0f)
-                : model * draw.object->getPlacement(draw.entry) * glm::vec4(draw.mesh->getBounds().center(), 1.0f);
-        const glm::vec3 offset = centre - eye;
-        draw.distance = glm::dot(offset, offset);
     }
-    std::sort(blendedDraws.begin(), blendedDraws.end(),
-              [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    const auto& shared = *RenderHub::sharedUniformData;
+    drawList.cull(cameraView, shared.projection * shared.view, scene.camera->getTransform()->position);
 }
 
-// Less-than in the scene's order: where two surfaces tie in depth, the first keeps it.
-// Only positions count here, so neither materials nor lights are sent.
+// Less-than: where two surfaces tie in depth, the first drawn keeps it. Only positions
+// count here, so neither materials nor lights are sent.
 void SceneRenderer::drawDepths(const Scene& scene)
 {
     preparedThisFrame.clear();
     currentVariant = nullptr;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const Draw& draw : draws) {
-        if (draw.depthVariant != currentVariant) {
-            useProgramOf(*draw.depthVariant);
-            if (scene.camera && scene.camera->getCamera())
-                scene.camera->getCamera()->applyToShader();
-            currentVariant = draw.depthVariant;
-            transformSent = nullptr;
-        }
-        place(draw);
-        drawSides(*draw.mesh, culling, [&draw] { RenderHub::drawElements(draw.mesh->getBuffer()); });
-    }
+    for (const DrawView::Batch& batch : cameraView.opaque)
+        drawBatch(scene, batch, *drawList.group(batch.group).depth, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    endPlacements();
     currentVariant = nullptr;
 }
 
 // Only the surface whose depth was laid down passes. Where two surfaces tie, both
-// pass and the last drawn shows, so the scene's order is walked backwards for the
-// first to show, as it did when each pixel was drawn over.
+// pass and the last drawn shows, so the draws are walked backwards for the first to
+// show, as it did when each pixel was drawn over.
 void SceneRenderer::drawShaded(const Scene& scene)
 {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw)
-        drawMesh(scene, *draw, *draw->variant);
-    endPlacements();
+    for (auto batch = cameraView.opaque.rbegin(); batch != cameraView.opaque.rend(); ++batch)
+        drawBatch(scene, *batch, *drawList.group(batch->group).lit, true);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -411,54 +320,58 @@ void SceneRenderer::drawShaded(const Scene& scene)
 // depths after the opaque meshes rather than in the pre-pass.
 void SceneRenderer::drawMasked(const Scene& scene)
 {
-    for (const Draw& draw : maskedDraws)
-        drawMesh(scene, draw, *draw.variant);
-    endPlacements();
+    for (const DrawView::Batch& batch : cameraView.masked)
+        drawBatch(scene, batch, *drawList.group(batch.group).lit, true);
 }
 
 // Over the opaque and cut-out surfaces, each blended over what was drawn before it.
 void SceneRenderer::drawBlended(const Scene& scene)
 {
-    if (blendedDraws.empty())
+    if (cameraView.blended.empty())
         return;
     glDepthMask(GL_FALSE);
-    for (const Draw& draw : blendedDraws)
-        drawMesh(scene, draw, *draw.variant);
-    endPlacements();
+    for (const DrawView::Batch& batch : cameraView.blended)
+        drawBatch(scene, batch, *drawList.group(batch.group).lit, true);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant)
+// Programs keep their uniforms: a material is sent again only when it changes from one
+// batch to the next, or the program does.
+void SceneRenderer::drawBatch(const Scene& scene, const DrawView::Batch& batch,
+                              const ShaderVariants::Variant& variant, bool shaded)
 {
     if (&variant != currentVariant) {
-        useVariant(scene, variant);
+        if (shaded)
+            useVariant(scene, variant);
+        else
+            useDepthVariant(scene, variant);
         currentVariant = &variant;
-        transformSent = nullptr;
+        materialSent = nullptr;
     }
-    place(draw);
-    drawSides(*draw.mesh, culling, [&draw] { draw.mesh->draw(); });
+    const Mesh& mesh = *drawList.group(batch.group).mesh;
+    const Material* material = mesh.getMaterial().get();
+    if (shaded && material && material != materialSent) {
+        material->applyToShader();
+        materialSent = material;
+    }
+    drawSides(mesh, culling, [this, &batch] { drawInstances(batch); });
 }
 
-// Programs keep their uniforms: a transform is sent again only when the object or the
-// placement changes from one mesh to the next, or the program does (which forgets it).
-void SceneRenderer::place(const Draw& draw)
+void SceneRenderer::drawInstances(const DrawView::Batch& batch)
 {
-    if (draw.vertexFeatures)
-        draw.object->applyDeformation(draw.entry);
-    const glm::mat4& placement = draw.object->getPlacement(draw.entry);
-    if (draw.object == transformSent && placement == placementSent)
-        return;
-    draw.object->applyPlacement(draw.entry);
-    transformSent = draw.object;
-    placementSent = placement;
+    const DrawList::Group& group = drawList.group(batch.group);
+    glFrontFace(group.mirrored ? GL_CW : GL_CCW);
+    if (group.vertexFeatures & (ShaderVariants::skinning | ShaderVariants::morphing))
+        group.object->applyDeformation(group.entry);
+    ShaderLibrary::activeShader()->setInt("u_FirstInstance", static_cast<int>(batch.first));
+    RenderHub::drawElementsInstanced(*group.mesh->getBuffer(), static_cast<GLsizei>(batch.count));
 }
 
-// A mirrored placement turns the winding: the pass leaves it counter-clockwise again,
-// and the next pass sends its first placement whatever was sent before.
-void SceneRenderer::endPlacements()
+void SceneRenderer::useDepthVariant(const Scene& scene, const ShaderVariants::Variant& variant)
 {
-    glFrontFace(GL_CCW);
-    transformSent = nullptr;
+    useProgramOf(variant);
+    if (scene.camera && scene.camera->getCamera())
+        scene.camera->getCamera()->applyToShader();
 }
 
 void SceneRenderer::useVariant(const Scene& scene, const ShaderVariants::Variant& variant)

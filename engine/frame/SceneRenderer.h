@@ -3,6 +3,8 @@
 #include "effects/EnvironmentBackground.h"
 #include "effects/EnvironmentLight.h"
 #include "effects/ShadowVolume.h"
+#include "frame/DrawList.h"
+#include "frame/DrawView.h"
 #include "frame/Scene.h"
 #include "frame/ShaderVariants.h"
 
@@ -18,6 +20,11 @@ namespace ZarvoLight {
 // and the composite. Every uniform of the engine's programs is set here or by what it draws, so
 // an application never names one. Each object is drawn in both drawing passes and its
 // path follower advances in each; the camera reads its controls once a frame.
+//
+// What each pass draws comes from the DrawList: the placements that reach into its view
+// (the sun's volume for the shadow map, the camera's for the lit pass), as instanced
+// draws of the placements that share a mesh, its material and a program. This class
+// keeps the order of the passes and what each binds.
 //
 // The lit pass first lays down the depth of every opaque mesh with a program that
 // shades nothing, then draws each mesh with the variant of "DefaultShader" made for its
@@ -84,23 +91,13 @@ public:
     // before the first frame.
     bool environmentReady() const;
 
-private:
-    // One mesh of the lit pass, in the scene's order.
-    struct Draw {
-        SceneObject* object;
-        // The mesh's entry in its object, whose placement it is drawn at.
-        std::size_t entry;
-        const Mesh* mesh;
-        const ShaderVariants::Variant* variant;
-        // The pre-pass's program for the same vertex stage.
-        const ShaderVariants::Variant* depthVariant;
-        // ShaderVariants::VertexFeature bits: whether the entry's skin and morph targets
-        // are sent before it is drawn.
-        std::uint8_t vertexFeatures;
-        // For blended meshes: the squared distance from the camera to the mesh's centre.
-        float distance;
-    };
+    // The draws of the last frame's views, for a benchmark to count.
+    const DrawView& cameraDraws() const { return cameraView; }
+    const DrawView& shadowDraws() const { return shadowView; }
+    // Off, every placement is drawn on its own; the picture is the same.
+    void setInstancing(bool on) { drawList.instancing = on; }
 
+private:
     // World units: a sun nearer the origin than this stands this far above it; a
     // direction of its own shorter than this shines straight down.
     static constexpr float minimumSunDistance = 1e-3f;
@@ -109,11 +106,8 @@ private:
     void warnOfSunWithoutDirection(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
-    // Every mesh of `object` into the shadow map, each with the shadow program made for
-    // its vertex features.
-    void castShadow(SceneObject& object);
-    void useShadowProgram(std::uint8_t vertexFeatures);
-    static std::uint8_t vertexFeaturesOf(const SceneObject& object, std::size_t entry);
+    void castShadows(const Scene& scene);
+    void useShadowProgram(const ShaderVariants::Variant& variant);
     // What every program of the lit pass needs once a frame: shadow map, bloom
     // threshold, lights and sky.
     void sendFrameUniforms(const Scene& scene);
@@ -121,31 +115,30 @@ private:
     // The light of the scene's environment, or of its sky, or the studio's, with the
     // scene's turn and intensity sent to it.
     EnvironmentLight& environmentOf(const Scene& scene);
-    void collectDraws(const Scene& scene);
-    void sortBlended(const Scene& scene);
+    void cullForCamera(const Scene& scene);
     void drawDepths(const Scene& scene);
     void drawShaded(const Scene& scene);
     void drawMasked(const Scene& scene);
     void drawBlended(const Scene& scene);
-    // Draws `draw`'s mesh, first selecting its program and sending its object's
-    // transform when they differ from the previous draw's.
-    void drawMesh(const Scene& scene, const Draw& draw, const ShaderVariants::Variant& variant);
+    // Draws the batch's placements with `variant` (selected first when it differs from
+    // the last batch's) and, when `shaded`, its mesh's material.
+    void drawBatch(const Scene& scene, const DrawView::Batch& batch, const ShaderVariants::Variant& variant,
+                   bool shaded);
     void useVariant(const Scene& scene, const ShaderVariants::Variant& variant);
-    // Sends the draw's transform at its placement to the program in use, unless it was
-    // the last sent; sets the front face for it (see SceneObject::applyPlacement).
-    void place(const Draw& draw);
-    void endPlacements();
+    void useDepthVariant(const Scene& scene, const ShaderVariants::Variant& variant);
+    // The batch's instances, in its group's winding, with its entry's deformation.
+    void drawInstances(const DrawView::Batch& batch);
 
     ShaderVariants litVariants;
     ShaderVariants shadowVariants;
-    // Kept between frames so that the pass allocates nothing once they have grown.
-    std::vector<Draw> draws;
-    std::vector<Draw> maskedDraws;
-    std::vector<Draw> blendedDraws;
+    DrawList drawList{litVariants, shadowVariants};
+    DrawView cameraView;
+    DrawView shadowView;
+    // Kept between frames so that the pass allocates nothing once it has grown.
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;
-    const SceneObject* transformSent = nullptr;
-    glm::mat4 placementSent{1.0f};
+    // The material last sent to the program in use.
+    const Material* materialSent = nullptr;
     // Whether face culling is on in this frame's lit pass (F2 turns it off).
     bool culling = true;
     std::unique_ptr<EnvironmentLight> studio;

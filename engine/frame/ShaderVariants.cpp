@@ -66,6 +66,7 @@ struct VertexFeatureDefine {
 constexpr VertexFeatureDefine vertexFeatureDefines[] = {
     {ShaderVariants::morphing, "USE_MORPHING"},
     {ShaderVariants::skinning, "USE_SKINNING"},
+    {ShaderVariants::instanced, "USE_INSTANCING"},
 };
 
 constexpr std::uint8_t knownVertexFeatures()
@@ -100,7 +101,8 @@ std::uint64_t packedVertexFeatures(std::uint8_t vertexFeatures)
 
 } // namespace
 
-ShaderVariants::ShaderVariants(std::string baseName) : baseName(std::move(baseName))
+ShaderVariants::ShaderVariants(std::string baseName, std::string physicallyBasedName)
+    : baseName(std::move(baseName)), physicallyBasedName(std::move(physicallyBasedName))
 {
 }
 
@@ -115,7 +117,8 @@ const ShaderVariants::Variant& ShaderVariants::get(Key key)
                                 "built without them",
                                 nameOf(key), unknown);
     logUnknownVertexFeatures(nameOf(key), key.vertexFeatures);
-    return build(packed(key), nameOf(key), definesOf(key));
+    const bool physicallyBased = (key.features & metallicRoughness) && !physicallyBasedName.empty();
+    return build(packed(key), nameOf(key), definesOf(key), physicallyBased ? physicallyBasedName : baseName);
 }
 
 const ShaderVariants::Variant& ShaderVariants::depthOnly(std::uint8_t vertexFeatures)
@@ -126,7 +129,7 @@ const ShaderVariants::Variant& ShaderVariants::depthOnly(std::uint8_t vertexFeat
         return found->second;
     const std::string name = baseName + "[depth only" + vertexNames(vertexFeatures) + "]";
     logUnknownVertexFeatures(name, vertexFeatures);
-    return build(key, name, "#define DEPTH_ONLY\n" + vertexDefines(vertexFeatures));
+    return build(key, name, "#define DEPTH_ONLY\n" + vertexDefines(vertexFeatures), baseName);
 }
 
 // The base program is kept in the cache like a variant, under its own name, so that
@@ -142,7 +145,7 @@ const ShaderVariants::Variant& ShaderVariants::withVertexFeatures(std::uint8_t v
     const std::string names = vertexNames(vertexFeatures);
     const std::string name = baseName + "[" + names.substr(1) + "]";
     logUnknownVertexFeatures(name, vertexFeatures);
-    return build(key, name, vertexDefines(vertexFeatures));
+    return build(key, name, vertexDefines(vertexFeatures), baseName);
 }
 
 std::uint8_t ShaderVariants::vertexFeaturesOf(bool skinned, std::size_t morphTargets)
@@ -250,10 +253,10 @@ std::uint64_t ShaderVariants::packed(Key key)
 }
 
 const ShaderVariants::Variant& ShaderVariants::build(std::uint64_t packedKey, const std::string& name,
-                                                     const std::string& defines)
+                                                     const std::string& defines, const std::string& from)
 {
     const auto start = std::chrono::steady_clock::now();
-    Variant variant{name, ShaderLibrary::loadVariant(name, baseName, {defines})};
+    Variant variant{name, ShaderLibrary::loadVariant(name, from, {defines})};
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     secondsBuilding += took.count();
     Log::getLogger()->info("Built shader program {0} in {1:.1f} ms", variant.name, took.count() * 1000.0);

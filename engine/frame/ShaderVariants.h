@@ -27,6 +27,9 @@ public:
     enum VertexFeature : std::uint8_t {
         skinning = 1u << 0,  // USE_SKINNING: bone weights and the entry's skin matrices
         morphing = 1u << 1,  // USE_MORPHING: the mesh's morph targets by weight
+        // USE_INSTANCING: the placement from the draw list's buffers, by instance
+        // (see DrawList), in place of the model and normal matrix uniforms.
+        instanced = 1u << 2,
     };
 
     // What selects a variant, packed into the cache's 64-bit key.
@@ -56,8 +59,10 @@ public:
     };
 
     // Variants of the library's program `baseName`, which must have been built from a
-    // vertex and a fragment file.
-    explicit ShaderVariants(std::string baseName);
+    // vertex and a fragment file. Those of metallic-roughness materials are built from
+    // the program `physicallyBasedName` when one is named (its vertex stage the same as
+    // the base's), and named after the base all the same.
+    explicit ShaderVariants(std::string baseName, std::string physicallyBasedName = {});
 
     // The variant for `key`, built (and logged) the first time. Allocates nothing once built.
     const Variant& get(Key key);
@@ -99,9 +104,11 @@ private:
     static std::string vertexNames(std::uint8_t vertexFeatures);
     static std::string vertexDefines(std::uint8_t vertexFeatures);
     void logUnknownVertexFeatures(const std::string& name, std::uint8_t vertexFeatures) const;
-    const Variant& build(std::uint64_t packedKey, const std::string& name, const std::string& defines);
+    const Variant& build(std::uint64_t packedKey, const std::string& name, const std::string& defines,
+                         const std::string& from);
 
     std::string baseName;
+    std::string physicallyBasedName;
     std::map<std::uint64_t, Variant> variants;
     double secondsBuilding = 0.0;
 };

@@ -8,14 +8,16 @@ namespace ZarvoLight {
 
 namespace {
 
-// The list when it has one entry per vertex, else one `fallback` that every vertex reads.
+// The list when it has one entry per vertex, else one `fallback` that every vertex of
+// every instance reads: the divisor moves to the next entry only after more instances
+// than any draw holds.
 GLuint uploadOptional(GLuint location, const std::vector<glm::vec4>& values, std::size_t vertexCount,
                       const glm::vec4& fallback)
 {
     if (!values.empty() && values.size() == vertexCount)
         return uploadAttribute(location, values);
     const GLuint buffer = uploadAttribute(location, std::vector<glm::vec4>{fallback});
-    glVertexAttribDivisor(location, 1);
+    glVertexAttribDivisor(location, 0x7fffffff);
     return buffer;
 }
 

@@ -16,7 +16,7 @@ namespace ZarvoLight {
 // coordinate at 2, linear RGBA colour at 3 and tangent (xyz, handedness in w) at 4,
 // with unsigned 32-bit triangle indices. A mesh without colours reads white at 3 and
 // one without tangents reads (1, 0, 0, 1) at 4, from a buffer of one vertex that every
-// vertex shares (attribute divisor 1, drawn as instance 0), so that every program may
+// vertex of every instance shares (an attribute divisor past any instance count), so that every program may
 // read both whatever the mesh brings.
 //
 // A skinned mesh adds its bone indices (unsigned integers, uvec4) at 5 and their weights

@@ -63,4 +63,11 @@ void RenderHub::drawElements(std::shared_ptr<VertexBuffer> buffer)
     glBindVertexArray(0);
 }
 
+void RenderHub::drawElementsInstanced(const VertexBuffer& buffer, GLsizei instances)
+{
+    glBindVertexArray(buffer.getVertexArray());
+    glDrawElementsInstanced(GL_TRIANGLES, buffer.getCount(), GL_UNSIGNED_INT, nullptr, instances);
+    glBindVertexArray(0);
+}
+
 } // namespace ZarvoLight

@@ -34,6 +34,8 @@ public:
     static void drawArrays(std::shared_ptr<VertexBuffer> buffer);
     // Unsigned 32-bit indexed triangles; unbinds the vertex array afterwards.
     static void drawElements(std::shared_ptr<VertexBuffer> buffer);
+    // The same, `instances` times in one draw (gl_InstanceID 0 to instances - 1).
+    static void drawElementsInstanced(const VertexBuffer& buffer, GLsizei instances);
 };
 
 } // namespace ZarvoLight

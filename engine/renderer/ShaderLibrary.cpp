@@ -73,6 +73,8 @@ void ShaderLibrary::init()
 {
     loadFrom("SkyboxShader", ShaderFiles::combined(shaderFile("Skybox.glsl")));
     loadFrom("DefaultShader", ShaderFiles::stages(shaderFile("Default.vert"), shaderFile("Default.frag")));
+    loadFrom("PhysicallyBasedShader",
+             ShaderFiles::stages(shaderFile("Default.vert"), shaderFile("PhysicallyBased.frag")));
     loadFrom("FlatColorShader", ShaderFiles::combined(shaderFile("FlatColor.glsl")));
     loadFrom("PostProcessShader",
              ShaderFiles::stages(shaderFile("PostProcess.vert"), shaderFile("PostProcess.frag")));

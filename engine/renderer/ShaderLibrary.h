@@ -15,7 +15,7 @@ namespace ZarvoLight {
 // by name with `use` and then sets uniforms on `activeShader()`.
 class ShaderLibrary {
 public:
-    // Builds the nine programs: "SkyboxShader", "DefaultShader", "FlatColorShader",
+    // Builds the ten programs: "SkyboxShader", "DefaultShader", "PhysicallyBasedShader", "FlatColorShader",
     // "PostProcessShader", "GaussianBlurShader", "ShadowMappingShader",
     // "ShadowMappingQuadShader", "ParticleShader", "ParticleComputeShader".
     static void init();

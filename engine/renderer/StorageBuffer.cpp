@@ -24,6 +24,13 @@ void StorageBuffer::upload(const void* data, std::size_t bytes)
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
 }
 
+void StorageBuffer::write(std::size_t offset, const void* data, std::size_t bytes)
+{
+    glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
+}
+
 void StorageBuffer::bind(GLuint binding) const
 {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, buffer);

@@ -19,6 +19,9 @@ public:
     // Replaces the contents with `bytes` bytes from `data`; leaves no storage buffer bound
     // to the generic GL_SHADER_STORAGE_BUFFER target.
     void upload(const void* data, std::size_t bytes);
+    // Replaces `bytes` bytes at `offset` with those from `data`, within what the last
+    // upload held; leaves no storage buffer bound to GL_SHADER_STORAGE_BUFFER.
+    void write(std::size_t offset, const void* data, std::size_t bytes);
     // Binds the whole store to an indexed GL_SHADER_STORAGE_BUFFER binding.
     void bind(GLuint binding) const;
 

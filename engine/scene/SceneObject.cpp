@@ -31,6 +31,7 @@ void SceneObject::addMesh(std::shared_ptr<Mesh> mesh)
 void SceneObject::addMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& placement)
 {
     meshes.push_back({std::move(mesh), placement, {}, nullptr, false});
+    ++placementVersion;
 }
 
 std::shared_ptr<Mesh> SceneObject::getMesh(std::size_t index) const
@@ -43,11 +44,13 @@ std::shared_ptr<Mesh> SceneObject::getMesh(std::size_t index) const
 void SceneObject::setPlacement(std::size_t index, const glm::mat4& placement)
 {
     meshes[index].placement = placement;
+    ++placementVersion;
 }
 
 std::vector<glm::mat4>& SceneObject::editSkin(std::size_t index)
 {
     meshes[index].skinChanged = true;
+    ++placementVersion;
     return meshes[index].skin;
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,9 @@ public:
     // Of the entry at an index below getMeshCount.
     const glm::mat4& getPlacement(std::size_t index) const { return meshes[index].placement; }
     void setPlacement(std::size_t index, const glm::mat4& placement);
+    // Counts the changes to the entries (adding one, a placement, a skin's edit), so
+    // that whoever keeps what they place can tell whether it still holds.
+    std::uint64_t getPlacementVersion() const { return placementVersion; }
     // Entries, counting a mesh once for each place it is drawn.
     std::size_t getMeshCount() const { return meshes.size(); }
 
@@ -125,6 +129,7 @@ private:
     void drawMeshes() const;
 
     std::shared_ptr<Transform> transform;
+    std::uint64_t placementVersion = 0;
     // Mutable for the skins' uploads, which drawing (a const call) makes when they are due.
     mutable std::vector<MeshEntry> meshes;
     std::shared_ptr<SceneGraph> sceneGraph;

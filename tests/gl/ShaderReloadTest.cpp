@@ -148,9 +148,9 @@ TEST_F(ShaderReloadTest, AnEditTakesEffectOnF5ABrokenOneKeepsTheOldProgramAndIts
         if (message.rfind("Reloaded ", 0) == 0)
             summaries.push_back(message.substr(0, message.find(" in ")));
     ASSERT_EQ(summaries.size(), 3u);
-    EXPECT_EQ(summaries[0], "Reloaded 10 of 10 shader programs");
-    EXPECT_EQ(summaries[1], "Reloaded 9 of 10 shader programs");
-    EXPECT_EQ(summaries[2], "Reloaded 10 of 10 shader programs");
+    EXPECT_EQ(summaries[0], "Reloaded 11 of 11 shader programs");
+    EXPECT_EQ(summaries[1], "Reloaded 10 of 11 shader programs");
+    EXPECT_EQ(summaries[2], "Reloaded 11 of 11 shader programs");
 }
 
 // The programs of the demo's frame in its order: compute, then programs with and

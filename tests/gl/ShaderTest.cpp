@@ -294,13 +294,26 @@ TEST_F(ShaderTest, EveryStageFilePassesAnIndependentCompiler)
                                    "#define MATERIAL_HAS_BASE_COLOR_MAP\n#define MATERIAL_HAS_METALLIC_ROUGHNESS_MAP\n"
                                    "#define MATERIAL_HAS_NORMAL_MAP\n#define MATERIAL_HAS_OCCLUSION_MAP\n"
                                    "#define MATERIAL_HAS_EMISSIVE_MAP\n#define ALPHA_MASK\n#define USE_IBL\n";
-    for (const char* file : {"Default.vert", "Default.frag", "EnvironmentBase.comp", "EnvironmentIrradiance.comp",
+    // And with every extension, each with its maps, on two transformed UV sets.
+    std::string lobeDefines;
+    for (const char* feature :
+         {"IOR", "SPECULAR", "SPECULAR_MAP", "SPECULAR_COLOR_MAP", "CLEARCOAT", "CLEARCOAT_MAP",
+          "CLEARCOAT_ROUGHNESS_MAP", "CLEARCOAT_NORMAL_MAP", "SHEEN", "SHEEN_COLOR_MAP", "SHEEN_ROUGHNESS_MAP",
+          "TRANSMISSION", "TRANSMISSION_MAP", "VOLUME", "THICKNESS_MAP", "UV_TRANSFORM", "TEXCOORD_1"})
+        lobeDefines += std::string("#define MATERIAL_HAS_") + feature + "\n";
+    for (const char* file : {"Default.vert", "Default.frag", "PhysicallyBased.frag", "EnvironmentBase.comp",
+                             "EnvironmentIrradiance.comp",
                              "EnvironmentPrefilter.comp", "SplitSum.comp"}) {
         const std::string text = ShaderSource(std::string("assets/shaders/") + file).text();
         command += " " + folder.write(file, text);
         const std::string version = "#version 430 core\n";
-        if (std::string(file).rfind("Default.", 0) == 0 && text.rfind(version, 0) == 0)
-            command += " " + folder.write(std::string("pbr/") + file, pbrDefines + text.substr(version.size()));
+        const std::string name(file);
+        const bool lit = name.rfind("Default.", 0) == 0 || name.rfind("PhysicallyBased.", 0) == 0;
+        if (!lit || text.rfind(version, 0) != 0)
+            continue;
+        command += " " + folder.write(std::string("pbr/") + file, pbrDefines + text.substr(version.size()));
+        command += " " + folder.write(std::string("lobes/") + file,
+                                      pbrDefines + lobeDefines + text.substr(version.size()));
     }
     // Combined files are split as the engine splits them; the extension names the stage.
     for (const char* file : {"Skybox", "FlatColor", "ShadowMappingQuad"}) {

@@ -247,12 +247,13 @@ TEST_F(ShaderVariantsTest, EachFeatureSetAndLightCountIsBuiltOnce)
     frame();
 
     EXPECT_EQ(builtVariants(log), (std::vector<std::string>{
-                                      "DefaultShader[0P0S Ns24]",
-                                      "DefaultShader[depth only]",
-                                      "DefaultShader[0P0S Ns24 REFLECTIVE]",
-                                      "DefaultShader[1P0S Ns24]",
-                                      "DefaultShader[1P1S Ns24]",
-                                      "DefaultShader[1P1S Ns24 REFRACTIVE EMISSIVE]",
+                                      "DefaultShader[0P0S Ns24 USE_INSTANCING]",
+                                      "DefaultShader[depth only USE_INSTANCING]",
+                                      "ShadowMappingShader[USE_INSTANCING]",
+                                      "DefaultShader[0P0S Ns24 REFLECTIVE USE_INSTANCING]",
+                                      "DefaultShader[1P0S Ns24 USE_INSTANCING]",
+                                      "DefaultShader[1P1S Ns24 USE_INSTANCING]",
+                                      "DefaultShader[1P1S Ns24 REFRACTIVE EMISSIVE USE_INSTANCING]",
                                   }));
     EXPECT_EQ(renderer.variants().size(), 6u);
 }
@@ -363,7 +364,7 @@ TEST_F(ShaderVariantsTest, ReloadingRebuildsEveryVariant)
 {
     box->getMesh(0)->getMaterial()->isReflective = true;
     renderWithVariants();
-    const char* names[] = {"DefaultShader[0P0S Ns24]", "DefaultShader[0P0S Ns24 REFLECTIVE]"};
+    const char* names[] = {"DefaultShader[0P0S Ns24 USE_INSTANCING]", "DefaultShader[0P0S Ns24 REFLECTIVE USE_INSTANCING]"};
     std::map<std::string, GLuint> before;
     for (const char* name : names)
         before[name] = ShaderLibrary::get(name)->getProgramId();

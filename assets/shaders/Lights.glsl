@@ -1,0 +1,107 @@
+// The scene's lights, as both lit programs receive them: one directional light (the sun,
+// with shadows), point lights and spot lights. A light of colour c shows a white matte
+// surface that faces it as c. Expects the program's Surface (with position and normal),
+// and `shadeLight`, its model's response to one light: vec3 shadeLight(vec3 lightColor,
+// vec3 toLight, Surface surface).
+
+struct DirLight {
+    vec3 color;
+    // The way the light travels, world space.
+    vec3 direction;
+    // Where the shadow map is rendered from, looking at the world origin.
+    vec3 position;
+};
+
+struct PointLight {
+    vec3 color;
+    vec3 position;
+    // Constant, linear and quadratic terms: 1 / (c + l d + q d^2) at distance d.
+    vec3 attenuation;
+};
+
+struct SpotLight {
+    vec3 color;
+    vec3 position;
+    vec3 attenuation;
+    vec3 direction;
+    // Cosines of the cone half-angles: full light inside, none outside.
+    float innerAngle;
+    float outerAngle;
+};
+
+uniform DirLight dirL;
+uniform PointLight pointL[MAX_POINT_LIGHTS];
+uniform SpotLight spotL[MAX_SPOT_LIGHTS];
+uniform int NR_POINT_LIGHTS;
+uniform int NR_SPOT_LIGHTS;
+
+float attenuation(vec3 terms, float distanceToLight)
+{
+    float d = distanceToLight;
+    return 1.0 / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
+}
+
+#include "Shadow.glsl"
+
+vec3 sunLight(Surface surface)
+{
+    vec3 lit = shadeLight(dirL.color, safeNormalize(-dirL.direction), surface);
+    return lit * (1.0 - shadow(surface));
+}
+
+vec3 pointLight(PointLight light, Surface surface)
+{
+    vec3 offset = light.position - surface.position;
+    vec3 lit = shadeLight(light.color, safeNormalize(offset), surface);
+    return lit * attenuation(light.attenuation, length(offset));
+}
+
+vec3 spotLight(SpotLight light, Surface surface)
+{
+    vec3 offset = light.position - surface.position;
+    vec3 toLight = safeNormalize(offset);
+    float cosine = dot(-toLight, safeNormalize(light.direction));
+    float inside = clamp((cosine - light.outerAngle) / max(light.innerAngle - light.outerAngle, 1e-4), 0.0, 1.0);
+    vec3 lit = shadeLight(light.color, toLight, surface);
+    return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, inside);
+}
+
+#ifdef VARIANT
+// The counts are constants: the loops unroll into straight-line code, one light after
+// another, and a count of 0 leaves no code at all.
+vec3 localLights(Surface surface)
+{
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < POINT_LIGHT_COUNT; ++i)
+        sum += pointLight(pointL[i], surface);
+    for (int i = 0; i < SPOT_LIGHT_COUNT; ++i)
+        sum += spotLight(spotL[i], surface);
+    return sum;
+}
+#else
+// Point lights, then spot lights, in one loop: a spot light is a point light seen
+// through a cone, and one loop body is all that runs when there are no spot lights.
+vec3 localLights(Surface surface)
+{
+    int pointCount = min(NR_POINT_LIGHTS, MAX_POINT_LIGHTS);
+    int lightCount = pointCount + min(NR_SPOT_LIGHTS, MAX_SPOT_LIGHTS);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < lightCount; ++i) {
+        bool spot = i >= pointCount;
+        PointLight point = pointL[min(i, MAX_POINT_LIGHTS - 1)];
+        SpotLight cone = spotL[clamp(i - pointCount, 0, MAX_SPOT_LIGHTS - 1)];
+        vec3 color = spot ? cone.color : point.color;
+        vec3 offset = (spot ? cone.position : point.position) - surface.position;
+        vec3 terms = spot ? cone.attenuation : point.attenuation;
+
+        vec3 toLight = safeNormalize(offset);
+        float cosine = dot(-toLight, safeNormalize(cone.direction));
+        float inside = clamp((cosine - cone.outerAngle) / max(cone.innerAngle - cone.outerAngle, 1e-4),
+                             0.0, 1.0);
+        float share = spot ? smoothstep(0.0, 1.0, inside) : 1.0;
+        vec3 lit = shadeLight(color, toLight, surface);
+        sum += lit * attenuation(terms, length(offset)) * share;
+    }
+    return sum;
+}
+#endif

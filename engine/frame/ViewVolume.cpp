@@ -1,0 +1,43 @@
+#include "frame/ViewVolume.h"
+
+#include <cmath>
+
+namespace ZarvoLight {
+
+bool ViewVolume::outside(const BoundingBox& box, const glm::mat4& toClip)
+{
+    if (box.isEmpty())
+        return false;
+    // Corners this far past a plane (relative to their size in clip space) count as
+    // beyond it, whatever rounding the GPU applies to the vertices inside the box.
+    constexpr float margin = 1e-4f;
+    unsigned beyondAll = 0x3f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip = toClip * glm::vec4(box.corner(corner), 1.0f);
+        unsigned beyond = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float slack = margin * (std::abs(clip[axis]) + std::abs(clip.w));
+            beyond |= (clip[axis] - clip.w > slack ? 1u : 0u) << (2 * axis);
+            beyond |= (-clip[axis] - clip.w > slack ? 1u : 0u) << (2 * axis + 1);
+        }
+        beyondAll &= beyond;
+        if (!beyondAll)
+            return false;
+    }
+    return true;
+}
+
+bool ViewVolume::inside(const BoundingBox& box, const glm::mat4& toClip)
+{
+    if (box.isEmpty())
+        return false;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip = toClip * glm::vec4(box.corner(corner), 1.0f);
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::abs(clip[axis]) > clip.w)
+                return false;
+    }
+    return true;
+}
+
+} // namespace ZarvoLight
