@@ -11,6 +11,7 @@
 #include "renderer/MeshBuffer.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
+#include "renderer/TextureSampler.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -202,7 +203,7 @@ void SceneRenderer::castShadows(const Scene& scene)
     shadowView.bind();
     drawList.bindInstances();
     currentVariant = nullptr;
-    for (const auto* batches : {&shadowView.opaque, &shadowView.masked, &shadowView.blended})
+    for (const auto* batches : {&shadowView.opaque, &shadowView.masked, &shadowView.transmissive, &shadowView.blended})
         for (const DrawView::Batch& batch : *batches) {
             useShadowProgram(*drawList.group(batch.group).shadow);
             drawInstances(batch);
@@ -240,9 +241,13 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    drawTransmissive(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
     glFrontFace(GL_CCW);
+    // Materials bind sampler objects beside their maps; the passes that follow read
+    // their textures with the textures' own parameters.
+    TextureSampler::unbind(0, TransmissionBackground::unit + 1);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)
             object->advancePath(deltaTime);
@@ -321,6 +326,23 @@ void SceneRenderer::drawShaded(const Scene& scene)
 void SceneRenderer::drawMasked(const Scene& scene)
 {
     for (const DrawView::Batch& batch : cameraView.masked)
+        drawBatch(scene, batch, *drawList.group(batch.group).lit, true);
+}
+
+// What lies behind is copied once, after the opaque and cut-out surfaces and the sky
+// (which its own pass then draws again around these), so that transmissive surfaces
+// see neither themselves nor each other. They write their depths like cut-out ones.
+void SceneRenderer::drawTransmissive(const Scene& scene)
+{
+    if (cameraView.transmissive.empty())
+        return;
+    if (scene.sky) {
+        scene.sky->draw();
+        glDisable(GL_BLEND);
+        currentVariant = nullptr;
+    }
+    background.capture();
+    for (const DrawView::Batch& batch : cameraView.transmissive)
         drawBatch(scene, batch, *drawList.group(batch.group).lit, true);
 }
 
