@@ -481,7 +481,7 @@ void SceneRenderer::drawSky(Scene& scene, float)
         scene.sky->draw();
         return;
     }
-    background.draw(scene.background, environmentOf(scene), scene.environment.get());
+    sceneBackground.draw(scene.background, environmentOf(scene), scene.environment.get());
 }
 
 void SceneRenderer::blurBrightParts(Scene&, float)

@@ -149,7 +149,7 @@ private:
     EnvironmentLight* litBy = nullptr;
     // The turn (degrees) and intensity last sent to `litBy`.
     glm::vec2 orientationSent{0.0f, 1.0f};
-    EnvironmentBackground background;
+    EnvironmentBackground sceneBackground;
     // The last sun warned of by warnOfSunWithoutDirection.
     std::weak_ptr<const DirectionalLight> warnedSun;
 };
