@@ -196,12 +196,15 @@ void SceneLayer::onEvent(Event& event)
     switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {
     case GLFW_KEY_1:
         follower->play();
+        Log::getLogger()->info("Camera path playing");
         break;
     case GLFW_KEY_2:
         follower->pause();
+        Log::getLogger()->info("Camera path paused");
         break;
     case GLFW_KEY_3:
         follower->reset();
+        Log::getLogger()->info("Camera path reset");
         break;
     case GLFW_KEY_F4:
         frameWindow.toggle();
