@@ -265,13 +265,45 @@ glm::vec2 splitSumOnCpu(float NoV, float perceptualRoughness)
     return glm::vec2(sum / double(grid * grid));
 }
 
+// The sheen's directional albedo (the table's blue) by the same integral on the CPU,
+// over a stratified grid of the hemisphere.
+float sheenAlbedoOnCpu(float NoV, float perceptualRoughness)
+{
+    const float a = perceptualRoughness * perceptualRoughness;
+    const auto lambda = [a](float cosine) {
+        const float k = (1.0f - a) * (1.0f - a);
+        const auto l = [a, k](float x) {
+            const float p = glm::mix(21.5473f, 25.3245f, k), q = glm::mix(3.82987f, 3.32435f, k);
+            const float r = glm::mix(0.19823f, 0.16801f, k), s = glm::mix(-1.97760f, -1.27393f, k);
+            const float t = glm::mix(-4.32054f, -4.85967f, k);
+            return p / (1.0f + q * std::pow(x, r)) + s * x + t;
+        };
+        return cosine < 0.5f ? std::exp(l(cosine)) : std::exp(2.0f * l(0.5f) - l(1.0f - cosine));
+    };
+    const glm::vec3 v(std::sqrt(1.0f - NoV * NoV), 0.0f, NoV);
+    constexpr int grid = 256;
+    double sum = 0.0;
+    for (int j = 0; j < grid; ++j)
+        for (int i = 0; i < grid; ++i) {
+            const float phi = 2.0f * glm::pi<float>() * (i + 0.5f) / grid;
+            const float NoL = (j + 0.5f) / grid;
+            const float sinTheta = std::sqrt(1.0f - NoL * NoL);
+            const glm::vec3 h = glm::normalize(v + glm::vec3(sinTheta * std::cos(phi), sinTheta * std::sin(phi), NoL));
+            const float sin2h = 1.0f - h.z * h.z;
+            const float d = (2.0f + 1.0f / a) * std::pow(sin2h, 0.5f / a) / (2.0f * glm::pi<float>());
+            const float visibility = 1.0f / ((1.0f + lambda(NoV) + lambda(NoL)) * 4.0f * NoV * NoL);
+            sum += d * visibility * NoL;
+        }
+    return static_cast<float>(2.0 * glm::pi<double>() * sum / (grid * grid));
+}
+
 TEST_F(PhysicallyBasedTest, TheSplitSumTableMatchesAnIntegrationOnTheCpu)
 {
     const EnvironmentLight& light = whiteSky->environment();
     constexpr int n = SplitSumTable::size;
-    std::vector<glm::vec2> table(n * n);
+    std::vector<glm::vec4> table(n * n);
     glBindTexture(GL_TEXTURE_2D, light.splitSumTable());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_FLOAT, table.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, table.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     for (int y : {1, 8, 16, n - 1})
         for (int x : {0, 4, 16, n - 1}) {
@@ -280,6 +312,13 @@ TEST_F(PhysicallyBasedTest, TheSplitSumTableMatchesAnIntegrationOnTheCpu)
             // Half floats, and 1024 samples against 16384.
             EXPECT_NEAR(actual.x, expected.x, 0.01f + 0.02f * expected.x) << x << ", " << y;
             EXPECT_NEAR(actual.y, expected.y, 0.01f + 0.02f * expected.y) << x << ", " << y;
+        }
+    // The sheen's directional albedo in blue (sheenAlbedoOnCpu, below).
+    for (int y : {4, 16, n - 1})
+        for (int x : {2, 16, n - 1}) {
+            const float expected = sheenAlbedoOnCpu((x + 0.5f) / n, (y + 0.5f) / n);
+            // Half floats, and 1024 samples against 65536.
+            EXPECT_NEAR(table[y * n + x].b, expected, 0.01f + 0.03f * expected) << x << ", " << y;
         }
 }
 
@@ -749,53 +788,7 @@ TEST_F(PhysicallyBasedTest, AClearcoatAddsItsHighlightOverTheSurface)
     EXPECT_NEAR(centre().g, 0.98f * bare + 0.5f * headOnGgx(0.4f, 0.04f), 0.01f * coated);
 }
 
-// The sheen's directional albedo (the table's blue) against the same integral on the
-// CPU, over a stratified grid of the hemisphere.
-float sheenAlbedoOnCpu(float NoV, float perceptualRoughness)
-{
-    const float a = perceptualRoughness * perceptualRoughness;
-    const auto lambda = [a](float cosine) {
-        const float k = (1.0f - a) * (1.0f - a);
-        const auto l = [a, k](float x) {
-            const float p = glm::mix(21.5473f, 25.3245f, k), q = glm::mix(3.82987f, 3.32435f, k);
-            const float r = glm::mix(0.19823f, 0.16801f, k), s = glm::mix(-1.97760f, -1.27393f, k);
-            const float t = glm::mix(-4.32054f, -4.85967f, k);
-            return p / (1.0f + q * std::pow(x, r)) + s * x + t;
-        };
-        return cosine < 0.5f ? std::exp(l(cosine)) : std::exp(2.0f * l(0.5f) - l(1.0f - cosine));
-    };
-    const glm::vec3 v(std::sqrt(1.0f - NoV * NoV), 0.0f, NoV);
-    constexpr int grid = 256;
-    double sum = 0.0;
-    for (int j = 0; j < grid; ++j)
-        for (int i = 0; i < grid; ++i) {
-            const float phi = 2.0f * glm::pi<float>() * (i + 0.5f) / grid;
-            const float NoL = (j + 0.5f) / grid;
-            const float sinTheta = std::sqrt(1.0f - NoL * NoL);
-            const glm::vec3 h = glm::normalize(v + glm::vec3(sinTheta * std::cos(phi), sinTheta * std::sin(phi), NoL));
-            const float sin2h = 1.0f - h.z * h.z;
-            const float d = (2.0f + 1.0f / a) * std::pow(sin2h, 0.5f / a) / (2.0f * glm::pi<float>());
-            const float visibility = 1.0f / ((1.0f + lambda(NoV) + lambda(NoL)) * 4.0f * NoV * NoL);
-            sum += d * visibility * NoL;
-        }
-    return static_cast<float>(2.0 * glm::pi<double>() * sum / (grid * grid));
-}
 
-TEST_F(PhysicallyBasedTest, TheSheensAlbedoMatchesAnIntegrationOnTheCpu)
-{
-    const EnvironmentLight& light = whiteSky->environment();
-    constexpr int n = SplitSumTable::size;
-    std::vector<glm::vec4> table(n * n);
-    glBindTexture(GL_TEXTURE_2D, light.splitSumTable());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, table.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    for (int y : {4, 16, n - 1})
-        for (int x : {2, 16, n - 1}) {
-            const float expected = sheenAlbedoOnCpu((x + 0.5f) / n, (y + 0.5f) / n);
-            // Half floats, and 1024 samples against 65536.
-            EXPECT_NEAR(table[y * n + x].b, expected, 0.01f + 0.03f * expected) << x << ", " << y;
-        }
-}
 
 // Under a white sky, a black surface with a white sheen gains the sheen's albedo (its
 // irradiance is 1) and a light at a grazing angle shows a sheen where there was none.
