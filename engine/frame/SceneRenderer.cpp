@@ -35,12 +35,18 @@ std::string lightField(const char* array, std::size_t index, const char* field)
 }
 
 struct PointLightNames {
-    std::string color, position, attenuation;
+    std::string color, position, attenuation, inverseRange;
 };
 
 struct SpotLightNames {
-    std::string color, position, attenuation, direction, innerAngle, outerAngle;
+    std::string color, position, attenuation, inverseRange, direction, innerAngle, outerAngle;
 };
+
+// What the shader takes for a range: its inverse, 0 for none.
+float inverseRange(float range)
+{
+    return range > 0.0f ? 1.0f / range : 0.0f;
+}
 
 // The names of light i's fields, built the first time a frame has that many lights and
 // kept, so that sending the lights allocates nothing from then on.
@@ -49,7 +55,7 @@ const PointLightNames& pointLightNames(std::size_t index)
     static std::vector<PointLightNames> names;
     for (std::size_t i = names.size(); i <= index; ++i)
         names.push_back({lightField("pointL", i, "color"), lightField("pointL", i, "position"),
-                         lightField("pointL", i, "attenuation")});
+                         lightField("pointL", i, "attenuation"), lightField("pointL", i, "inverseRange")});
     return names[index];
 }
 
@@ -58,7 +64,8 @@ const SpotLightNames& spotLightNames(std::size_t index)
     static std::vector<SpotLightNames> names;
     for (std::size_t i = names.size(); i <= index; ++i)
         names.push_back({lightField("spotL", i, "color"), lightField("spotL", i, "position"),
-                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
+                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "inverseRange"),
+                         lightField("spotL", i, "direction"),
                          lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
     return names[index];
 }
@@ -444,6 +451,7 @@ void SceneRenderer::sendLights(const Scene& scene)
         shader->setVec3(names.color, light->color);
         shader->setVec3(names.position, scene.pointLights[i]->getTransform()->position);
         shader->setVec3(names.attenuation, light->attenuation);
+        shader->setFloat(names.inverseRange, inverseRange(light->range));
     }
 
     shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(scene.spotLights.size()));
@@ -453,6 +461,7 @@ void SceneRenderer::sendLights(const Scene& scene)
         shader->setVec3(names.color, light->color);
         shader->setVec3(names.position, scene.spotLights[i]->getTransform()->position);
         shader->setVec3(names.attenuation, light->attenuation);
+        shader->setFloat(names.inverseRange, inverseRange(light->range));
         shader->setVec3(names.direction, light->direction);
         shader->setFloat(names.innerAngle, light->innerAngle);
         shader->setFloat(names.outerAngle, light->outerAngle);

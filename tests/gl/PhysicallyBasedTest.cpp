@@ -14,6 +14,7 @@
 #include "GlTest.h"
 #include "LogCapture.h"
 #include "Picture.h"
+#include "ScenePass.h"
 #include "ScratchDir.h"
 
 #include <glm/gtc/constants.hpp>
@@ -148,17 +149,7 @@ protected:
     }
 
     // The scene pass's colour image, linear, rows from the bottom.
-    std::vector<glm::vec4> render()
-    {
-        renderer.renderShadows(scene, 0.0f);
-        SmallViewport viewport(size, size);
-        renderer.renderObjects(scene, 0.0f);
-        std::vector<glm::vec4> pixels(size * size);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
-        PostProcessing::getSceneFrameBuffer()->unbind();
-        return pixels;
-    }
+    std::vector<glm::vec4> render() { return renderScenePass(renderer, scene, size); }
 
     glm::vec3 centre() { return glm::vec3(render()[size / 2 * size + size / 2]); }
 
