@@ -19,7 +19,7 @@
 #include "renderer/MaterialTexture.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 

@@ -7,7 +7,7 @@
 #include "core/Layer.h"
 #include "events/EventListener.h"
 #include "frame/ModelStage.h"
-#include "scene/ModelInfo.h"
+#include "import/ModelInfo.h"
 
 #include <cstddef>
 #include <optional>

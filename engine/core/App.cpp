@@ -10,7 +10,7 @@
 #include "renderer/RenderHub.h"
 #include "renderer/Screenshot.h"
 #include "renderer/ShaderLibrary.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>

@@ -4,8 +4,8 @@
 #include "frame/ModelLights.h"
 #include "frame/Scene.h"
 #include "frame/SceneRenderer.h"
-#include "scene/ModelInfo.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelInfo.h"
+#include "import/ModelLoader.h"
 
 #include <cstddef>
 #include <memory>

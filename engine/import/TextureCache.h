@@ -19,6 +19,9 @@ public:
     std::shared_ptr<MaterialTexture> find(const std::string& path) const;
     // Under the texture's path; forgets the entries of released textures.
     void add(const std::shared_ptr<MaterialTexture>& texture);
+    // The texture of that path, loaded from its file (which logs a failure) when no
+    // model holds it; a texture loaded so keeps `kind` (MaterialTexture's type).
+    std::shared_ptr<MaterialTexture> findOrLoad(const std::string& path, int kind);
     // Textures still held by some model.
     std::size_t size() const;
 

@@ -1,7 +1,10 @@
-#include "scene/TextureLookup.h"
+#include "import/TextureLookup.h"
+
+#include "core/Log.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 namespace ZarvoLight {
 
@@ -89,6 +92,19 @@ std::vector<std::string> textureCandidates(const std::string& modelPath, const s
     for (const std::string& candidate : candidatesAsWritten(modelPath, trimmed))
         addCandidate(candidates, candidate);
     return candidates;
+}
+
+std::string locateTexture(const std::string& modelPath, const std::string& name)
+{
+    const std::vector<std::string> candidates = textureCandidates(modelPath, name);
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
+        std::error_code error;
+        return fs::is_regular_file(path, error);
+    });
+    if (found == candidates.end() || found == candidates.begin())
+        return candidates.front();
+    Log::getLogger()->info("Using texture {0} for {1} named by {2}", *found, name, modelPath);
+    return *found;
 }
 
 } // namespace ZarvoLight

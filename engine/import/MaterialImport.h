@@ -61,7 +61,6 @@ private:
     std::shared_ptr<MaterialTexture> embeddedTexture(const aiTexture& embedded, int index, const std::string& name,
                                                      int kind);
     std::shared_ptr<MaterialTexture> fileTexture(const std::string& name, int kind);
-    std::shared_ptr<MaterialTexture> findOrLoad(const std::string& fullPath, int kind);
 
     const aiScene& scene;
     std::string modelPath;

@@ -1,14 +1,18 @@
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 
 #include "core/Log.h"
 #include "renderer/MeshBuffer.h"
-#include "scene/AssimpMath.h"
-#include "scene/AnimationImport.h"
+#include "import/AssimpMath.h"
+#include "import/AnimationImport.h"
 #include "scene/Animator.h"
-#include "scene/MaterialImport.h"
+#include "import/MaterialImport.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
-#include "scene/MeshImport.h"
+#include "import/GltfDocument.h"
+#include "import/GltfExtensions.h"
+#include "import/GltfImport.h"
+#include "import/MeshImport.h"
+#include "import/ModelFormat.h"
 #include "scene/SceneGraph.h"
 #include "scene/SceneObject.h"
 
@@ -140,53 +144,120 @@ std::shared_ptr<ModelLoader> ModelLoader::instance()
 }
 
 ModelInfo ModelLoader::loadModel(const std::shared_ptr<SceneObject>& target, const std::string& modelPath,
-                                 const Progress& progress)
+                                 const Progress& progress, std::optional<std::size_t> scene)
 {
     const auto start = std::chrono::steady_clock::now();
     current = LoadState{};
     current.progress = progress;
-    Assimp::Importer importer;
-    // The importer owns its progress handler and deletes it.
-    if (progress)
-        importer.SetProgressHandler(new ImportProgress([this](float fraction) { reportProgress(fraction); }));
-    const aiScene* scene = importer.ReadFile(modelPath, importFlags);
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        current.info.failure = importFailure(importer, scene, modelPath);
-        Log::getLogger()->error("ERROR::ASSIMP:: {0}", current.info.failure);
-    } else {
-        current.info.imported = true;
-        path = modelPath;
-        current.materials = std::make_unique<MaterialImport>(*scene, modelPath, textures);
-        if (!target->getSceneGraph())
-            target->setSceneGraph(std::make_shared<SceneGraph>());
-        SceneGraph& graph = *target->getSceneGraph();
-        const std::size_t firstNode = graph.getNodes().size();
-        const std::size_t firstEntry = target->getMeshCount();
-        addNodes(*target, graph, *scene);
-        bindBones(graph, firstNode, *scene);
-        // Skinned meshes are drawn in the file's own pose until something poses them,
-        // and the model's bounds are where that pose puts them.
-        graph.placeMeshes(*target);
-        current.info.bounds = BoundingBox{};
-        for (std::size_t entry = firstEntry; entry < target->getMeshCount(); ++entry)
-            current.info.bounds.add(target->getModelBounds(entry));
-        addAnimator(target, graph, firstNode, *scene);
-        current.info.materials = current.materialsUsed.size();
-        for (const auto& [index, metallicRoughness] : current.materialsUsed)
-            ++(metallicRoughness ? current.info.metallicRoughnessMaterials : current.info.phongMaterials);
-        current.info.texturesFound = current.materials->getTexturesFound();
-        current.info.texturesMissing = current.materials->getTexturesMissing();
-        if (current.pointAndLineMeshes > 0)
-            Log::getLogger()->info("Skipped {0} of the meshes of {1}: points and lines are not drawn",
-                                   current.pointAndLineMeshes, modelPath);
-        if (current.info.instances == 0)
-            Log::getLogger()->warn("Model {0} has no mesh that can be drawn", modelPath);
-        reportProgress(1.0f);
-    }
+    path = modelPath;
+    ModelFile file = sniffModelFile(modelPath);
+    if (file.gltf2)
+        loadGltf(target, std::move(file.bytes), scene);
+    else
+        loadAssimp(target);
     ModelInfo info = std::move(current.info);
     info.seconds = secondsSince(start);
     current = LoadState{};
     return info;
+}
+
+void ModelLoader::loadAssimp(const std::shared_ptr<SceneObject>& target)
+{
+    Assimp::Importer importer;
+    // The importer owns its progress handler and deletes it.
+    if (current.progress)
+        importer.SetProgressHandler(new ImportProgress([this](float fraction) { reportProgress(fraction); }));
+    const aiScene* scene = importer.ReadFile(path, importFlags);
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+        current.info.failure = importFailure(importer, scene, path);
+        Log::getLogger()->error("ERROR::ASSIMP:: {0}", current.info.failure);
+        return;
+    }
+    current.info.imported = true;
+    current.materials = std::make_unique<MaterialImport>(*scene, path, textures);
+    SceneGraph& graph = graphOf(*target);
+    const std::size_t firstNode = graph.getNodes().size();
+    const std::size_t firstEntry = target->getMeshCount();
+    addNodes(*target, graph, *scene);
+    bindBones(graph, firstNode, *scene);
+    current.info.materials = current.materialsUsed.size();
+    for (const auto& [index, metallicRoughness] : current.materialsUsed)
+        ++(metallicRoughness ? current.info.metallicRoughnessMaterials : current.info.phongMaterials);
+    current.info.texturesFound = current.materials->getTexturesFound();
+    current.info.texturesMissing = current.materials->getTexturesMissing();
+    finish(target, firstEntry, importAnimations(*scene, graph, firstNode, path));
+}
+
+void ModelLoader::loadGltf(const std::shared_ptr<SceneObject>& target, std::vector<unsigned char> bytes,
+                           std::optional<std::size_t> scene)
+{
+    std::string failure;
+    std::optional<GltfDocument> document = parseGltf(bytes, path, failure);
+    bytes = {};
+    if (document)
+        failure = unsupportedRequirement(document->model);
+    if (!failure.empty()) {
+        current.info.failure = failure;
+        Log::getLogger()->error("Failed to load glTF file {0}: {1}", path, failure);
+        return;
+    }
+    reportProgress(importShare);
+    for (const std::string& warning : document->warnings)
+        Log::getLogger()->warn("glTF file {0}: {1}", path, warning);
+    noteExtensionsNotShown(document->model);
+    current.info.imported = true;
+    SceneGraph& graph = graphOf(*target);
+    const std::size_t firstEntry = target->getMeshCount();
+    GltfImport import(document->model, path, textures, current.info);
+    import.addScene(*target, graph, scene);
+    current.pointAndLineMeshes = import.getPointAndLinePrimitives();
+    finish(target, firstEntry, import.animations(graph));
+}
+
+std::string ModelLoader::unsupportedRequirement(const tinygltf::Model& model) const
+{
+    for (const std::string& name : model.extensionsRequired)
+        if (!isSupportedGltfExtension(name))
+            return "it requires the extension " + name + ", which the engine does not support";
+    return {};
+}
+
+void ModelLoader::noteExtensionsNotShown(const tinygltf::Model& model)
+{
+    for (const std::string& name : model.extensionsUsed) {
+        if (isSupportedGltfExtension(name) || std::find(current.info.extensionsNotShown.begin(),
+                                                        current.info.extensionsNotShown.end(),
+                                                        name) != current.info.extensionsNotShown.end())
+            continue;
+        current.info.extensionsNotShown.push_back(name);
+        Log::getLogger()->info("{0} uses the glTF extension {1}, which is not shown", path, name);
+    }
+}
+
+SceneGraph& ModelLoader::graphOf(SceneObject& target)
+{
+    if (!target.getSceneGraph())
+        target.setSceneGraph(std::make_shared<SceneGraph>());
+    return *target.getSceneGraph();
+}
+
+// What both front ends share once the nodes and meshes are in: skinned meshes are drawn
+// in the file's own pose until something poses them, and the model's bounds are where
+// that pose puts them.
+void ModelLoader::finish(const std::shared_ptr<SceneObject>& target, std::size_t firstEntry,
+                         std::vector<Animation> animations)
+{
+    target->getSceneGraph()->placeMeshes(*target);
+    current.info.bounds = BoundingBox{};
+    for (std::size_t entry = firstEntry; entry < target->getMeshCount(); ++entry)
+        current.info.bounds.add(target->getModelBounds(entry));
+    addAnimator(target, std::move(animations));
+    if (current.pointAndLineMeshes > 0)
+        Log::getLogger()->info("Skipped {0} of the meshes of {1}: points and lines are not drawn",
+                               current.pointAndLineMeshes, path);
+    if (current.info.instances == 0)
+        Log::getLogger()->warn("Model {0} has no mesh that can be drawn", path);
+    reportProgress(1.0f);
 }
 
 // Depth first, so that a node's own meshes come before its children's and every
@@ -236,10 +307,8 @@ void ModelLoader::bindBones(const SceneGraph& graph, std::size_t firstNode, cons
     current.info.bones = boneNodes.size();
 }
 
-void ModelLoader::addAnimator(const std::shared_ptr<SceneObject>& target, const SceneGraph& graph,
-                              std::size_t firstNode, const aiScene& scene)
+void ModelLoader::addAnimator(const std::shared_ptr<SceneObject>& target, std::vector<Animation> animations)
 {
-    std::vector<Animation> animations = importAnimations(scene, graph, firstNode, path);
     current.info.animations = animations.size();
     if (animations.empty())
         return;

@@ -36,6 +36,12 @@ struct MeshImportOptions {
 // from the base mesh.
 MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const MeshImportOptions& options);
 
+// Per vertex, the directions of increasing u and v summed over its triangles, made
+// orthogonal to the normal, with the handedness that turns cross(normal, tangent) into
+// the bitangent up the image. `data` has positions, normals, texture coordinates and
+// triangles.
+std::vector<glm::vec4> generateTangents(const MeshData& data);
+
 // The mesh's bones in assimp's order, each on the node of its name among the nodes of
 // `graph` from index `firstNode` on (the model being loaded), with its offset matrix.
 // A bone that names no such node is logged and left at the node `firstNode`.

@@ -1,7 +1,7 @@
-#include "scene/AnimationImport.h"
+#include "import/AnimationImport.h"
 
 #include "core/Log.h"
-#include "scene/AssimpMath.h"
+#include "import/AssimpMath.h"
 #include "scene/SceneGraph.h"
 
 #include <assimp/anim.h>
@@ -53,26 +53,11 @@ Track<Value> trackOf(const Key* keys, unsigned count, Clock& clock)
     return track;
 }
 
-// The translation, rotation and scale that compose `local` (a mirroring goes into the
-// x scale).
-void decompose(const glm::mat4& local, NodeChannel& channel)
-{
-    glm::mat3 axes(local);
-    channel.restTranslation = glm::vec3(local[3]);
-    for (int axis = 0; axis < 3; ++axis)
-        channel.restScale[axis] = glm::length(axes[axis]);
-    if (glm::determinant(axes) < 0.0f)
-        channel.restScale.x = -channel.restScale.x;
-    for (int axis = 0; axis < 3; ++axis)
-        axes[axis] = channel.restScale[axis] != 0.0f ? axes[axis] / channel.restScale[axis] : axes[axis];
-    channel.restRotation = glm::normalize(glm::quat_cast(axes));
-}
-
 NodeChannel nodeChannel(const aiNodeAnim& source, std::size_t node, const SceneGraph& graph, Clock& clock)
 {
     NodeChannel channel;
     channel.node = node;
-    decompose(graph.getNodes()[node].local, channel);
+    setRest(channel, graph.getNodes()[node].local);
     channel.translation = trackOf<glm::vec3>(source.mPositionKeys, source.mNumPositionKeys, clock);
     channel.rotation = trackOf<glm::quat>(source.mRotationKeys, source.mNumRotationKeys, clock);
     channel.scale = trackOf<glm::vec3>(source.mScalingKeys, source.mNumScalingKeys, clock);

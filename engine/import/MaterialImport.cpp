@@ -1,20 +1,18 @@
-#include "scene/MaterialImport.h"
+#include "import/MaterialImport.h"
 
 #include "core/Log.h"
 #include "renderer/MaterialTexture.h"
-#include "scene/EmbeddedTexture.h"
+#include "import/EmbeddedTexture.h"
 #include "scene/Material.h"
-#include "scene/TextureCache.h"
-#include "scene/TextureLookup.h"
+#include "import/TextureCache.h"
+#include "import/TextureLookup.h"
 
 #include <assimp/GltfMaterial.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace ZarvoLight {
@@ -119,12 +117,6 @@ glm::vec3 diffuseColor(const aiMaterial& material, bool textured, bool fromMtl)
         return diffuse.value_or(glm::vec3(defaultDiffuse));
     const bool objDefault = fromMtl && diffuse == glm::vec3(defaultDiffuse);
     return diffuse && !objDefault ? *diffuse : glm::vec3(1.0f);
-}
-
-bool isFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 void addOnce(std::vector<std::string>& list, const std::string& entry)
@@ -279,21 +271,7 @@ std::shared_ptr<MaterialTexture> MaterialImport::embeddedTexture(const aiTexture
 // A name found nowhere is loaded as written, which logs the failure.
 std::shared_ptr<MaterialTexture> MaterialImport::fileTexture(const std::string& name, int kind)
 {
-    const std::vector<std::string> candidates = textureCandidates(modelPath, name);
-    const auto found = std::find_if(candidates.begin(), candidates.end(), isFile);
-    if (found == candidates.end() || found == candidates.begin())
-        return findOrLoad(candidates.front(), kind);
-    Log::getLogger()->info("Using texture {0} for {1} named by {2}", *found, name, modelPath);
-    return findOrLoad(*found, kind);
-}
-
-std::shared_ptr<MaterialTexture> MaterialImport::findOrLoad(const std::string& fullPath, int kind)
-{
-    if (auto cached = cache.find(fullPath))
-        return cached;
-    auto texture = std::make_shared<MaterialTexture>(fullPath, kind);
-    cache.add(texture);
-    return texture;
+    return cache.findOrLoad(locateTexture(modelPath, name), kind);
 }
 
 } // namespace ZarvoLight

@@ -1,7 +1,7 @@
-#include "scene/MeshImport.h"
+#include "import/MeshImport.h"
 
 #include "core/Log.h"
-#include "scene/AssimpMath.h"
+#include "import/AssimpMath.h"
 #include "scene/SceneGraph.h"
 
 #include <assimp/mesh.h>
@@ -54,40 +54,6 @@ glm::vec3 orthonormalised(const glm::vec3& direction, const glm::vec3& normal)
     const glm::vec3 along = direction - normal * glm::dot(normal, direction);
     const float length = glm::length(along);
     return length > 0.0f ? along / length : perpendicular(normal);
-}
-
-// Per vertex, the directions of increasing u and v summed over its triangles, made
-// orthogonal to the normal.
-std::vector<glm::vec4> generatedTangents(const MeshData& data)
-{
-    std::vector<glm::vec3> alongU(data.positions.size(), glm::vec3(0.0f));
-    std::vector<glm::vec3> alongV(data.positions.size(), glm::vec3(0.0f));
-    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-        const std::uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
-        const glm::vec3 edge1 = data.positions[b] - data.positions[a];
-        const glm::vec3 edge2 = data.positions[c] - data.positions[a];
-        const glm::vec2 uv1 = data.texCoords[b] - data.texCoords[a];
-        const glm::vec2 uv2 = data.texCoords[c] - data.texCoords[a];
-        const float area = uv1.x * uv2.y - uv2.x * uv1.y;
-        if (std::abs(area) < degenerateUvArea)
-            continue;
-        const glm::vec3 u = (edge1 * uv2.y - edge2 * uv1.y) / area;
-        const glm::vec3 v = (edge2 * uv1.x - edge1 * uv2.x) / area;
-        for (const std::uint32_t k : {a, b, c}) {
-            alongU[k] += u;
-            alongV[k] += v;
-        }
-    }
-    std::vector<glm::vec4> tangents;
-    tangents.reserve(alongU.size());
-    for (std::size_t k = 0; k < alongU.size(); ++k) {
-        const glm::vec3& normal = data.normals[k];
-        const glm::vec3 tangent = orthonormalised(alongU[k], normal);
-        // Up the image is down v.
-        const float handedness = glm::dot(glm::cross(normal, tangent), alongV[k]) > 0.0f ? -1.0f : 1.0f;
-        tangents.emplace_back(tangent, handedness);
-    }
-    return tangents;
 }
 
 std::vector<glm::vec4> fileTangents(const aiMesh& mesh, const std::vector<glm::vec3>& normals)
@@ -199,6 +165,38 @@ void importMorphTargets(const aiMesh& mesh, const std::string& modelPath, MeshDa
 
 } // namespace
 
+std::vector<glm::vec4> generateTangents(const MeshData& data)
+{
+    std::vector<glm::vec3> alongU(data.positions.size(), glm::vec3(0.0f));
+    std::vector<glm::vec3> alongV(data.positions.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const std::uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+        const glm::vec3 edge1 = data.positions[b] - data.positions[a];
+        const glm::vec3 edge2 = data.positions[c] - data.positions[a];
+        const glm::vec2 uv1 = data.texCoords[b] - data.texCoords[a];
+        const glm::vec2 uv2 = data.texCoords[c] - data.texCoords[a];
+        const float area = uv1.x * uv2.y - uv2.x * uv1.y;
+        if (std::abs(area) < degenerateUvArea)
+            continue;
+        const glm::vec3 u = (edge1 * uv2.y - edge2 * uv1.y) / area;
+        const glm::vec3 v = (edge2 * uv1.x - edge1 * uv2.x) / area;
+        for (const std::uint32_t k : {a, b, c}) {
+            alongU[k] += u;
+            alongV[k] += v;
+        }
+    }
+    std::vector<glm::vec4> tangents;
+    tangents.reserve(alongU.size());
+    for (std::size_t k = 0; k < alongU.size(); ++k) {
+        const glm::vec3& normal = data.normals[k];
+        const glm::vec3 tangent = orthonormalised(alongU[k], normal);
+        // Up the image is down v.
+        const float handedness = glm::dot(glm::cross(normal, tangent), alongV[k]) > 0.0f ? -1.0f : 1.0f;
+        tangents.emplace_back(tangent, handedness);
+    }
+    return tangents;
+}
+
 std::vector<Mesh::Bone> importBones(const aiMesh& mesh, const SceneGraph& graph, std::size_t firstNode,
                                     const std::string& modelPath)
 {
@@ -245,7 +243,7 @@ MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const 
     if (vertexCount > 0 && mesh.HasVertexColors(0))
         data.colors = vertexColors(mesh, options.displayEncodedColors);
     if (vertexCount > 0 && options.tangents)
-        data.tangents = mesh.mTangents ? fileTangents(mesh, data.normals) : generatedTangents(data);
+        data.tangents = mesh.mTangents ? fileTangents(mesh, data.normals) : generateTangents(data);
     if (vertexCount > 0 && mesh.HasBones())
         importBoneWeights(mesh, modelPath, data);
     if (vertexCount > 0)

@@ -18,4 +18,8 @@ namespace ZarvoLight {
 // "models/OBJ/wood.jpg").
 std::vector<std::string> textureCandidates(const std::string& modelPath, const std::string& name);
 
+// The first candidate that is a file, or the first candidate when none is (whose load
+// then logs the failure). A file found otherwise than as written is logged (info).
+std::string locateTexture(const std::string& modelPath, const std::string& name);
+
 } // namespace ZarvoLight

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "scene/ModelInfo.h"
-#include "scene/TextureCache.h"
+#include "import/ModelInfo.h"
+#include "import/TextureCache.h"
+#include "scene/Animation.h"
 
 #include <glm/glm.hpp>
 
@@ -11,10 +12,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct aiMesh;
 struct aiNode;
 struct aiScene;
+
+namespace tinygltf {
+class Model;
+}
 
 namespace ZarvoLight {
 
@@ -23,11 +29,13 @@ class Mesh;
 class SceneGraph;
 class SceneObject;
 
-// Imports model files through assimp into scene objects: the file's node hierarchy
-// (a SceneGraph kept with the object) and its meshes, each placed at every node that
-// uses it. Materials and textures come from MaterialImport; textures are shared
-// through a cache for as long as a loaded model uses them. One loader serves the whole
-// run.
+// Imports model files into scene objects: the file's node hierarchy (a SceneGraph kept
+// with the object) and its meshes, each placed at every node that uses it. glTF 2.0
+// files (told by their content: the GLB container, or JSON of asset version 2.x) are
+// read by the engine's own glTF front end (GltfImport), every other format by assimp
+// (materials and textures from MaterialImport). Both fill the same description, and
+// bounds, placement and animation are shared; textures are shared through a cache for
+// as long as a loaded model uses them. One loader serves the whole run.
 class ModelLoader {
 public:
     // Told how much of a load is done, a fraction from 0 to 1 that never decreases: the
@@ -67,19 +75,36 @@ public:
     // paused at the start, and one without leaves it none. On import failure logs
     // "ERROR::ASSIMP:: <reason>" (naming the file when assimp gives no reason) and
     // leaves the target unchanged. Returns what it loaded.
+    //
+    // A glTF file is read as its format defines it: one scene (`scene`, or the file's
+    // default one), accessors of every component type, samplers, skins, morph targets
+    // and animations with their interpolation. A file that requires an extension the
+    // engine does not support, or that cannot be parsed, is refused with one error line
+    // "Failed to load glTF file <path>: <reason>", leaving the target unchanged; an
+    // extension it only uses is named once in the log and in the ModelInfo. Broken
+    // parts (an accessor past its buffer, an index past its vertices) are skipped, each
+    // with a line naming the file and the object.
     ModelInfo loadModel(const std::shared_ptr<SceneObject>& target, const std::string& modelPath,
-                        const Progress& progress = {});
+                        const Progress& progress = {}, std::optional<std::size_t> scene = std::nullopt);
 
     // Textures that loaded models still use.
     std::size_t cachedTextures() const { return textures.size(); }
 
 private:
+    void loadAssimp(const std::shared_ptr<SceneObject>& target);
+    void loadGltf(const std::shared_ptr<SceneObject>& target, std::vector<unsigned char> bytes,
+                  std::optional<std::size_t> scene);
+    // Why the file cannot be shown: the first extension it requires that the engine
+    // does not support; empty when there is none.
+    std::string unsupportedRequirement(const tinygltf::Model& model) const;
+    void noteExtensionsNotShown(const tinygltf::Model& model);
+    static SceneGraph& graphOf(SceneObject& target);
+    void finish(const std::shared_ptr<SceneObject>& target, std::size_t firstEntry, std::vector<Animation> animations);
     void addNodes(SceneObject& target, SceneGraph& graph, const aiScene& scene);
     // Puts the bones of the meshes built on the graph's nodes from `firstNode` on.
     void bindBones(const SceneGraph& graph, std::size_t firstNode, const aiScene& scene);
     // Gives the target an animator for the file's animations, when it has any.
-    void addAnimator(const std::shared_ptr<SceneObject>& target, const SceneGraph& graph, std::size_t firstNode,
-                     const aiScene& scene);
+    void addAnimator(const std::shared_ptr<SceneObject>& target, std::vector<Animation> animations);
     // Adds the scene's mesh of that index at `placement`; returns whether it was added.
     bool addInstance(SceneObject& target, unsigned meshIndex, const glm::mat4& placement, const aiScene& scene);
     // The Mesh made from the scene's mesh of that index, made on first use; empty for

@@ -12,7 +12,8 @@ namespace ZarvoLight {
 // logged) are not counted.
 struct ModelInfo {
     // False when the file could not be imported: `failure` then holds the reason, as
-    // logged after "ERROR::ASSIMP:: ", and the figures below are empty.
+    // logged (after "ERROR::ASSIMP:: " for assimp's formats, after the file's name for
+    // glTF), and the figures below are empty.
     bool imported = false;
     std::string failure;
     // Of the added meshes at their placements, in model units (the space of the
@@ -42,6 +43,13 @@ struct ModelInfo {
     // colour in its place.
     std::vector<std::string> texturesFound;
     std::vector<std::string> texturesMissing;
+    // The file's scenes by name ("Scene N" for an unnamed one), and the one loaded;
+    // empty for a file that has none (every format but glTF).
+    std::vector<std::string> scenes;
+    std::size_t scene = 0;
+    // glTF extensions the file uses that the engine does not show, each once: the
+    // model is shown without them.
+    std::vector<std::string> extensionsNotShown;
     // The whole call, textures included.
     float seconds = 0.0f;
 };

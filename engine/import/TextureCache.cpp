@@ -1,4 +1,4 @@
-#include "scene/TextureCache.h"
+#include "import/TextureCache.h"
 
 #include "renderer/MaterialTexture.h"
 
@@ -15,6 +15,15 @@ void TextureCache::add(const std::shared_ptr<MaterialTexture>& texture)
     for (auto entry = textures.begin(); entry != textures.end();)
         entry = entry->second.expired() ? textures.erase(entry) : std::next(entry);
     textures[texture->getPath()] = texture;
+}
+
+std::shared_ptr<MaterialTexture> TextureCache::findOrLoad(const std::string& path, int kind)
+{
+    if (auto cached = find(path))
+        return cached;
+    auto texture = std::make_shared<MaterialTexture>(path, kind);
+    add(texture);
+    return texture;
 }
 
 std::size_t TextureCache::size() const
