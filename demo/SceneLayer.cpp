@@ -56,7 +56,7 @@ std::shared_ptr<Material> createSnowMaterial()
     look.specular = 0.3f;
     look.shininess = 32.0f;
     auto material = Material::phong(look);
-    material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", 0));
+    material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", MaterialTexture::diffuse));
     return material;
 }
 

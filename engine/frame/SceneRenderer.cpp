@@ -164,6 +164,19 @@ ShadowVolume SceneRenderer::shadowVolume(const Scene& scene)
     return ShadowVolume::fitted(sunDirection(scene), boundsOf(scene.objects));
 }
 
+void SceneRenderer::warnOfUnlitLamps(const Scene& scene)
+{
+    const std::pair<std::size_t, std::size_t*> kinds[] = {{scene.pointLights.size(), &warnedPointLights},
+                                                          {scene.spotLights.size(), &warnedSpotLights}};
+    for (const auto& [count, warned] : kinds) {
+        if (count <= *warned)
+            continue;
+        *warned = count;
+        Log::getLogger()->warn("The scene has {0} {1} lights; only the first {2} are lit", count,
+                               warned == &warnedPointLights ? "point" : "spot", ShaderVariants::maxLights);
+    }
+}
+
 void SceneRenderer::warnOfSunWithoutDirection(const Scene& scene)
 {
     const std::shared_ptr<DirectionalLight> light = scene.sun->getDirectionalLight();
@@ -184,6 +197,7 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 {
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     const bool casting = light && light->castsShadows;
+    warnOfUnlitLamps(scene);
     // The light shines the way its shadow looks, so the two always agree.
     if (light) {
         warnOfSunWithoutDirection(scene);

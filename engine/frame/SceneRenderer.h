@@ -106,6 +106,9 @@ private:
 
     // Logs, once for each sun, that it has no direction and shines straight down.
     void warnOfSunWithoutDirection(const Scene& scene);
+    // Logs that lamps beyond the lit program's ShaderVariants::maxLights of a kind are not
+    // lit, once for each count above it that a scene reaches.
+    void warnOfUnlitLamps(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
     void castShadows(const Scene& scene);
@@ -152,6 +155,9 @@ private:
     EnvironmentBackground sceneBackground;
     // The last sun warned of by warnOfSunWithoutDirection.
     std::weak_ptr<const DirectionalLight> warnedSun;
+    // The largest counts of point and spot lights warned of by warnOfUnlitLamps.
+    std::size_t warnedPointLights = ShaderVariants::maxLights;
+    std::size_t warnedSpotLights = ShaderVariants::maxLights;
 };
 
 } // namespace ZarvoLight
