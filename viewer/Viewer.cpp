@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include "CameraPanel.h"
 #include "FileChoicesPanel.h"
 #include "LoadProgress.h"
 #include "ModelPanel.h"
@@ -78,6 +79,7 @@ void Viewer::onGuiRender()
     FileChoicesPanel::draw(*this);
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);
+    CameraPanel::draw(stage.cameraFigures());
     environmentPanel.draw(stage);
     // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LookOptions.h"
+#include "StagingOptions.h"
 #include "ViewChoices.h"
 
 #include "core/App.h"
@@ -17,6 +18,7 @@ namespace ZarvoViewer {
 //   zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]
 //              [--view YAW,PITCH] [--time SECONDS] [--animation N]
 //              [--scene N] [--camera N] [--variant N] [--sun] [--help]
+//              [camera, stage and log options: see StagingOptions]
 //              [the light and colour options of LookOptions]
 // Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
 // the GUI at start and at most one model. With --output: no window (headless), and the
@@ -50,6 +52,8 @@ struct ViewerCommandLine {
     // material variants; and whether the viewer's sun shines on a model that brings its
     // own lights.
     ViewChoices choices;
+    // The camera, the stage and the log.
+    StagingOptions staging;
     // The environment, background, tone mapping and exposure.
     LookOptions look;
     // Why the line was refused, when it was.

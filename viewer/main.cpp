@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     // The orbit keeps its angles from one model to the next.
     if (commandLine.hasView)
         viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
+    commandLine.staging.applyTo(viewer->getStage());
     const std::string refused = viewer->getEnvironmentPanel().apply(viewer->getStage(), commandLine.look);
     if (!commandLine.output.empty()) {
         // A picture in another light than the one asked for would pass for it.
