@@ -14,8 +14,8 @@ namespace ZarvoLight {
 namespace {
 
 constexpr const char* programName = "EnvironmentBackgroundShader";
-// Where the environment's image is read; the light's own units follow it.
-constexpr unsigned imageUnit = 11;
+// Where the environment's image is read: a unit no material or pass of the lit pass uses.
+constexpr unsigned imageUnit = 21;
 
 void useProgram()
 {

@@ -263,6 +263,7 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    drawBackground(scene);
     drawTransmissive(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
@@ -512,11 +513,19 @@ void SceneRenderer::occludeAmbient(Scene&, float)
 
 void SceneRenderer::drawSky(Scene& scene, float)
 {
-    if (scene.sky) {
+    if (scene.sky)
         scene.sky->draw();
+}
+
+// Behind what is drawn by now, before the surfaces that let it show through them: they
+// write no depth (blended) or read a copy of it (transmissive). Leaves blending off.
+void SceneRenderer::drawBackground(const Scene& scene)
+{
+    if (scene.sky)
         return;
-    }
-    sceneBackground.draw(scene.background, environmentOf(scene), scene.environment.get());
+    sceneBackground.draw(scene.background, *litBy, scene.environment.get());
+    glDisable(GL_BLEND);
+    currentVariant = nullptr;
 }
 
 void SceneRenderer::blurBrightParts(Scene&, float)

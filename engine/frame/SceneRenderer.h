@@ -129,6 +129,8 @@ private:
     EnvironmentLight& environmentOf(const Scene& scene);
     void cullForCamera(const Scene& scene);
     void drawDepths(const Scene& scene);
+    // A scene without a sky box: its background (see EnvironmentBackground).
+    void drawBackground(const Scene& scene);
     void drawShaded(const Scene& scene);
     void drawMasked(const Scene& scene);
     void drawTransmissive(const Scene& scene);

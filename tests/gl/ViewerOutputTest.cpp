@@ -329,7 +329,8 @@ TEST_F(ViewerOutputTest, ABadEnvironmentFileIsRefusedWithNoPicture)
                                                                "' --output '" + picture.string() + "'");
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(fs::exists(picture));
-        EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + c.environment + ": " + c.reason + "\n")) << run.err;
+        // Quiet otherwise: that line is all it says.
+        EXPECT_EQ(run.err, "zarvo-view: " + c.environment + ": " + c.reason + "\n");
     }
 }
 
