@@ -39,6 +39,8 @@ int main(int argc, char** argv)
     if (commandLine.hasView)
         viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
     commandLine.staging.applyTo(viewer->getStage());
+    // The scene asked for is taken by each open; the rest once a model is shown.
+    viewer->choose(commandLine.choices);
     const std::string refused = viewer->getEnvironmentPanel().apply(viewer->getStage(), commandLine.look);
     if (!commandLine.output.empty()) {
         // A picture in another light than the one asked for would pass for it.
@@ -49,7 +51,6 @@ int main(int argc, char** argv)
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
     }
 
-    viewer->choose(commandLine.choices);
     if (commandLine.modelPaths.empty()) {
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");
     } else if (viewer->open(commandLine.modelPaths.front())) {

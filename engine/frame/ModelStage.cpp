@@ -182,13 +182,14 @@ void ModelStage::createSun()
     scene.add("sun", sun);
 }
 
-ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::Progress& progress)
+ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::Progress& progress,
+                                    std::optional<std::size_t> scene)
 {
     if (std::string reason = unopenable(path); !reason.empty())
         return refused(path, std::move(reason));
     Log::getLogger()->info("Opening {0}", path);
     auto loaded = createObject();
-    ModelInfo info = ModelLoader::instance()->loadModel(loaded, path, progress);
+    ModelInfo info = ModelLoader::instance()->loadModel(loaded, path, progress, scene);
     if (!info.imported) {
         std::string reason = info.failure;
         return refused(path, std::move(reason), std::move(info));
