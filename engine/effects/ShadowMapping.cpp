@@ -11,6 +11,15 @@ float ShadowMapping::farPlane = ShadowMapping::fixedBox.farPlane;
 glm::mat4 ShadowMapping::lightViewProjection{1.0f};
 std::shared_ptr<DepthBuffer> ShadowMapping::depthBuffer;
 std::shared_ptr<ScreenQuadBuffer> ShadowMapping::screenQuad;
+bool ShadowMapping::cascaded = false;
+ShadowMapping::CascadeUniforms ShadowMapping::cascadeUniforms{};
+
+namespace {
+
+constexpr const char* cascadeClipNames[ShadowCascades::count] = {"u_CascadeClip[0]", "u_CascadeClip[1]",
+                                                                   "u_CascadeClip[2]", "u_CascadeClip[3]"};
+
+} // namespace
 
 void ShadowMapping::init()
 {
@@ -71,12 +80,52 @@ void ShadowMapping::renderDebugQuad()
     RenderHub::drawArrays(screenQuad);
 }
 
+void ShadowMapping::useCascade(int index, const ShadowVolume& volume)
+{
+    lightViewProjection = volume.viewProjection();
+    const auto depthTexture = depthBuffer->getDepthTexture();
+    const int tileWidth = depthTexture->getWidth() / 2;
+    const int tileHeight = depthTexture->getHeight() / 2;
+    RenderHub::setViewport(index % 2 * tileWidth, index / 2 * tileHeight, tileWidth, tileHeight);
+}
+
+void ShadowMapping::useCascades(const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades,
+                                glm::vec3 eye, glm::vec3 forward)
+{
+    cascaded = true;
+    for (std::size_t i = 0; i < cascades.size(); ++i) {
+        const ShadowCascades::Cascade& cascade = cascades[i];
+        cascadeUniforms.clip[i] = cascade.volume.viewProjection();
+        cascadeUniforms.far[i] = cascade.farDepth;
+        // Blending starts where the next cascade starts; the last fades out over as much.
+        cascadeUniforms.blendFrom[i] =
+            i + 1 < cascades.size()
+                ? cascades[i + 1].nearDepth
+                : cascade.farDepth - ShadowCascades::blendShare * (cascade.farDepth - cascade.nearDepth);
+    }
+    cascadeUniforms.eye = eye;
+    cascadeUniforms.forward = forward;
+}
+
+void ShadowMapping::useSingleMap()
+{
+    cascaded = false;
+}
+
 void ShadowMapping::bindShadowMap()
 {
     const auto shader = ShaderLibrary::activeShader();
     shader->setMat4("u_LightViewProjectionMatrix", lightViewProjection);
     shader->setInt("u_DepthMap", 7);
     depthBuffer->getDepthTexture()->bind(7);
+    if (!cascaded)
+        return;
+    for (int i = 0; i < ShadowCascades::count; ++i)
+        shader->setMat4(cascadeClipNames[i], cascadeUniforms.clip[i]);
+    shader->setFloats("u_CascadeFar", cascadeUniforms.far, ShadowCascades::count);
+    shader->setFloats("u_CascadeBlendFrom", cascadeUniforms.blendFrom, ShadowCascades::count);
+    shader->setVec3("u_CascadeEye", cascadeUniforms.eye);
+    shader->setVec3("u_CascadeForward", cascadeUniforms.forward);
 }
 
 } // namespace ZarvoLight

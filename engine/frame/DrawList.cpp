@@ -179,7 +179,7 @@ void DrawList::refreshGroups(const Scene& scene)
         const Material* material = group.mesh->getMaterial().get();
         const auto shininess = static_cast<std::uint16_t>(material ? ShaderVariants::shininessOf(material->alpha) : 0);
         const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights, shininess,
-                                      !scene.sky, group.vertexFeatures};
+                                      !scene.sky, group.vertexFeatures, cascadedShadows};
         group.lit = &litVariants.get(key);
         group.depth = &litVariants.depthOnly(group.vertexFeatures);
         group.shadow = &shadowVariants.withVertexFeatures(group.vertexFeatures);
@@ -222,7 +222,7 @@ BoundingBox DrawList::bounds() const
 void DrawList::cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& eye)
 {
     visible.clear();
-    tree.query(toClip, [this, &toClip](std::uint32_t index, bool certain) {
+    tree.query(ViewVolume::Clip{toClip}, [this, &toClip](std::uint32_t index, bool certain) {
         const Slot& slot = slots[index];
         if (isDeforming(slot.vertexFeatures))
             return;
@@ -232,6 +232,20 @@ void DrawList::cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& ey
     });
     visible.insert(visible.end(), deforming.begin(), deforming.end());
     emit(view, eye);
+}
+
+void DrawList::cullCasters(DrawView& view, const ViewVolume::Casters& casters)
+{
+    visible.clear();
+    tree.query(casters, [this, &casters](std::uint32_t index, bool certain) {
+        if (isDeforming(slots[index].vertexFeatures))
+            return;
+        if (!certain && casters.outside(worldBoxes[index]))
+            return;
+        visible.push_back(index);
+    });
+    visible.insert(visible.end(), deforming.begin(), deforming.end());
+    emit(view, glm::vec3(0.0f));
 }
 
 void DrawList::collectAll(DrawView& view, const glm::vec3& eye)

@@ -2,6 +2,7 @@
 
 #include "frame/DrawView.h"
 #include "frame/PlacementTree.h"
+#include "frame/ViewVolume.h"
 #include "frame/Scene.h"
 #include "frame/ShaderVariants.h"
 #include "renderer/StorageBuffer.h"
@@ -59,6 +60,8 @@ public:
 
     // Off, every placement is a draw of its own (for comparison: the picture is the same).
     bool instancing = true;
+    // Whether the lit programs read the sun's shadow from cascades (ShaderVariants::Key).
+    bool cascadedShadows = false;
 
     // Brings the slots, the hierarchy and the groups' programs up to date with `scene`.
     // Allocates nothing while the scene's objects and their entries stay the same.
@@ -66,6 +69,9 @@ public:
     // Fills `view` with the draws of what is not wholly outside the volume `toClip`
     // carries into clip space; blended ones sorted far to near from `eye`.
     void cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& eye);
+    // Fills `view` with the draws of what may cast a shadow into a slice of the camera's
+    // view (see ViewVolume::Casters); deforming entries always.
+    void cullCasters(DrawView& view, const ViewVolume::Casters& casters);
     // Every group's draws, for a view that leaves nothing out.
     void collectAll(DrawView& view, const glm::vec3& eye);
     // Binds the instances' buffer at `instanceBinding`.

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
+#include "effects/ShadowCascades.h"
 #include "effects/ShadowMapping.h"
 #include "effects/Skybox.h"
 #include "renderer/Camera.h"
@@ -182,32 +183,89 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
             light->direction = sunDirection(scene);
     }
     drawList.update(scene);
-    ShadowMapping::beginDepthPass(light && light->shadowBox
-                                      ? ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox)
-                                      : ShadowVolume::fitted(sunDirection(scene), drawList.bounds()));
-    if (casting)
-        castShadows(scene);
+    drawList.cascadedShadows = casting && standsWithin(scene);
+    if (drawList.cascadedShadows) {
+        castCascades(scene);
+    } else {
+        ShadowMapping::useSingleMap();
+        ShadowMapping::beginDepthPass(light && light->shadowBox
+                                          ? ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox)
+                                          : ShadowVolume::fitted(sunDirection(scene), drawList.bounds()));
+        if (casting) {
+            drawList.cull(shadowView, ShadowMapping::getLightViewProjection(), glm::vec3(0.0f));
+            castShadows(shadowView);
+        }
+    }
     for (const auto& [name, object] : scene.objects)
         object->advancePath(deltaTime);
     ShadowMapping::endDepthPass();
 }
 
-// Depths alone, with no material: every placement that reaches into the sun's volume,
-// each group with the shadow program made for its vertex features.
-void SceneRenderer::castShadows(const Scene& scene)
+// The camera stands within the bounds of what casts shadows, without a shadow box of the
+// sun's own: the scene is larger than the view, and one map over all of it would spread
+// its texels too thin where the camera looks. The camera's matrices are those of its last
+// update (the lit pass follows this one); before its first there is no view to split.
+bool SceneRenderer::standsWithin(const Scene& scene) const
 {
-    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
-    drawList.cull(shadowView, ShadowMapping::getLightViewProjection(), eye);
-    shadowView.bind();
+    const auto light = scene.sun->getDirectionalLight();
+    if (light->shadowBox || !scene.camera || !scene.camera->getCamera())
+        return false;
+    const auto& shared = *RenderHub::sharedUniformData;
+    const bool perspective = shared.projection[2][3] == -1.0f && shared.projection[1][1] != 0.0f;
+    const BoundingBox bounds = drawList.bounds();
+    const glm::vec3 eye(glm::inverse(shared.view)[3]);
+    return perspective && !bounds.isEmpty() && glm::all(glm::greaterThanEqual(eye, bounds.min)) &&
+           glm::all(glm::lessThanEqual(eye, bounds.max));
+}
+
+// Each cascade draws what may cast into its slice of the view into its tile of the map.
+// The shadows reach as far as the scene is wide, within the camera's far plane.
+void SceneRenderer::castCascades(const Scene& scene)
+{
+    const auto& shared = *RenderHub::sharedUniformData;
+    const Camera& camera = *scene.camera->getCamera();
+    const BoundingBox bounds = drawList.bounds();
+    const float reach = std::min(camera.getFarPlane(), 2.0f * bounds.radius());
+    const glm::vec3 direction = sunDirection(scene);
+    const int tile = ShadowMapping::getDepthBuffer()->getDepthTexture()->getWidth() / 2;
+    const auto cascades =
+        ShadowCascades::fit(shared.view, shared.projection, camera.getNearPlane(), reach, direction, bounds, tile);
+    ShadowMapping::beginDepthPass(cascades.back().volume);
+    for (int i = 0; i < ShadowCascades::count; ++i) {
+        const ShadowCascades::Cascade& cascade = cascades[static_cast<std::size_t>(i)];
+        ShadowMapping::useCascade(i, cascade.volume);
+        DrawView& view = cascadeViews[static_cast<std::size_t>(i)];
+        drawList.cullCasters(view, {cascade.volume.viewProjection(), cascade.sliceToClip, direction, bounds});
+        castShadows(view);
+    }
+    const glm::mat4 toWorld = glm::inverse(shared.view);
+    ShadowMapping::useCascades(cascades, glm::vec3(toWorld[3]), -glm::normalize(glm::vec3(toWorld[2])));
+}
+
+// Depths alone, with no material, each group with the shadow program made for its
+// vertex features and the light's matrix of the moment.
+void SceneRenderer::castShadows(DrawView& view)
+{
+    view.bind();
     drawList.bindInstances();
     currentVariant = nullptr;
-    for (const auto* batches : {&shadowView.opaque, &shadowView.masked, &shadowView.blended})
+    for (const auto* batches : {&view.opaque, &view.masked, &view.blended})
         for (const DrawView::Batch& batch : *batches) {
             useShadowProgram(*drawList.group(batch.group).shadow);
             drawInstances(batch);
         }
     glFrontFace(GL_CCW);
     currentVariant = nullptr;
+}
+
+std::size_t SceneRenderer::shadowDrawCount() const
+{
+    if (!drawList.cascadedShadows)
+        return shadowView.batchCount();
+    std::size_t draws = 0;
+    for (const DrawView& view : cascadeViews)
+        draws += view.batchCount();
+    return draws;
 }
 
 void SceneRenderer::useShadowProgram(const ShaderVariants::Variant& variant)

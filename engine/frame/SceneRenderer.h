@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/EnvironmentLight.h"
+#include "effects/ShadowCascades.h"
 #include "effects/ShadowVolume.h"
 #include "frame/DrawList.h"
 #include "frame/DrawView.h"
@@ -93,6 +94,10 @@ public:
     // The draws of the last frame's views, for a benchmark to count.
     const DrawView& cameraDraws() const { return cameraView; }
     const DrawView& shadowDraws() const { return shadowView; }
+    // The shadow pass's draws in the last frame, over every cascade when it had them.
+    std::size_t shadowDrawCount() const;
+    // Whether the last frame's sun cast its shadow through cascades.
+    bool shadowsCascaded() const { return drawList.cascadedShadows; }
     // Off, every placement is drawn on its own; the picture is the same.
     void setInstancing(bool on) { drawList.instancing = on; }
 
@@ -105,7 +110,9 @@ private:
     void warnOfSunWithoutDirection(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
-    void castShadows(const Scene& scene);
+    bool standsWithin(const Scene& scene) const;
+    void castCascades(const Scene& scene);
+    void castShadows(DrawView& view);
     void useShadowProgram(const ShaderVariants::Variant& variant);
     // What every program of the lit pass needs once a frame: shadow map, bloom
     // threshold, lights and sky.
@@ -131,6 +138,7 @@ private:
     DrawList drawList{litVariants, shadowVariants};
     DrawView cameraView;
     DrawView shadowView;
+    std::array<DrawView, ShadowCascades::count> cascadeViews;
     // Kept between frames so that the pass allocates nothing once it has grown.
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;

@@ -49,6 +49,9 @@ public:
         bool environmentAmbient = false;
         // VertexFeature bits; a bit no define stands for is logged and kept, as above.
         std::uint8_t vertexFeatures = 0;
+        // The sun's shadow comes from cascades of the map (SHADOW_CASCADES, see
+        // ShadowCascades) rather than from one map over the whole scene.
+        bool shadowCascades = false;
     };
     static_assert(sizeof(Key) <= 12, "a variant key stays a few bytes");
 

@@ -1,6 +1,8 @@
 #include "frame/ViewVolume.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ZarvoLight {
 
@@ -38,6 +40,27 @@ bool ViewVolume::inside(const BoundingBox& box, const glm::mat4& toClip)
                 return false;
     }
     return true;
+}
+
+// The farthest any point of the box travels along the light before it leaves the scene's
+// bounds: the least, over the axes the light moves along, of the way out through that
+// axis' far side from the box's side farthest from it.
+BoundingBox ViewVolume::Casters::swept(const BoundingBox& box) const
+{
+    if (box.isEmpty() || scene.isEmpty())
+        return box;
+    float length = std::numeric_limits<float>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float d = direction[axis];
+        if (d > 1e-6f)
+            length = std::min(length, std::max(scene.max[axis] - box.min[axis], 0.0f) / d);
+        else if (d < -1e-6f)
+            length = std::min(length, std::max(box.max[axis] - scene.min[axis], 0.0f) / -d);
+    }
+    BoundingBox result = box;
+    result.add(box.min + direction * length);
+    result.add(box.max + direction * length);
+    return result;
 }
 
 } // namespace ZarvoLight

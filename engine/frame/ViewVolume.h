@@ -20,6 +20,34 @@ public:
     static bool outside(const BoundingBox& box, const glm::mat4& toClip);
     // Whether the box lies wholly within every plane of the volume.
     static bool inside(const BoundingBox& box, const glm::mat4& toClip);
+
+    // The tests bound to one matrix, as PlacementTree::query asks them.
+    struct Clip {
+        glm::mat4 toClip;
+        bool outside(const BoundingBox& box) const { return ViewVolume::outside(box, toClip); }
+        bool inside(const BoundingBox& box) const { return ViewVolume::inside(box, toClip); }
+    };
+
+    // What may cast a shadow into a slice of the view: a box inside the light's volume
+    // (`lightClip`) whose shadow reaches into the slice (`sliceClip`). The shadow is the
+    // box swept along the light's `direction` until it leaves `scene`, the bounds of
+    // everything drawn, where nothing is left to fall on. A box within another sweeps
+    // within that one's sweep, so both tests hold for branches.
+    struct Casters {
+        glm::mat4 lightClip;
+        glm::mat4 sliceClip;
+        glm::vec3 direction;
+        BoundingBox scene;
+        BoundingBox swept(const BoundingBox& box) const;
+        bool outside(const BoundingBox& box) const
+        {
+            return ViewVolume::outside(box, lightClip) || ViewVolume::outside(swept(box), sliceClip);
+        }
+        bool inside(const BoundingBox& box) const
+        {
+            return ViewVolume::inside(box, lightClip) && ViewVolume::inside(swept(box), sliceClip);
+        }
+    };
 };
 
 } // namespace ZarvoLight
