@@ -107,7 +107,7 @@ void addLowSun(Scene& scene)
 std::vector<std::string> drawsOf(const SceneRenderer& renderer)
 {
     const DrawView& view = renderer.cameraDraws();
-    return {std::to_string(renderer.shadowDrawCount()), std::to_string(view.opaque.size()),
+    return {std::to_string(renderer.shadowDraws().batchCount()), std::to_string(view.opaque.size()),
             std::to_string(view.batchCount())};
 }
 

@@ -46,7 +46,7 @@ float filteredShadow(vec3 receiver, vec2 slope, vec2 mapSize)
 #ifdef SHADOW_CASCADES
 #include "ShadowSlope.glsl"
 
-const int SHADOW_CASCADE_COUNT = 4;
+const int SHADOW_CASCADE_COUNT = 3;
 // Each cascade's light view-projection; cascade i fills tile (i % 2, i / 2) of the map.
 uniform mat4 u_CascadeClip[SHADOW_CASCADE_COUNT];
 // The view depth where each cascade ends, and where it starts to blend into the next

@@ -19,7 +19,7 @@ namespace ZarvoLight {
 // it by `blendShare` of that one's depth range, where the lit pass blends the two.
 class ShadowCascades {
 public:
-    static constexpr int count = 4;
+    static constexpr int count = 3;
     // The logarithmic splits' weight against the uniform ones.
     static constexpr float logarithmicWeight = 0.75f;
     static constexpr float blendShare = 0.1f;

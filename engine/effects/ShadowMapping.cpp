@@ -1,6 +1,7 @@
 #include "effects/ShadowMapping.h"
 
 #include "core/App.h"
+#include <iterator>
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 
@@ -16,8 +17,9 @@ ShadowMapping::CascadeUniforms ShadowMapping::cascadeUniforms{};
 
 namespace {
 
-constexpr const char* cascadeClipNames[ShadowCascades::count] = {"u_CascadeClip[0]", "u_CascadeClip[1]",
-                                                                   "u_CascadeClip[2]", "u_CascadeClip[3]"};
+constexpr const char* cascadeClipNames[] = {"u_CascadeClip[0]", "u_CascadeClip[1]", "u_CascadeClip[2]",
+                                            "u_CascadeClip[3]"};
+static_assert(std::size(cascadeClipNames) >= ShadowCascades::count, "a name for each cascade");
 
 } // namespace
 
@@ -80,15 +82,6 @@ void ShadowMapping::renderDebugQuad()
     RenderHub::drawArrays(screenQuad);
 }
 
-void ShadowMapping::useCascade(int index, const ShadowVolume& volume)
-{
-    lightViewProjection = volume.viewProjection();
-    const auto depthTexture = depthBuffer->getDepthTexture();
-    const int tileWidth = depthTexture->getWidth() / 2;
-    const int tileHeight = depthTexture->getHeight() / 2;
-    RenderHub::setViewport(index % 2 * tileWidth, index / 2 * tileHeight, tileWidth, tileHeight);
-}
-
 void ShadowMapping::useCascades(const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades,
                                 glm::vec3 eye, glm::vec3 forward)
 {
@@ -112,6 +105,15 @@ void ShadowMapping::useSingleMap()
     cascaded = false;
 }
 
+void ShadowMapping::sendCascades()
+{
+    if (!cascaded)
+        return;
+    const auto shader = ShaderLibrary::activeShader();
+    for (int i = 0; i < ShadowCascades::count; ++i)
+        shader->setMat4(cascadeClipNames[i], cascadeUniforms.clip[i]);
+}
+
 void ShadowMapping::bindShadowMap()
 {
     const auto shader = ShaderLibrary::activeShader();
@@ -120,8 +122,7 @@ void ShadowMapping::bindShadowMap()
     depthBuffer->getDepthTexture()->bind(7);
     if (!cascaded)
         return;
-    for (int i = 0; i < ShadowCascades::count; ++i)
-        shader->setMat4(cascadeClipNames[i], cascadeUniforms.clip[i]);
+    sendCascades();
     shader->setFloats("u_CascadeFar", cascadeUniforms.far, ShadowCascades::count);
     shader->setFloats("u_CascadeBlendFrom", cascadeUniforms.blendFrom, ShadowCascades::count);
     shader->setVec3("u_CascadeEye", cascadeUniforms.eye);

@@ -33,15 +33,15 @@ public:
     // the depth texture's viewport; `end` restores what `renderDepthMap` restores.
     static void beginDepthPass(const ShadowVolume& volume);
     static void endDepthPass();
-    // Within a depth pass, the cascades' way: each cascade draws into its tile of the map
-    // (cascade i at column i % 2, row i / 2), and this makes `volume` the light's and
-    // narrows the viewport to tile `index`.
-    static void useCascade(int index, const ShadowVolume& volume);
     // Makes bindShadowMap send the cascades (for programs built with SHADOW_CASCADES),
     // for a camera at `eye` looking along `forward`; `useSingleMap` goes back to one map.
     static void useCascades(const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades,
                             glm::vec3 eye, glm::vec3 forward);
     static void useSingleMap();
+    // The cascades' matrices alone ("u_CascadeClip"), with which the shadow pass draws
+    // each cascade into its tile of the map (cascade i at column i % 2, row i / 2);
+    // nothing without cascades.
+    static void sendCascades();
     static bool isCascaded() { return cascaded; }
 
     // Shows the depth texture over the current viewport ("ShadowMappingQuadShader",

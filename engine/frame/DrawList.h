@@ -8,6 +8,7 @@
 #include "renderer/StorageBuffer.h"
 #include "scene/Material.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ class Mesh;
 class DrawList {
 public:
     static constexpr unsigned instanceBinding = 6;
+    // An entry of a view's order: the placement's slot below `cascadeShift`, a cascade above.
+    static constexpr std::uint32_t cascadeShift = 30;
+    static constexpr std::uint32_t slotMask = (1u << cascadeShift) - 1u;
 
     // One placement's matrices as the programs read them (std430).
     struct Instance {
@@ -69,9 +73,19 @@ public:
     // Fills `view` with the draws of what is not wholly outside the volume `toClip`
     // carries into clip space; blended ones sorted far to near from `eye`.
     void cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& eye);
-    // Fills `view` with the draws of what may cast a shadow into a slice of the camera's
-    // view (see ViewVolume::Casters); deforming entries always.
-    void cullCasters(DrawView& view, const ViewVolume::Casters& casters);
+    // Fills `view` with the draws of what may cast a shadow into each slice of the
+    // camera's view (see ViewVolume::Casters), deforming entries always, every cascade
+    // in the same draws: a placement's entry in the order carries its cascade in the
+    // top two bits (see Instances.glsl).
+    template <std::size_t count>
+    void cullCascades(DrawView& view, const std::array<ViewVolume::Casters, count>& casters)
+    {
+        static_assert(count <= 4, "a cascade's index fits two bits");
+        visible.clear();
+        for (std::uint32_t cascade = 0; cascade < count; ++cascade)
+            cullCasters(casters[cascade], cascade << cascadeShift);
+        emit(view, glm::vec3(0.0f));
+    }
     // Every group's draws, for a view that leaves nothing out.
     void collectAll(DrawView& view, const glm::vec3& eye);
     // Binds the instances' buffer at `instanceBinding`.
@@ -94,6 +108,7 @@ private:
     };
     struct ObjectState {
         const SceneObject* object;
+        std::uint64_t id;
         glm::mat4 model;
         std::uint64_t version;
         std::uint32_t firstSlot;
@@ -107,7 +122,7 @@ private:
     void regroup();
     void refreshGroups(const Scene& scene);
     void writeInstances();
-    void visit(std::uint32_t slot);
+    void cullCasters(const ViewVolume::Casters& casters, std::uint32_t tag);
     void emit(DrawView& view, const glm::vec3& eye);
     float distanceTo(const Group& group, std::uint32_t slot, const glm::vec3& eye) const;
 

@@ -183,7 +183,12 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
             light->direction = sunDirection(scene);
     }
     drawList.update(scene);
-    drawList.cascadedShadows = casting && standsWithin(scene);
+    // The groups take their shadow programs from the choice: again when it changes.
+    const bool cascaded = casting && standsWithin(scene);
+    if (cascaded != drawList.cascadedShadows) {
+        drawList.cascadedShadows = cascaded;
+        drawList.update(scene);
+    }
     if (drawList.cascadedShadows) {
         castCascades(scene);
     } else {
@@ -228,18 +233,21 @@ void SceneRenderer::castCascades(const Scene& scene)
     const float reach = std::min(camera.getFarPlane(), 2.0f * bounds.radius());
     const glm::vec3 direction = sunDirection(scene);
     const int tile = ShadowMapping::getDepthBuffer()->getDepthTexture()->getWidth() / 2;
-    const auto cascades =
+    lastCascades =
         ShadowCascades::fit(shared.view, shared.projection, camera.getNearPlane(), reach, direction, bounds, tile);
-    ShadowMapping::beginDepthPass(cascades.back().volume);
-    for (int i = 0; i < ShadowCascades::count; ++i) {
-        const ShadowCascades::Cascade& cascade = cascades[static_cast<std::size_t>(i)];
-        ShadowMapping::useCascade(i, cascade.volume);
-        DrawView& view = cascadeViews[static_cast<std::size_t>(i)];
-        drawList.cullCasters(view, {cascade.volume.viewProjection(), cascade.sliceToClip, direction, bounds});
-        castShadows(view);
-    }
+    const auto& cascades = lastCascades;
     const glm::mat4 toWorld = glm::inverse(shared.view);
+    ShadowMapping::beginDepthPass(cascades.back().volume);
     ShadowMapping::useCascades(cascades, glm::vec3(toWorld[3]), -glm::normalize(glm::vec3(toWorld[2])));
+    std::array<ViewVolume::Casters, ShadowCascades::count> casters;
+    for (std::size_t i = 0; i < casters.size(); ++i)
+        casters[i] = ViewVolume::Casters(cascades[i].sliceToClip, direction, bounds);
+    drawList.cullCascades(cascadeView, casters);
+    for (GLenum plane = GL_CLIP_DISTANCE0; plane <= GL_CLIP_DISTANCE3; ++plane)
+        glEnable(plane);
+    castShadows(cascadeView);
+    for (GLenum plane = GL_CLIP_DISTANCE0; plane <= GL_CLIP_DISTANCE3; ++plane)
+        glDisable(plane);
 }
 
 // Depths alone, with no material, each group with the shadow program made for its
@@ -258,14 +266,9 @@ void SceneRenderer::castShadows(DrawView& view)
     currentVariant = nullptr;
 }
 
-std::size_t SceneRenderer::shadowDrawCount() const
+const DrawView& SceneRenderer::shadowDraws() const
 {
-    if (!drawList.cascadedShadows)
-        return shadowView.batchCount();
-    std::size_t draws = 0;
-    for (const DrawView& view : cascadeViews)
-        draws += view.batchCount();
-    return draws;
+    return drawList.cascadedShadows ? cascadeView : shadowView;
 }
 
 void SceneRenderer::useShadowProgram(const ShaderVariants::Variant& variant)
@@ -274,6 +277,7 @@ void SceneRenderer::useShadowProgram(const ShaderVariants::Variant& variant)
         return;
     useProgramOf(variant, shadowProgram);
     ShaderLibrary::activeShader()->setMat4("u_LightViewProjectionMatrix", ShadowMapping::getLightViewProjection());
+    ShadowMapping::sendCascades();
     currentVariant = &variant;
 }
 

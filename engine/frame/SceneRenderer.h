@@ -93,11 +93,12 @@ public:
 
     // The draws of the last frame's views, for a benchmark to count.
     const DrawView& cameraDraws() const { return cameraView; }
-    const DrawView& shadowDraws() const { return shadowView; }
-    // The shadow pass's draws in the last frame, over every cascade when it had them.
-    std::size_t shadowDrawCount() const;
+    // The shadow pass's, over every cascade when it had them.
+    const DrawView& shadowDraws() const;
     // Whether the last frame's sun cast its shadow through cascades.
     bool shadowsCascaded() const { return drawList.cascadedShadows; }
+    // The cascades of the last frame that had them.
+    const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades() const { return lastCascades; }
     // Off, every placement is drawn on its own; the picture is the same.
     void setInstancing(bool on) { drawList.instancing = on; }
 
@@ -138,7 +139,8 @@ private:
     DrawList drawList{litVariants, shadowVariants};
     DrawView cameraView;
     DrawView shadowView;
-    std::array<DrawView, ShadowCascades::count> cascadeViews;
+    DrawView cascadeView;
+    std::array<ShadowCascades::Cascade, ShadowCascades::count> lastCascades{};
     // Kept between frames so that the pass allocates nothing once it has grown.
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;

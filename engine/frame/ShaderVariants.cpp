@@ -67,6 +67,7 @@ constexpr VertexFeatureDefine vertexFeatureDefines[] = {
     {ShaderVariants::morphing, "USE_MORPHING"},
     {ShaderVariants::skinning, "USE_SKINNING"},
     {ShaderVariants::instanced, "USE_INSTANCING"},
+    {ShaderVariants::cascades, "SHADOW_CASCADES"},
 };
 
 constexpr std::uint8_t knownVertexFeatures()

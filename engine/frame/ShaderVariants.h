@@ -30,6 +30,9 @@ public:
         // USE_INSTANCING: the placement from the draw list's buffers, by instance
         // (see DrawList), in place of the model and normal matrix uniforms.
         instanced = 1u << 2,
+        // SHADOW_CASCADES: the shadow pass draws every cascade at once, each instance
+        // into its cascade's tile (see DrawList::cullCascades).
+        cascades = 1u << 3,
     };
 
     // What selects a variant, packed into the cache's 64-bit key.

@@ -42,6 +42,47 @@ bool ViewVolume::inside(const BoundingBox& box, const glm::mat4& toClip)
     return true;
 }
 
+// The planes from the matrix's rows: each of -w <= x, y, z <= w.
+ViewVolume::Casters::Casters(const glm::mat4& sliceClip, const glm::vec3& direction, const BoundingBox& scene)
+    : direction(direction), scene(scene)
+{
+    const glm::mat4 rows = glm::transpose(sliceClip);
+    for (int axis = 0; axis < 3; ++axis) {
+        planes[2 * axis] = rows[3] + rows[axis];
+        planes[2 * axis + 1] = rows[3] - rows[axis];
+    }
+}
+
+bool ViewVolume::Casters::outside(const BoundingBox& box) const
+{
+    if (box.isEmpty())
+        return false;
+    const BoundingBox shadow = swept(box);
+    const glm::vec3 centre = shadow.center();
+    const glm::vec3 half = shadow.size() * 0.5f;
+    for (const glm::vec4& plane : planes) {
+        const glm::vec3 normal(plane);
+        if (glm::dot(normal, centre) + glm::dot(glm::abs(normal), half) + plane.w < 0.0f)
+            return true;
+    }
+    return false;
+}
+
+bool ViewVolume::Casters::inside(const BoundingBox& box) const
+{
+    if (box.isEmpty())
+        return false;
+    const BoundingBox shadow = swept(box);
+    const glm::vec3 centre = shadow.center();
+    const glm::vec3 half = shadow.size() * 0.5f;
+    for (const glm::vec4& plane : planes) {
+        const glm::vec3 normal(plane);
+        if (glm::dot(normal, centre) - glm::dot(glm::abs(normal), half) + plane.w < 0.0f)
+            return false;
+    }
+    return true;
+}
+
 // The farthest any point of the box travels along the light before it leaves the scene's
 // bounds: the least, over the axes the light moves along, of the way out through that
 // axis' far side from the box's side farthest from it.

@@ -28,25 +28,26 @@ public:
         bool inside(const BoundingBox& box) const { return ViewVolume::inside(box, toClip); }
     };
 
-    // What may cast a shadow into a slice of the view: a box inside the light's volume
-    // (`lightClip`) whose shadow reaches into the slice (`sliceClip`). The shadow is the
-    // box swept along the light's `direction` until it leaves `scene`, the bounds of
-    // everything drawn, where nothing is left to fall on. A box within another sweeps
-    // within that one's sweep, so both tests hold for branches.
-    struct Casters {
-        glm::mat4 lightClip;
-        glm::mat4 sliceClip;
-        glm::vec3 direction;
-        BoundingBox scene;
+    // What may cast a shadow into a slice of the view (`sliceClip` carries it into clip
+    // space): a box whose shadow, the box swept along the light's `direction` until it
+    // leaves `scene` (the bounds of everything drawn, where nothing is left to fall on),
+    // reaches into the slice. Tested against the slice's six planes at the swept box's
+    // nearest and farthest corner; a box within another sweeps within that one's sweep,
+    // so both tests hold for branches. Whatever the sun's volume leaves out of the map
+    // is clipped there.
+    class Casters {
+    public:
+        Casters() = default;
+        Casters(const glm::mat4& sliceClip, const glm::vec3& direction, const BoundingBox& scene);
         BoundingBox swept(const BoundingBox& box) const;
-        bool outside(const BoundingBox& box) const
-        {
-            return ViewVolume::outside(box, lightClip) || ViewVolume::outside(swept(box), sliceClip);
-        }
-        bool inside(const BoundingBox& box) const
-        {
-            return ViewVolume::inside(box, lightClip) && ViewVolume::inside(swept(box), sliceClip);
-        }
+        bool outside(const BoundingBox& box) const;
+        bool inside(const BoundingBox& box) const;
+
+    private:
+        // xyz the inward normal, w the offset: inside where dot(normal, p) + w >= 0.
+        glm::vec4 planes[6];
+        glm::vec3 direction{0.0f};
+        BoundingBox scene;
     };
 };
 
