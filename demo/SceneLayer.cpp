@@ -19,7 +19,7 @@
 #include "renderer/MaterialTexture.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 
@@ -56,7 +56,7 @@ std::shared_ptr<Material> createSnowMaterial()
     look.specular = 0.3f;
     look.shininess = 32.0f;
     auto material = Material::phong(look);
-    material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", 0));
+    material->addTexture(std::make_shared<MaterialTexture>("assets/textures/snowflake.png", MaterialTexture::diffuse));
     return material;
 }
 
@@ -196,12 +196,15 @@ void SceneLayer::onEvent(Event& event)
     switch (static_cast<KeyReleasedEvent&>(event).getKeyCode()) {
     case GLFW_KEY_1:
         follower->play();
+        Log::getLogger()->info("Camera path playing");
         break;
     case GLFW_KEY_2:
         follower->pause();
+        Log::getLogger()->info("Camera path paused");
         break;
     case GLFW_KEY_3:
         follower->reset();
+        Log::getLogger()->info("Camera path reset");
         break;
     case GLFW_KEY_F4:
         frameWindow.toggle();

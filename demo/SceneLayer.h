@@ -16,7 +16,9 @@ using ZarvoLight::SceneRegistry;
 
 // The winter scene: built once when attached, rendered every frame, edited through the
 // "Controls" window and timed pass by pass in the "Frame" window. Releasing 1, 2 or 3
-// plays, pauses or resets the camera path; F4 shows or hides the "Frame" window.
+// plays, pauses or resets the camera path and says so in the log ("Camera path
+// playing", "Camera path paused", "Camera path reset"); F4 shows or hides the "Frame"
+// window.
 class SceneLayer : public ZarvoLight::Layer, public ZarvoLight::EventListener {
 public:
     SceneLayer();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/ModelInfo.h"
+#include "import/ModelInfo.h"
 
 #include <string>
 

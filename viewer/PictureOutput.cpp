@@ -76,6 +76,8 @@ std::string PictureOutput::write(const std::string& modelPath, const std::filesy
     // Paused, so that the picture shows the time asked for whatever the frames take.
     if (std::string failure = viewer.showAnimation(line.animation, line.time.value_or(0.0f)); !failure.empty())
         return "--animation " + std::to_string(*line.animation) + ": " + failure;
+    if (std::string failure = viewer.choose(line.choices); !failure.empty())
+        return failure;
 
     ModelStage& stage = viewer.getStage();
     const Clock::time_point frameStart = Clock::now();

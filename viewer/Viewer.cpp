@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include "FileChoicesPanel.h"
 #include "LoadProgress.h"
 #include "ModelPanel.h"
 #include "ViewerTitle.h"
@@ -11,6 +12,7 @@
 #include "events/Input.h"
 #include "events/KeyEvent.h"
 #include "scene/Animator.h"
+#include "scene/MaterialVariants.h"
 #include "scene/SceneObject.h"
 #include "window/LogWindow.h"
 
@@ -72,6 +74,7 @@ void Viewer::onUpdate(FrameTime frameTime)
 void Viewer::onGuiRender()
 {
     ModelPanel::draw(shownPath, shown, failedPath, failure);
+    FileChoicesPanel::draw(*this);
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);
     // At the top right, over the background above the framed model.
@@ -110,6 +113,52 @@ Animator* Viewer::getAnimator() const
 {
     const std::shared_ptr<SceneObject>& model = stage.getModel();
     return model ? model->getAnimator().get() : nullptr;
+}
+
+namespace {
+
+// Why `index` names none of `count` things of a kind ("camera"), or empty when it names one.
+std::string beyond(std::optional<std::size_t> index, std::size_t count, const std::string& kind)
+{
+    if (!index || *index < count)
+        return {};
+    if (count == 0)
+        return "the model has no " + kind;
+    return "the model has only " + (count == 1 ? "1 " + kind + " (0)"
+                                               : std::to_string(count) + " " + kind + "s (0 to " +
+                                                     std::to_string(count - 1) + ")");
+}
+
+} // namespace
+
+std::string Viewer::choose(const ViewChoices& asked)
+{
+    choices = asked;
+    stage.askForOwnSun(asked.sun);
+    const auto& model = stage.getModel();
+    if (!model)
+        return {};
+    std::string failures;
+    const auto add = [&failures](std::string failure) {
+        if (!failure.empty())
+            failures += (failures.empty() ? "" : "; ") + failure;
+    };
+    add(beyond(asked.camera, stage.cameraCount(), "camera"));
+    if (asked.camera && *asked.camera < stage.cameraCount())
+        stage.lookThrough(asked.camera);
+    const auto& variants = model->getMaterialVariants();
+    add(beyond(asked.variant, variants ? variants->getNames().size() : 0, "material variant"));
+    if (variants && asked.variant)
+        variants->select(asked.variant);
+    return failures;
+}
+
+void Viewer::showScene(std::size_t index)
+{
+    choices.scene = index;
+    const std::string path = shownPath;
+    if (open(path))
+        choose(choices);
 }
 
 std::string Viewer::showAnimation(std::optional<std::size_t> index, std::optional<float> pausedAt)

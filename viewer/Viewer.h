@@ -1,11 +1,12 @@
 #pragma once
 
 #include "AnimationPanel.h"
+#include "ViewChoices.h"
 
 #include "core/Layer.h"
 #include "events/EventListener.h"
 #include "frame/ModelStage.h"
-#include "scene/ModelInfo.h"
+#include "import/ModelInfo.h"
 
 #include <cstddef>
 #include <optional>
@@ -52,6 +53,16 @@ public:
     // Of the model shown; null without one or when it has no animation.
     ZarvoLight::Animator* getAnimator() const;
 
+    // Shows what `choices` ask of the model shown's own file: looks through its camera,
+    // shows its material variant, and lights it with the viewer's sun too when asked.
+    // Returns why a camera or variant could not be shown ("the model has only 2
+    // cameras (0 to 1)", "the model has no material variant"), the others shown all
+    // the same; empty otherwise. The scene asked for is taken by the next `open`. The
+    // choices stay for the models opened after.
+    std::string choose(const ViewChoices& choices);
+    // Opens the file shown again with its scene of that index.
+    void showScene(std::size_t index);
+
     // Of the model shown; empty figures before the first.
     const ZarvoLight::ModelInfo& getModelInfo() const { return shown; }
     const std::string& getShownPath() const { return shownPath; }
@@ -65,6 +76,7 @@ private:
     void onKeyReleased(int keyCode);
 
     ZarvoLight::ModelStage stage;
+    ViewChoices choices;
     AnimationPanel animationPanel;
     ZarvoLight::ModelInfo shown;
     std::string shownPath;

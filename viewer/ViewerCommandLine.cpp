@@ -15,7 +15,8 @@ namespace {
 
 const char* const usage =
     "Usage: zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]\n"
-    "                  [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]\n"
+    "                  [--view YAW,PITCH] [--time SECONDS] [--animation N]\n"
+    "                  [--scene N] [--camera N] [--variant N] [--sun] [--help]\n"
     "\n"
     "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
@@ -31,6 +32,13 @@ const char* const usage =
     "                         and a window with it opens paused there\n"
     "  --animation N          which of the model's animations to show, 0 for the first\n"
     "                         (the default)\n"
+    "  --scene N              which of the file's scenes to show, 0 for the first (the\n"
+    "                         default is the one the file names)\n"
+    "  --camera N             look through the file's camera N, 0 for the first, in place\n"
+    "                         of the orbit\n"
+    "  --variant N            show the file's material variant N, 0 for the first\n"
+    "  --sun                  light a model that brings its own lights with the viewer's\n"
+    "                         sun too (without it, its lights and the environment alone)\n"
     "  --help                 print this text and exit\n"
     "\n"
     "With --output the log, each stage's time included, goes to standard error, and the\n"
@@ -98,6 +106,8 @@ ViewerCommandLine checked(ViewerCommandLine line)
 {
     if (line.modelPaths.empty() && (line.animation || line.time))
         return refusal("--animation and --time need a model to pose");
+    if (line.modelPaths.empty() && line.choices.asksOfTheFile())
+        return refusal("--scene, --camera and --variant need a model to show");
     if (line.output.empty()) {
         if (line.modelPaths.size() > 1)
             return refusal("one model at a time: '" + line.modelPaths[1] + "' follows '" + line.modelPaths[0] +
@@ -149,6 +159,14 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
         } else if (argument == "--animation") {
             if (!hasValue || !readIndex(arguments[++i], line.animation))
                 return refusal("--animation needs an animation's number, 0 for the first");
+        } else if (argument == "--scene" || argument == "--camera" || argument == "--variant") {
+            std::optional<std::size_t>& index = argument == "--scene"    ? line.choices.scene
+                                                : argument == "--camera" ? line.choices.camera
+                                                                         : line.choices.variant;
+            if (!hasValue || !readIndex(arguments[++i], index))
+                return refusal(argument + " needs a number, 0 for the first");
+        } else if (argument == "--sun") {
+            line.choices.sun = true;
         } else if (argument == "--output") {
             if (!hasValue || arguments[i + 1].empty())
                 return refusal("--output needs a file (FILE.png) or a folder (DIR/)");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewChoices.h"
+
 #include "core/App.h"
 
 #include <cstddef>
@@ -12,7 +14,8 @@ namespace ZarvoViewer {
 
 // What the viewer's command line asks for:
 //   zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]
-//              [--view YAW,PITCH] [--time SECONDS] [--animation N] [--help]
+//              [--view YAW,PITCH] [--time SECONDS] [--animation N]
+//              [--scene N] [--camera N] [--variant N] [--sun] [--help]
 // Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
 // the GUI at start and at most one model. With --output: no window (headless), and the
 // framed model written as a PNG of the window's size; FILE.png takes one model, DIR/ (a
@@ -40,6 +43,11 @@ struct ViewerCommandLine {
     std::optional<std::size_t> animation;
     // Seconds into the animation, not negative, when given.
     std::optional<float> time;
+    // What of a model's own file to show, when given: which of its scenes (loaded in
+    // place of its default one), which of its cameras to look through, which of its
+    // material variants; and whether the viewer's sun shines on a model that brings its
+    // own lights.
+    ViewChoices choices;
     // Why the line was refused, when it was.
     std::string error;
 

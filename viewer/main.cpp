@@ -41,10 +41,15 @@ int main(int argc, char** argv)
     if (!commandLine.output.empty())
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
 
-    if (commandLine.modelPaths.empty())
+    viewer->choose(commandLine.choices);
+    if (commandLine.modelPaths.empty()) {
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");
-    else if (viewer->open(commandLine.modelPaths.front()) && (commandLine.animation || commandLine.time))
-        showAnimation(*viewer, commandLine);
+    } else if (viewer->open(commandLine.modelPaths.front())) {
+        if (commandLine.animation || commandLine.time)
+            showAnimation(*viewer, commandLine);
+        if (const std::string failure = viewer->choose(commandLine.choices); !failure.empty())
+            ZarvoLight::Log::getLogger()->error("{0}: {1}", commandLine.modelPaths.front(), failure);
+    }
     app.run();
     return 0;
 }

@@ -17,14 +17,19 @@ struct PointLight {
     vec3 position;
     // Constant, linear and quadratic terms: 1 / (c + l d + q d^2) at distance d.
     vec3 attenuation;
+    // 1 / the light's range, or 0 for a light without one: within its range the light
+    // fades smoothly to nothing, and beyond it lights nothing.
+    float inverseRange;
 };
 
 struct SpotLight {
     vec3 color;
     vec3 position;
     vec3 attenuation;
+    float inverseRange;
     vec3 direction;
-    // Cosines of the cone half-angles: full light inside, none outside.
+    // Cosines of the cone half-angles: full light inside, none outside, and between the
+    // two the square of the way from the outer cosine to the inner.
     float innerAngle;
     float outerAngle;
 };
@@ -35,10 +40,22 @@ uniform SpotLight spotL[MAX_SPOT_LIGHTS];
 uniform int NR_POINT_LIGHTS;
 uniform int NR_SPOT_LIGHTS;
 
-float attenuation(vec3 terms, float distanceToLight)
+// The range's window, 1 - (d / range)^4 clamped to [0, 1], brings the light to nothing at
+// its range; 1 everywhere for a light without one.
+float attenuation(vec3 terms, float inverseRange, float distanceToLight)
 {
     float d = distanceToLight;
-    return 1.0 / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
+    float reach = d * inverseRange;
+    reach *= reach;
+    float window = clamp(1.0 - reach * reach, 0.0, 1.0);
+    return window / max(terms.x + terms.y * d + terms.z * d * d, 1e-4);
+}
+
+// The share of a spot light's cone at `cosine` from its axis.
+float coneShare(float cosine, float innerAngle, float outerAngle)
+{
+    float inside = clamp((cosine - outerAngle) / max(innerAngle - outerAngle, 1e-4), 0.0, 1.0);
+    return inside * inside;
 }
 
 #include "Shadow.glsl"
@@ -53,7 +70,7 @@ vec3 pointLight(PointLight light, Surface surface)
 {
     vec3 offset = light.position - surface.position;
     vec3 lit = shadeLight(light.color, safeNormalize(offset), surface);
-    return lit * attenuation(light.attenuation, length(offset));
+    return lit * attenuation(light.attenuation, light.inverseRange, length(offset));
 }
 
 vec3 spotLight(SpotLight light, Surface surface)
@@ -61,9 +78,9 @@ vec3 spotLight(SpotLight light, Surface surface)
     vec3 offset = light.position - surface.position;
     vec3 toLight = safeNormalize(offset);
     float cosine = dot(-toLight, safeNormalize(light.direction));
-    float inside = clamp((cosine - light.outerAngle) / max(light.innerAngle - light.outerAngle, 1e-4), 0.0, 1.0);
     vec3 lit = shadeLight(light.color, toLight, surface);
-    return lit * attenuation(light.attenuation, length(offset)) * smoothstep(0.0, 1.0, inside);
+    return lit * attenuation(light.attenuation, light.inverseRange, length(offset)) *
+           coneShare(cosine, light.innerAngle, light.outerAngle);
 }
 
 #ifdef VARIANT
@@ -93,14 +110,13 @@ vec3 localLights(Surface surface)
         vec3 color = spot ? cone.color : point.color;
         vec3 offset = (spot ? cone.position : point.position) - surface.position;
         vec3 terms = spot ? cone.attenuation : point.attenuation;
+        float inverseRange = spot ? cone.inverseRange : point.inverseRange;
 
         vec3 toLight = safeNormalize(offset);
         float cosine = dot(-toLight, safeNormalize(cone.direction));
-        float inside = clamp((cosine - cone.outerAngle) / max(cone.innerAngle - cone.outerAngle, 1e-4),
-                             0.0, 1.0);
-        float share = spot ? smoothstep(0.0, 1.0, inside) : 1.0;
+        float share = spot ? coneShare(cosine, cone.innerAngle, cone.outerAngle) : 1.0;
         vec3 lit = shadeLight(color, toLight, surface);
-        sum += lit * attenuation(terms, length(offset)) * share;
+        sum += lit * attenuation(terms, inverseRange, length(offset)) * share;
     }
     return sum;
 }

@@ -10,12 +10,13 @@
 #include "renderer/RenderHub.h"
 #include "renderer/Screenshot.h"
 #include "renderer/ShaderLibrary.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
 #include <GLFW/glfw3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -33,6 +34,17 @@ bool headlessAsked(const AppSettings& settings)
 }
 
 } // namespace
+
+App& App::get()
+{
+    if (!instance) {
+        std::fputs("No application yet: make the App before anything that draws (a ModelStage, a "
+                   "SceneRenderer, a mesh, a texture), which needs its GL context\n",
+                   stderr);
+        std::exit(EXIT_FAILURE);
+    }
+    return *instance;
+}
 
 App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFolder(settings.screenshotFolder)
 {

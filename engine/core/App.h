@@ -60,7 +60,10 @@ public:
     // window.
     ~App() override;
 
-    static App& get() { return *instance; }
+    // The application. Everything that draws needs it made first (it makes the GL
+    // context); asked for before there is one, this says so on standard error and ends
+    // the process with status 1, rather than letting the caller crash without a word.
+    static App& get();
 
     // The environment variable that asks for headless rendering when set to 1.
     static constexpr const char* headlessVariable = "ZARVO_HEADLESS";

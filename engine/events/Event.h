@@ -15,6 +15,7 @@ enum class EventType {
     MouseScrolled = 6,
     WindowResized = 7,
     FileDropped = 8,
+    KeyTyped = 9,
 };
 
 enum class EventCategory {

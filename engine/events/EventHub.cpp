@@ -16,7 +16,7 @@ EventListener::~EventListener()
 
 void EventHub::init()
 {
-    for (int type = 0; type <= static_cast<int>(EventType::FileDropped); ++type)
+    for (int type = 0; type <= static_cast<int>(EventType::KeyTyped); ++type)
         listeners[static_cast<EventType>(type)];
 }
 

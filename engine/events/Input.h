@@ -11,10 +11,12 @@ struct GuiCapture {
     bool keyboard = false;
 };
 
-// Polled input: whether a key or mouse button is down now, and where the cursor is.
-// Every call forwards to `instance`, which points at the GLFW implementation from
-// before `main` on; tests swap in their own implementation and restore it afterwards.
-// Valid only while the application's window exists.
+// Polled input: whether a key or mouse button is down and where the cursor is, as the
+// window's input handed to the frames so far leaves them (see Window): the same for
+// every read within a frame, and a press released within one event poll still reads
+// down for one frame. Every call forwards to `instance`, which points at the window's
+// implementation from before `main` on; tests swap in their own implementation and
+// restore it afterwards. Valid only while the application's window exists.
 //
 // Input the GUI is using is the GUI's: keys read as released while the GUI has the
 // keyboard, mouse buttons while it has the mouse. The cursor position always reads true.

@@ -4,13 +4,15 @@
 
 namespace ZarvoLight {
 
-// Input over GLFW, read from the application's window on every call.
+// Input as the application's window has handed it to the frames so far (its
+// InputState), never GLFW's live state: the cursor and the buttons a frame reads
+// belong to the same moment, and a key pressed and released within one event poll
+// still reads pressed for one frame.
 class InputImpl : public Input {
 protected:
     bool isKeyPressedImpl(int keyCode) override;
     bool isMouseButtonPressedImpl(int button) override;
     std::pair<float, float> getMousePositionImpl() override;
-    // Each queries GLFW once, so two calls in a row may see different positions.
     float getMouseXImpl() override;
     float getMouseYImpl() override;
 };

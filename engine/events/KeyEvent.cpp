@@ -25,4 +25,11 @@ std::string KeyRepeatEvent::toString() const
     return text.str();
 }
 
+std::string KeyTypedEvent::toString() const
+{
+    std::ostringstream text;
+    text << "KeyTypedEvent: " << character;
+    return text.str();
+}
+
 } // namespace ZarvoLight

@@ -46,4 +46,20 @@ public:
     std::string toString() const override;
 };
 
+// A character typed, as the keyboard layout and input method make it from the keys:
+// what a text field takes.
+class KeyTypedEvent final : public Event {
+public:
+    explicit KeyTypedEvent(unsigned int character) : character(character) {}
+
+    EventCategory getCategory() const override { return EventCategory::Keyboard; }
+    EventType getType() const override { return EventType::KeyTyped; }
+    std::string toString() const override;
+    // A Unicode code point.
+    unsigned int getCharacter() const { return character; }
+
+private:
+    unsigned int character;
+};
+
 } // namespace ZarvoLight

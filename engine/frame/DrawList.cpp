@@ -157,7 +157,7 @@ void DrawList::regroup()
         }
         slot.group = static_cast<std::uint32_t>(groups.size());
         const Material* material = slot.mesh->getMaterial().get();
-        groups.push_back({slot.mesh, slot.object, slot.entry, slot.mirrored, slot.vertexFeatures, AlphaMode::opaque,
+        groups.push_back({slot.mesh, slot.object, slot.entry, slot.mirrored, slot.vertexFeatures, AlphaMode::opaque, false,
                           nullptr, nullptr, nullptr, idOf(materialIds, material), 0});
         if (deforms)
             deforming.push_back(index);
@@ -186,6 +186,7 @@ void DrawList::refreshGroups(const Scene& scene)
         group.shadow = &shadowVariants.withVertexFeatures(
             static_cast<std::uint8_t>(group.vertexFeatures | (cascadedShadows ? ShaderVariants::cascades : 0)));
         group.mode = material ? material->alphaMode : AlphaMode::opaque;
+        group.transmits = group.mode != AlphaMode::blend && (key.features & transmission);
         // Program, then material, then the group itself (its mesh and winding): 16, 16, 32 bits.
         group.key = idOf(programIds, group.lit) << 48 | (group.materialId & 0xffff) << 32 | index;
         sortedGroups[index] = index;
@@ -275,6 +276,7 @@ void DrawList::emit(DrawView& view, const glm::vec3& eye)
         view.order[groupStarts[slots[entry & slotMask].group]++] = entry;
     view.opaque.clear();
     view.masked.clear();
+    view.transmissive.clear();
     view.blended.clear();
     for (const std::uint32_t group : sortedGroups) {
         const std::uint32_t count = groupCounts[group];
@@ -284,7 +286,9 @@ void DrawList::emit(DrawView& view, const glm::vec3& eye)
                 view.blended.push_back({group, i, 1, distanceTo(groups[group], view.order[i], eye)});
             continue;
         }
-        auto& batches = groups[group].mode == AlphaMode::mask ? view.masked : view.opaque;
+        auto& batches = groups[group].transmits                 ? view.transmissive
+                        : groups[group].mode == AlphaMode::mask ? view.masked
+                                                                : view.opaque;
         if (instancing && count > 0)
             batches.push_back({group, first, count, 0.0f});
         else

@@ -11,9 +11,11 @@
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
 #include "scene/SceneObject.h"
+#include "scene/SceneGraph.h"
 #include "scene/Transform.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +42,19 @@ constexpr float framingRoom = 1.35f;
 // Looking down a little from the front right, degrees (pitch, yaw, roll).
 const glm::vec3 viewAngles(-25.0f, 30.0f, 0.0f);
 constexpr float maxPitch = 89.0f;
+
+// An orthographic camera may start at its eye, which the camera's planes do not take:
+// its near plane then stands this share of the far one before it.
+constexpr float minimumOrthographicNear = 1e-6f;
+
+// The rotation of a node's matrix without its scale (or mirror, which a rotation cannot
+// hold): its x and y axes made unit and square to each other, z square to both.
+glm::quat orientationOf(const glm::mat3& placement)
+{
+    const glm::vec3 x = glm::normalize(placement[0]);
+    const glm::vec3 y = glm::normalize(placement[1] - x * glm::dot(x, placement[1]));
+    return glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
+}
 
 // A unit box at the origin when there is nothing to show.
 BoundingBox unitBox()
@@ -139,6 +154,7 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
     }
     if (info.triangles == 0)
         return refused(path, "the file holds no triangles to show", std::move(info));
+    shownPath = path;
     show(std::move(loaded), info.bounds);
     Log::getLogger()->info("Opened {0}: {1} meshes, {2} triangles, {3} materials, {4} textures found, {5} missing, "
                            "in {6:.2f} s",
@@ -159,7 +175,82 @@ void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& 
     model->getTransform()->setPosition(-bounds.center());
     scene.add("model", model);
     fitStageTo(model->getBounds());
-    frame();
+    lookThrough(std::nullopt);
+    showFileLights();
+}
+
+// The file's lights replace the stage's sun unless it is asked for; the environment
+// lights the model either way.
+void ModelStage::showFileLights()
+{
+    if (fileLights)
+        fileLights->removeFrom(scene);
+    fileLights = std::make_unique<ModelLights>(model, shownPath.empty() ? "the model" : shownPath);
+    fileLights->addTo(scene);
+    useOwnSun(fileLights->isEmpty() || ownSunAskedFor);
+}
+
+void ModelStage::useOwnSun(bool on)
+{
+    if (on) {
+        // Added last, it takes the scene's one sun from a file's directional light.
+        scene.add("sun", sun);
+    } else {
+        scene.objects.erase("sun");
+        if (scene.sun == sun)
+            scene.sun = nullptr;
+    }
+    if (!on && fileLights)
+        fileLights->takeSun(scene);
+}
+
+bool ModelStage::hasOwnSun() const
+{
+    return scene.objects.count("sun") > 0;
+}
+
+void ModelStage::askForOwnSun(bool on)
+{
+    ownSunAskedFor = on;
+    if (model)
+        useOwnSun(on || !fileLights || fileLights->isEmpty());
+}
+
+std::size_t ModelStage::cameraCount() const
+{
+    const auto graph = model ? model->getSceneGraph() : nullptr;
+    return graph ? graph->getCameras().size() : 0;
+}
+
+bool ModelStage::lookThrough(std::optional<std::size_t> index)
+{
+    const auto view = camera->getCamera();
+    if (!index) {
+        view->setPerspective();
+        view->fov = cameraFov;
+        view->setController(orbit);
+        lookingThrough.reset();
+        frame();
+        return true;
+    }
+    if (*index >= cameraCount())
+        return false;
+    const ModelCamera& file = model->getSceneGraph()->getCameras()[*index];
+    const glm::mat4 world =
+        model->getTransform()->computeModelMatrix() * model->getSceneGraph()->getWorld(file.node);
+    view->setController(nullptr);
+    camera->getTransform()->setPosition(glm::vec3(world[3]));
+    camera->getTransform()->setOrientation(orientationOf(glm::mat3(world)));
+    view->setClipPlanes(file.znear > 0.0f ? file.znear : minimumOrthographicNear * file.zfar, file.zfar);
+    if (file.orthographic) {
+        view->setOrthographic(file.ymag);
+    } else {
+        view->setPerspective();
+        view->fov = glm::degrees(file.yfov);
+    }
+    lookingThrough = index;
+    frameComplete = false;
+    return true;
 }
 
 void ModelStage::fitStageTo(const BoundingBox& bounds)
@@ -198,8 +289,10 @@ void ModelStage::render(float deltaTime)
 {
     if (model && model->getAnimator())
         model->getAnimator()->advance(deltaTime);
+    if (fileLights)
+        fileLights->place();
     renderer.render(scene, deltaTime);
-    frameComplete = model && !orbit->isFramePending() && renderer.environmentReady();
+    frameComplete = model && (lookingThrough || !orbit->isFramePending()) && renderer.environmentReady();
 }
 
 } // namespace ZarvoLight

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/BoundingBox.h"
+#include "frame/ModelLights.h"
 #include "frame/Scene.h"
 #include "frame/SceneRenderer.h"
-#include "scene/ModelInfo.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelInfo.h"
+#include "import/ModelLoader.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZarvoLight {
@@ -66,6 +69,25 @@ public:
     const std::shared_ptr<SceneObject>& getCamera() const { return camera; }
     const std::shared_ptr<OrbitController>& getOrbit() const { return orbit; }
 
+    // The cameras the shown model's file places at its nodes.
+    std::size_t cameraCount() const;
+    // Looks through the model's camera of that index from the next render: where its
+    // node stands and the way it looks, with its field of view (or orthographic size)
+    // and clip planes, in the view's own shape; the keys and mouse then fly on from there.
+    // nullopt returns to the orbit and frames the model. False for an index beyond the
+    // cameras, which changes nothing.
+    bool lookThrough(std::optional<std::size_t> index);
+    std::optional<std::size_t> getLookingThrough() const { return lookingThrough; }
+
+    // A model whose file carries lights is lit by them and the environment, and the
+    // stage's own sun is off; askForOwnSun(true) shows it all the same (then it is the
+    // scene's one sun, and a directional light of the file stays dark). A model without
+    // lights always has the stage's sun.
+    void askForOwnSun(bool on);
+    bool hasOwnSun() const;
+    // The lights of the model shown; null before the first.
+    const ModelLights* getFileLights() const { return fileLights.get(); }
+
     // Whether a model shown from now on plays its first animation (true, the default),
     // or stands paused at its time 0 until the program poses it through
     // getModel()->getAnimator(), as one does for a picture at a fixed time.
@@ -75,6 +97,8 @@ private:
     void createCamera();
     void createGround();
     void createSun();
+    void showFileLights();
+    void useOwnSun(bool on);
     // World bounds of the model: the ground spreads under them and the sun stands off.
     void fitStageTo(const BoundingBox& bounds);
 
@@ -86,6 +110,11 @@ private:
     std::shared_ptr<SceneObject> camera;
     std::shared_ptr<OrbitController> orbit;
     bool frameComplete = false;
+    std::unique_ptr<ModelLights> fileLights;
+    bool ownSunAskedFor = false;
+    std::optional<std::size_t> lookingThrough;
+    // The file shown, for the log; empty for a model shown without loading.
+    std::string shownPath;
 };
 
 } // namespace ZarvoLight

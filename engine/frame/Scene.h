@@ -16,10 +16,15 @@ class Skybox;
 // files an object by what it carries; the fields stay open for a scene that wants
 // otherwise (a light that is carried but not lit, say).
 struct Scene {
-    // Adds the object under `name` (replacing any of that name) and files it: a camera
-    // makes it the scene's camera, a directional light its sun, a point or spot light
-    // one of its lamps.
+    // Adds the object under `name` and files it by what it carries now: a camera makes
+    // it the scene's camera, a directional light its sun, a point or spot light one of
+    // its lamps (once, however often it is added). An object of that name is removed
+    // first.
     void add(const std::string& name, std::shared_ptr<SceneObject> object);
+    // Takes the object of that name out of the scene and, unless it stands under
+    // another name too, out of the camera, the sun and the lamps. Nothing for a name
+    // the scene does not hold.
+    void remove(const std::string& name);
 
     SceneRegistry objects;
     // Carries the Camera the frame is seen through.

@@ -11,6 +11,7 @@
 #include "renderer/MeshBuffer.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
+#include "renderer/TextureSampler.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
@@ -34,12 +35,18 @@ std::string lightField(const char* array, std::size_t index, const char* field)
 }
 
 struct PointLightNames {
-    std::string color, position, attenuation;
+    std::string color, position, attenuation, inverseRange;
 };
 
 struct SpotLightNames {
-    std::string color, position, attenuation, direction, innerAngle, outerAngle;
+    std::string color, position, attenuation, inverseRange, direction, innerAngle, outerAngle;
 };
+
+// What the shader takes for a range: its inverse, 0 for none.
+float inverseRange(float range)
+{
+    return range > 0.0f ? 1.0f / range : 0.0f;
+}
 
 // The names of light i's fields, built the first time a frame has that many lights and
 // kept, so that sending the lights allocates nothing from then on.
@@ -48,7 +55,7 @@ const PointLightNames& pointLightNames(std::size_t index)
     static std::vector<PointLightNames> names;
     for (std::size_t i = names.size(); i <= index; ++i)
         names.push_back({lightField("pointL", i, "color"), lightField("pointL", i, "position"),
-                         lightField("pointL", i, "attenuation")});
+                         lightField("pointL", i, "attenuation"), lightField("pointL", i, "inverseRange")});
     return names[index];
 }
 
@@ -57,7 +64,8 @@ const SpotLightNames& spotLightNames(std::size_t index)
     static std::vector<SpotLightNames> names;
     for (std::size_t i = names.size(); i <= index; ++i)
         names.push_back({lightField("spotL", i, "color"), lightField("spotL", i, "position"),
-                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "direction"),
+                         lightField("spotL", i, "attenuation"), lightField("spotL", i, "inverseRange"),
+                         lightField("spotL", i, "direction"),
                          lightField("spotL", i, "innerAngle"), lightField("spotL", i, "outerAngle")});
     return names[index];
 }
@@ -156,6 +164,19 @@ ShadowVolume SceneRenderer::shadowVolume(const Scene& scene)
     return ShadowVolume::fitted(sunDirection(scene), boundsOf(scene.objects));
 }
 
+void SceneRenderer::warnOfUnlitLamps(const Scene& scene)
+{
+    const std::pair<std::size_t, std::size_t*> kinds[] = {{scene.pointLights.size(), &warnedPointLights},
+                                                          {scene.spotLights.size(), &warnedSpotLights}};
+    for (const auto& [count, warned] : kinds) {
+        if (count <= *warned)
+            continue;
+        *warned = count;
+        Log::getLogger()->warn("The scene has {0} {1} lights; only the first {2} are lit", count,
+                               warned == &warnedPointLights ? "point" : "spot", ShaderVariants::maxLights);
+    }
+}
+
 void SceneRenderer::warnOfSunWithoutDirection(const Scene& scene)
 {
     const std::shared_ptr<DirectionalLight> light = scene.sun->getDirectionalLight();
@@ -176,6 +197,7 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 {
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     const bool casting = light && light->castsShadows;
+    warnOfUnlitLamps(scene);
     // The light shines the way its shadow looks, so the two always agree.
     if (light) {
         warnOfSunWithoutDirection(scene);
@@ -257,7 +279,7 @@ void SceneRenderer::castShadows(DrawView& view)
     view.bind();
     drawList.bindInstances();
     currentVariant = nullptr;
-    for (const auto* batches : {&view.opaque, &view.masked, &view.blended})
+    for (const auto* batches : {&view.opaque, &view.masked, &view.transmissive, &view.blended})
         for (const DrawView::Batch& batch : *batches) {
             useShadowProgram(*drawList.group(batch.group).shadow);
             drawInstances(batch);
@@ -301,9 +323,13 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    drawTransmissive(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
     glFrontFace(GL_CCW);
+    // Materials bind sampler objects beside their maps; the passes that follow read
+    // their textures with the textures' own parameters.
+    TextureSampler::unbind(0, TransmissionBackground::unit + 1);
     for (const auto& [name, object] : scene.objects)
         if (object != scene.camera)
             object->advancePath(deltaTime);
@@ -372,6 +398,23 @@ void SceneRenderer::drawShaded(const Scene& scene)
 void SceneRenderer::drawMasked(const Scene& scene)
 {
     for (const DrawView::Batch& batch : cameraView.masked)
+        drawBatch(scene, batch, *drawList.group(batch.group).lit, true);
+}
+
+// What lies behind is copied once, after the opaque and cut-out surfaces and the sky
+// (which its own pass then draws again around these), so that transmissive surfaces
+// see neither themselves nor each other. They write their depths like cut-out ones.
+void SceneRenderer::drawTransmissive(const Scene& scene)
+{
+    if (cameraView.transmissive.empty())
+        return;
+    if (scene.sky) {
+        scene.sky->draw();
+        glDisable(GL_BLEND);
+        currentVariant = nullptr;
+    }
+    background.capture();
+    for (const DrawView::Batch& batch : cameraView.transmissive)
         drawBatch(scene, batch, *drawList.group(batch.group).lit, true);
 }
 
@@ -473,6 +516,7 @@ void SceneRenderer::sendLights(const Scene& scene)
         shader->setVec3(names.color, light->color);
         shader->setVec3(names.position, scene.pointLights[i]->getTransform()->position);
         shader->setVec3(names.attenuation, light->attenuation);
+        shader->setFloat(names.inverseRange, inverseRange(light->range));
     }
 
     shader->setInt("NR_SPOT_LIGHTS", static_cast<int>(scene.spotLights.size()));
@@ -482,6 +526,7 @@ void SceneRenderer::sendLights(const Scene& scene)
         shader->setVec3(names.color, light->color);
         shader->setVec3(names.position, scene.spotLights[i]->getTransform()->position);
         shader->setVec3(names.attenuation, light->attenuation);
+        shader->setFloat(names.inverseRange, inverseRange(light->range));
         shader->setVec3(names.direction, light->direction);
         shader->setFloat(names.innerAngle, light->innerAngle);
         shader->setFloat(names.outerAngle, light->outerAngle);

@@ -7,6 +7,7 @@
 #include "frame/DrawView.h"
 #include "frame/Scene.h"
 #include "frame/ShaderVariants.h"
+#include "renderer/TransmissionBackground.h"
 
 #include <array>
 #include <functional>
@@ -31,8 +32,9 @@ namespace ZarvoLight {
 // material's features and the scene's light counts (see ShaderVariants), where only
 // the nearest surface passes the depth test: each pixel is shaded once. Meshes whose
 // material cuts out by alpha (AlphaMode::mask) follow, writing their own depths; then
-// the blended ones (AlphaMode::blend), far to near, over what lies behind them and
-// writing no depth. A double-sided material is drawn without face culling.
+// those that let light through (transmission), which read a copy of what was drawn
+// before them, the sky included; then the blended ones (AlphaMode::blend), far to near,
+// over what lies behind them and writing no depth. A double-sided material is drawn without face culling.
 //
 // A skinned or morphing mesh is drawn by variants whose vertex stage deforms it (in the
 // shadow pass, the pre-pass and the lit pass alike), with its entry's skin matrices and
@@ -109,6 +111,9 @@ private:
 
     // Logs, once for each sun, that it has no direction and shines straight down.
     void warnOfSunWithoutDirection(const Scene& scene);
+    // Logs that lamps beyond the lit program's ShaderVariants::maxLights of a kind are not
+    // lit, once for each count above it that a scene reaches.
+    void warnOfUnlitLamps(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
     bool standsWithin(const Scene& scene) const;
@@ -124,6 +129,7 @@ private:
     void drawDepths(const Scene& scene);
     void drawShaded(const Scene& scene);
     void drawMasked(const Scene& scene);
+    void drawTransmissive(const Scene& scene);
     void drawBlended(const Scene& scene);
     // Draws the batch's placements with `variant` (selected first when it differs from
     // the last batch's) and, when `shaded`, its mesh's material.
@@ -142,6 +148,7 @@ private:
     DrawView cascadeView;
     std::array<ShadowCascades::Cascade, ShadowCascades::count> lastCascades{};
     // Kept between frames so that the pass allocates nothing once it has grown.
+    TransmissionBackground background;
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
     const ShaderVariants::Variant* currentVariant = nullptr;
     // The material last sent to the program in use.
@@ -152,6 +159,9 @@ private:
     const EnvironmentLight* litBy = nullptr;
     // The last sun warned of by warnOfSunWithoutDirection.
     std::weak_ptr<const DirectionalLight> warnedSun;
+    // The largest counts of point and spot lights warned of by warnOfUnlitLamps.
+    std::size_t warnedPointLights = ShaderVariants::maxLights;
+    std::size_t warnedSpotLights = ShaderVariants::maxLights;
 };
 
 } // namespace ZarvoLight

@@ -87,6 +87,8 @@ public:
     // whole number from 1 to 1023 as it is (below 1 counts as 1, as in the program), 0
     // for any other, which the program then reads from its uniform.
     static int shininessOf(float alpha);
+    // The lit programs' arrays hold this many point lights, and as many spot lights.
+    static constexpr int maxLights = 8;
     // A count of lights as a key holds it: clamped to the program's arrays.
     static std::uint8_t lightCount(std::size_t lights);
 
@@ -103,7 +105,6 @@ public:
     double buildSeconds() const { return secondsBuilding; }
 
 private:
-    static constexpr int maxLights = 8;
 
     static Key clamped(Key key);
     static std::uint64_t packed(Key key);

@@ -53,34 +53,29 @@ ViewVolume::Casters::Casters(const glm::mat4& sliceClip, const glm::vec3& direct
     }
 }
 
-bool ViewVolume::Casters::outside(const BoundingBox& box) const
+// The planes that the swept box's corner farthest along each plane's normal (`reach`
+// +1) or its nearest (-1) lies on the inner side of.
+int ViewVolume::Casters::planesHeld(const BoundingBox& box, float reach) const
 {
-    if (box.isEmpty())
-        return false;
     const BoundingBox shadow = swept(box);
     const glm::vec3 centre = shadow.center();
     const glm::vec3 half = shadow.size() * 0.5f;
+    int held = 0;
     for (const glm::vec4& plane : planes) {
         const glm::vec3 normal(plane);
-        if (glm::dot(normal, centre) + glm::dot(glm::abs(normal), half) + plane.w < 0.0f)
-            return true;
+        held += glm::dot(normal, centre) + reach * glm::dot(glm::abs(normal), half) + plane.w >= 0.0f ? 1 : 0;
     }
-    return false;
+    return held;
+}
+
+bool ViewVolume::Casters::outside(const BoundingBox& box) const
+{
+    return !box.isEmpty() && planesHeld(box, 1.0f) < 6;
 }
 
 bool ViewVolume::Casters::inside(const BoundingBox& box) const
 {
-    if (box.isEmpty())
-        return false;
-    const BoundingBox shadow = swept(box);
-    const glm::vec3 centre = shadow.center();
-    const glm::vec3 half = shadow.size() * 0.5f;
-    for (const glm::vec4& plane : planes) {
-        const glm::vec3 normal(plane);
-        if (glm::dot(normal, centre) - glm::dot(glm::abs(normal), half) + plane.w < 0.0f)
-            return false;
-    }
-    return true;
+    return !box.isEmpty() && planesHeld(box, -1.0f) == 6;
 }
 
 // The farthest any point of the box travels along the light before it leaves the scene's

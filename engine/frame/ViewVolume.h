@@ -44,6 +44,8 @@ public:
         bool inside(const BoundingBox& box) const;
 
     private:
+        int planesHeld(const BoundingBox& box, float reach) const;
+
         // xyz the inward normal, w the offset: inside where dot(normal, p) + w >= 0.
         glm::vec4 planes[6];
         glm::vec3 direction{0.0f};

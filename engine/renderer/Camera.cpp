@@ -41,6 +41,8 @@ float wrapDegrees(float degrees)
 
 glm::mat4 perspective(float fov, float aspectRatio, float nearPlane, float farPlane)
 {
+    if (std::isinf(farPlane))
+        return glm::infinitePerspective(glm::radians(fov), aspectRatio, nearPlane);
     return glm::perspective(glm::radians(fov), aspectRatio, nearPlane, farPlane);
 }
 
@@ -103,7 +105,7 @@ void Camera::setAspectRatio(float ratio)
 
 void Camera::setClipPlanes(float nearDistance, float farDistance)
 {
-    if (!(nearDistance > 0.0f && nearDistance < farDistance && std::isfinite(farDistance))) {
+    if (!(nearDistance > 0.0f && std::isfinite(nearDistance) && nearDistance < farDistance)) {
         Log::getLogger()->error("Invalid camera clip planes: near {0}, far {1}; they need 0 < near < far",
                                 nearDistance, farDistance);
         return;
@@ -209,9 +211,28 @@ glm::vec3 Camera::turnedByMouse(glm::vec3 angles, glm::vec2 cursorMove, float se
     return angles;
 }
 
+void Camera::setOrthographic(float halfHeight)
+{
+    if (!(halfHeight > 0.0f && std::isfinite(halfHeight))) {
+        Log::getLogger()->error("Invalid orthographic camera height: {0}; it needs to be above 0", halfHeight);
+        return;
+    }
+    orthographicHalfHeight = halfHeight;
+}
+
+void Camera::setPerspective()
+{
+    orthographicHalfHeight.reset();
+}
+
 void Camera::buildMatrices()
 {
-    projection = perspective(fov, aspectRatio, nearPlane, farPlane);
+    if (orthographicHalfHeight) {
+        const float h = *orthographicHalfHeight;
+        projection = glm::ortho(-h * aspectRatio, h * aspectRatio, -h, h, nearPlane, farPlane);
+    } else {
+        projection = perspective(fov, aspectRatio, nearPlane, farPlane);
+    }
     if (controller) {
         view = viewOfOrientation();
         return;

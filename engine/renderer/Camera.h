@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace ZarvoLight {
 
@@ -47,8 +48,16 @@ public:
     // number (a minimised window's framebuffer is 0 x 0) keeps the last one.
     void setAspectRatio(float ratio);
     float getAspectRatio() const { return aspectRatio; }
-    // World units, 0 < near < far; other planes are logged and the old ones kept.
+    // World units, 0 < near < far; other planes are logged and the old ones kept. A far
+    // plane of infinity draws everything beyond the near one (perspective only).
     void setClipPlanes(float nearDistance, float farDistance);
+    // Projects orthographically from now on, seeing `halfHeight` world units (> 0; other
+    // heights are logged and ignored) above and below its axis and that times the
+    // aspect ratio to either side; `fov` is then unused. setPerspective returns to the
+    // field of view.
+    void setOrthographic(float halfHeight);
+    void setPerspective();
+    bool isOrthographic() const { return orthographicHalfHeight.has_value(); }
     float getNearPlane() const { return nearPlane; }
     float getFarPlane() const { return farPlane; }
     // Turns the transform towards `point` (world units), its Euler angles and quaternion
@@ -100,6 +109,7 @@ private:
     float aspectRatio;
     float nearPlane;
     float farPlane;
+    std::optional<float> orthographicHalfHeight;
     glm::vec3 target{0.0f};
     glm::mat4 projection;
     glm::mat4 view;

@@ -13,8 +13,12 @@ class RgbaImage;
 // without one and samples black.
 class MaterialTexture {
 public:
+    // What a Phong material does with the texture: its colour, or its highlights' mask
+    // (see Material::applyToShader). Plain ints, as the constructors take them.
+    enum Type : int { diffuse = 0, specular = 1 };
+
     // From an image file; logs "Failed to load texture at path: <path>" when it cannot
-    // be read. `type`: 0 diffuse, 1 specular.
+    // be read. `type`: a Type (0 diffuse, 1 specular).
     MaterialTexture(const std::string& path, int type);
     // From pixels in memory, under a name that stands for the path (in caches and
     // logs). An empty image gives a texture without one; the caller says why.

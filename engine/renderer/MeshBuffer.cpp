@@ -25,7 +25,8 @@ GLuint uploadOptional(GLuint location, const std::vector<glm::vec4>& values, std
 
 MeshBuffer::MeshBuffer(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals,
                        std::vector<glm::vec2> texCoords, std::vector<std::uint32_t> indices,
-                       std::vector<glm::vec4> colors, std::vector<glm::vec4> tangents)
+                       std::vector<glm::vec4> colors, std::vector<glm::vec4> tangents,
+                       std::vector<glm::vec2> texCoords1)
     : indexCount(static_cast<GLsizei>(indices.size())),
       vertexCount(static_cast<GLsizei>(positions.size())),
       ownColors(!colors.empty() && colors.size() == positions.size()),
@@ -38,14 +39,16 @@ MeshBuffer::MeshBuffer(std::vector<glm::vec3> positions, std::vector<glm::vec3> 
     texCoordBuffer = uploadAttribute(2, texCoords);
     colorBuffer = uploadOptional(colorLocation, colors, positions.size(), glm::vec4(1.0f));
     tangentBuffer = uploadOptional(tangentLocation, tangents, positions.size(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    if (!texCoords1.empty() && texCoords1.size() == positions.size())
+        texCoord1Buffer = uploadAttribute(texCoord1Location, texCoords1);
     indexBuffer = uploadIndices(indices);
     finishVertexArray();
 }
 
 MeshBuffer::~MeshBuffer()
 {
-    const GLuint buffers[] = {positionBuffer,  normalBuffer,     texCoordBuffer, colorBuffer, tangentBuffer,
-                              indexBuffer,     boneIndexBuffer,  boneWeightBuffer, morphBuffer};
+    const GLuint buffers[] = {positionBuffer, normalBuffer,    texCoordBuffer,   colorBuffer, tangentBuffer,
+                              texCoord1Buffer, indexBuffer,    boneIndexBuffer, boneWeightBuffer, morphBuffer};
     // Deleting the name 0 is ignored, so buffers a mesh never made need no test.
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     glDeleteVertexArrays(1, &vertexArray);

@@ -19,6 +19,10 @@ namespace ZarvoLight {
 // vertex of every instance shares (an attribute divisor past any instance count), so that every program may
 // read both whatever the mesh brings.
 //
+// A mesh with a second set of texture coordinates (glTF's TEXCOORD_1) has them at 7;
+// one without leaves 7 disabled, where it reads (0, 0), and only programs made for
+// materials that use the second set read it.
+//
 // A skinned mesh adds its bone indices (unsigned integers, uvec4) at 5 and their weights
 // at 6; a mesh with morph targets adds their deltas in a shader storage buffer. Only the
 // programs made for such meshes read either, so other meshes carry neither.
@@ -28,16 +32,18 @@ public:
     static constexpr GLuint tangentLocation = 4;
     static constexpr GLuint boneIndexLocation = 5;
     static constexpr GLuint boneWeightLocation = 6;
+    static constexpr GLuint texCoord1Location = 7;
     // The shader storage bindings a skinned mesh's matrices and the morph deltas are
     // read from while a mesh is drawn.
     static constexpr GLuint skinBinding = 4;
     static constexpr GLuint morphBinding = 5;
 
-    // The three vertex lists have one entry per vertex; `colors` and `tangents` too, or
-    // are empty.
+    // The three vertex lists have one entry per vertex; `colors`, `tangents` and
+    // `texCoords1` too, or are empty.
     MeshBuffer(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals,
                std::vector<glm::vec2> texCoords, std::vector<std::uint32_t> indices,
-               std::vector<glm::vec4> colors = {}, std::vector<glm::vec4> tangents = {});
+               std::vector<glm::vec4> colors = {}, std::vector<glm::vec4> tangents = {},
+               std::vector<glm::vec2> texCoords1 = {});
     MeshBuffer(const MeshBuffer&) = delete;
     MeshBuffer& operator=(const MeshBuffer&) = delete;
     ~MeshBuffer() override;
@@ -47,6 +53,7 @@ public:
     GLuint getVertexArray() const override { return vertexArray; }
     bool hasColors() const { return ownColors; }
     bool hasTangents() const { return ownTangents; }
+    bool hasTexCoords1() const { return texCoord1Buffer != 0; }
 
     // Up to four bones per vertex: one entry of each list per vertex.
     void addSkin(const std::vector<glm::u16vec4>& boneIndices, const std::vector<glm::vec4>& boneWeights);
@@ -64,6 +71,7 @@ private:
     GLuint texCoordBuffer = 0;
     GLuint colorBuffer = 0;
     GLuint tangentBuffer = 0;
+    GLuint texCoord1Buffer = 0;
     GLuint indexBuffer = 0;
     GLuint boneIndexBuffer = 0;
     GLuint boneWeightBuffer = 0;

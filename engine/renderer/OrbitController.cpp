@@ -35,8 +35,17 @@ CameraPose OrbitController::update(float fovDegrees, float aspectRatio)
         takeFraming(frameBox(boxToFrame, fovDegrees, aspectRatio, frontOfAngles(angles)));
     followMouse();
     const glm::vec3 eye = eyeFor(target, angles, distance);
-    const float centreDepth = glm::dot(sphereCentre - eye, frontOfAngles(angles));
-    return {eye, angles, clipPlanesAround(centreDepth, sphereRadius)};
+    return {eye, angles, clipPlanesFrom(eye)};
+}
+
+ClipPlanes OrbitController::clipPlanesFrom(const glm::vec3& eye) const
+{
+    const glm::vec3 front = frontOfAngles(angles);
+    if (alsoInView.isEmpty())
+        return clipPlanesAround(glm::dot(sphereCentre - eye, front), sphereRadius);
+    BoundingBox both = alsoInView;
+    both.add(boxToFrame);
+    return clipPlanesAround(glm::dot(both.center() - eye, front), both.radius());
 }
 
 void OrbitController::takeFraming(const CameraFraming& framing)

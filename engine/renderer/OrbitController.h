@@ -47,6 +47,11 @@ public:
     float panSpeed = 0.00067f;
     // Distance factor per wheel step.
     float dollyFactor = 1.1f;
+    // What the clip planes hold besides the framed box, world units: the rest of a scene
+    // (a floor, a wall, other models) that framing one model must not cut off. Empty,
+    // the default: the planes hold the framed box alone, as tightly as depth precision
+    // likes.
+    BoundingBox alsoInView;
 
     // The eye `distance` back from `target` against the front of `angles`.
     static glm::vec3 eyeFor(const glm::vec3& target, const glm::vec3& angles, float distance);
@@ -63,6 +68,7 @@ private:
     enum class Drag { None, Orbit, Pan };
 
     void takeFraming(const CameraFraming& framing);
+    ClipPlanes clipPlanesFrom(const glm::vec3& eye) const;
     void followMouse();
     static Drag heldDrag();
 

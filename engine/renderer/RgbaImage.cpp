@@ -1,5 +1,7 @@
 #include "renderer/RgbaImage.h"
 
+#include "renderer/WebpImage.h"
+
 #include <stb/stb_image.h>
 
 #include <climits>
@@ -54,6 +56,8 @@ RgbaImage RgbaImage::decode(const unsigned char* bytes, std::size_t size)
         return failed("no image data");
     if (size > INT_MAX)
         return failed("more than " + std::to_string(INT_MAX) + " bytes");
+    if (WebpImage::isWebp(bytes, size))
+        return WebpImage::decode(bytes, size);
     const int length = static_cast<int>(size);
     int width = 0;
     int height = 0;

@@ -16,9 +16,9 @@ public:
     // claims more is taken as corrupt rather than trusted with the memory.
     static constexpr std::size_t maxPixels = std::size_t{8192} * 8192;
 
-    // Decodes a JPEG, PNG or TGA file.
+    // Decodes a JPEG, PNG, TGA or WebP file.
     static RgbaImage load(const std::string& path);
-    // Decodes a JPEG, PNG or TGA image held in `size` bytes; reads none beyond them.
+    // Decodes a JPEG, PNG, TGA or WebP image held in `size` bytes; reads none beyond them.
     static RgbaImage decode(const unsigned char* bytes, std::size_t size);
     // Pixels decoded elsewhere: `pixels` holds width * height * 4 bytes.
     static RgbaImage fromPixels(int width, int height, std::vector<unsigned char> pixels);

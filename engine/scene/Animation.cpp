@@ -51,7 +51,15 @@ Segment<Value> segmentOf(const Track<Value>& track, const Value& rest, float tim
         return {-always, keys.front().time, false, keys.front().value, keys.front().value};
     const Span span = spanAt(keys, time, track.interpolation);
     const float end = span.from + 1 < keys.size() ? keys[span.from + 1].time : always;
-    return {keys[span.from].time, end, span.from != span.to, keys[span.from].value, keys[span.to].value};
+    Segment<Value> segment{keys[span.from].time, end, span.from != span.to, keys[span.from].value,
+                           keys[span.to].value};
+    if (segment.blends && track.interpolation == Interpolation::cubicSpline) {
+        const float gap = end - segment.start;
+        segment.cubic = true;
+        segment.fromTangent = keys[span.from].outTangent * gap;
+        segment.toTangent = keys[span.to].inTangent * gap;
+    }
+    return segment;
 }
 
 } // namespace
@@ -64,20 +72,27 @@ Segment<glm::vec3> segmentAt(const Track<glm::vec3>& track, const glm::vec3& res
 Segment<glm::quat> segmentAt(const Track<glm::quat>& track, const glm::quat& rest, float time)
 {
     Segment<glm::quat> segment = segmentOf(track, rest, time);
-    // q and -q are the same rotation: blend towards whichever is nearer.
-    if (glm::dot(segment.from, segment.to) < 0.0f)
+    // q and -q are the same rotation: blend towards whichever is nearer. A spline's
+    // tangents belong to the values as given.
+    if (!segment.cubic && glm::dot(segment.from, segment.to) < 0.0f)
         segment.to = -segment.to;
     return segment;
 }
 
 glm::vec3 sample(const Segment<glm::vec3>& segment, float time)
 {
-    return glm::mix(segment.from, segment.to, segment.fraction(time));
+    const float t = segment.fraction(time);
+    if (segment.cubic)
+        return hermite(segment.from, segment.fromTangent, segment.to, segment.toTangent, t);
+    return glm::mix(segment.from, segment.to, t);
 }
 
 glm::quat sample(const Segment<glm::quat>& segment, float time)
 {
-    return glm::normalize(glm::slerp(segment.from, segment.to, segment.fraction(time)));
+    const float t = segment.fraction(time);
+    if (segment.cubic)
+        return glm::normalize(hermite(segment.from, segment.fromTangent, segment.to, segment.toTangent, t));
+    return glm::normalize(glm::slerp(segment.from, segment.to, t));
 }
 
 glm::vec3 sample(const Track<glm::vec3>& track, float time)
@@ -107,16 +122,31 @@ glm::mat4 localAt(const NodeChannel& channel, ChannelSegments& segments, float t
     return compose(sample(segments.translation, time), sample(segments.rotation, time), sample(segments.scale, time));
 }
 
+void setRest(NodeChannel& channel, const glm::mat4& local)
+{
+    glm::mat3 axes(local);
+    channel.restTranslation = glm::vec3(local[3]);
+    for (int axis = 0; axis < 3; ++axis)
+        channel.restScale[axis] = glm::length(axes[axis]);
+    if (glm::determinant(axes) < 0.0f)
+        channel.restScale.x = -channel.restScale.x;
+    for (int axis = 0; axis < 3; ++axis)
+        axes[axis] = channel.restScale[axis] != 0.0f ? axes[axis] / channel.restScale[axis] : axes[axis];
+    channel.restRotation = glm::normalize(glm::quat_cast(axes));
+}
+
 float weightAt(const MorphChannel& channel, std::size_t target, float time)
 {
     if (channel.keys.empty())
         return 0.0f;
-    const Span span = spanAt(channel.keys, time, Interpolation::linear);
-    const std::vector<float>& from = channel.keys[span.from].value;
-    const std::vector<float>& to = channel.keys[span.to].value;
-    const float a = target < from.size() ? from[target] : 0.0f;
-    const float b = target < to.size() ? to[target] : 0.0f;
-    return a + (b - a) * span.fraction;
+    const Span span = spanAt(channel.keys, time, channel.interpolation);
+    const auto at = [target](const std::vector<float>& list) { return target < list.size() ? list[target] : 0.0f; };
+    const Keyframe<std::vector<float>>& from = channel.keys[span.from];
+    const Keyframe<std::vector<float>>& to = channel.keys[span.to];
+    if (channel.interpolation != Interpolation::cubicSpline || span.from == span.to)
+        return at(from.value) + (at(to.value) - at(from.value)) * span.fraction;
+    const float gap = to.time - from.time;
+    return hermite(at(from.value), at(from.outTangent) * gap, at(to.value), at(to.inTangent) * gap, span.fraction);
 }
 
 } // namespace ZarvoLight

@@ -63,8 +63,12 @@ struct PointLight {
 
     bool enabled = true;
     glm::vec3 color;
-    // Three coefficients, handed to the shader unchanged.
+    // Three coefficients c, l, q: the light falls off as 1 / (c + l d + q d^2) at a
+    // distance d (world units); (0, 0, 1) is the inverse square.
     glm::vec3 attenuation;
+    // World units; 0 for none. Within its range the light fades smoothly to nothing, by
+    // a window of 1 - (d / range)^4, and beyond it lights nothing.
+    float range = 0.0f;
 };
 
 struct SpotLight {
@@ -75,12 +79,17 @@ struct SpotLight {
 
     bool enabled = true;
     glm::vec3 color;
+    // As a point light's.
     glm::vec3 attenuation;
     // The cone axis, world space.
     glm::vec3 direction;
-    // Cosines of the inner and outer cone half-angles, not angles.
+    // Cosines of the inner and outer cone half-angles, not angles: full light inside the
+    // inner cone, none outside the outer, and between them the square of the way from
+    // the outer cosine to the inner.
     float innerAngle;
     float outerAngle;
+    // As a point light's.
+    float range = 0.0f;
 };
 
 } // namespace ZarvoLight

@@ -12,8 +12,8 @@ namespace ZarvoLight {
 
 namespace {
 
-constexpr int diffuseType = 0;
-constexpr int specularType = 1;
+constexpr int diffuseType = MaterialTexture::diffuse;
+constexpr int specularType = MaterialTexture::specular;
 // Authored colours and images are display-encoded; lighting works on linear values.
 constexpr float gamma = 2.2f;
 

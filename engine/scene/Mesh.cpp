@@ -121,7 +121,8 @@ std::shared_ptr<MeshBuffer> bufferOf(MeshData& data)
                                 data.boneIndices.size(), data.boneWeights.size(), data.positions.size());
     auto buffer = std::make_shared<MeshBuffer>(std::move(data.positions), std::move(data.normals),
                                                std::move(data.texCoords), std::move(data.indices),
-                                               std::move(data.colors), std::move(data.tangents));
+                                               std::move(data.colors), std::move(data.tangents),
+                                               std::move(data.texCoords1));
     if (skinned)
         buffer->addSkin(data.boneIndices, data.boneWeights);
     if (!data.morphTargets.empty())

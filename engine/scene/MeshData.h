@@ -40,6 +40,9 @@ struct MeshData {
     std::vector<glm::vec4> boneWeights;
     // Empty for a mesh without morph targets.
     std::vector<MorphTarget> morphTargets;
+    // A second set of texture coordinates (glTF's TEXCOORD_1), for maps that name it.
+    // Empty: none.
+    std::vector<glm::vec2> texCoords1;
 };
 
 } // namespace ZarvoLight

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "scene/ModelCamera.h"
+#include "scene/PunctualLight.h"
+
 #include <glm/glm.hpp>
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZarvoLight {
@@ -54,6 +58,12 @@ public:
     // The first node from index `first` on that has that name; none when no node has.
     std::optional<std::size_t> findNode(const std::string& name, std::size_t first = 0) const;
     const std::vector<Instance>& getInstances() const { return instances; }
+    // The lights the file places at its nodes, in the file's order.
+    void addLight(PunctualLight light) { lights.push_back(std::move(light)); }
+    const std::vector<PunctualLight>& getLights() const { return lights; }
+    // The cameras the file places at its nodes, in the order of its nodes.
+    void addCamera(ModelCamera camera) { cameras.push_back(std::move(camera)); }
+    const std::vector<ModelCamera>& getCameras() const { return cameras; }
     // As of the last `update`.
     const glm::mat4& getWorld(std::size_t node) const { return worlds[node]; }
 
@@ -63,6 +73,8 @@ private:
     std::vector<Node> nodes;
     std::vector<glm::mat4> worlds;
     std::vector<Instance> instances;
+    std::vector<PunctualLight> lights;
+    std::vector<ModelCamera> cameras;
 };
 
 } // namespace ZarvoLight

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace ZarvoLight {
 
 class Animator;
+class MaterialVariants;
 class Camera;
 class Mesh;
 class PathFollower;
@@ -76,6 +78,10 @@ public:
     // The object only carries it: whoever runs the frame advances it.
     void setAnimator(std::shared_ptr<Animator> newAnimator);
     const std::shared_ptr<Animator>& getAnimator() const { return animator; }
+    // The material variants of the model loaded into it (glTF's KHR_materials_variants);
+    // empty for a model without any.
+    void setMaterialVariants(std::shared_ptr<MaterialVariants> variants) { materialVariants = std::move(variants); }
+    const std::shared_ptr<MaterialVariants>& getMaterialVariants() const { return materialVariants; }
 
     void setCamera(std::shared_ptr<Camera> newCamera);
     std::shared_ptr<Camera> getCamera() const { return camera; }
@@ -138,6 +144,7 @@ private:
     mutable std::vector<MeshEntry> meshes;
     std::shared_ptr<SceneGraph> sceneGraph;
     std::shared_ptr<Animator> animator;
+    std::shared_ptr<MaterialVariants> materialVariants;
     std::shared_ptr<Camera> camera;
     std::shared_ptr<DirectionalLight> directionalLight;
     std::shared_ptr<PointLight> pointLight;

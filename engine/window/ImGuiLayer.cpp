@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
+#include <imgui_internal.h>
 #include <imgui_impl_opengl3.h>
 
 #include <fstream>
@@ -14,7 +15,16 @@
 
 namespace ZarvoLight {
 
+std::unique_ptr<GuiInput> ImGuiLayer::input;
+
 ImGuiLayer::ImGuiLayer(std::filesystem::path settingsFile) : settingsFile(settingsFile.string()) {}
+
+ImGuiLayer::~ImGuiLayer()
+{
+    if (attached)
+        input.reset();
+    attached = false;
+}
 
 void ImGuiLayer::onAttach()
 {
@@ -24,7 +34,8 @@ void ImGuiLayer::onAttach()
     addFont();
     GLFWwindow* window = App::get().getWindow().getNativeWindow();
     ImGui_ImplGlfw_InitForOpenGL(window, false);
-    GuiInput::install(window, [] { return App::get().isGuiShown(); });
+    input = std::make_unique<GuiInput>(window, [] { return App::get().isGuiShown(); });
+    attached = true;
     ImGui_ImplOpenGL3_Init("#version 410");
     ImGui::StyleColorsDark();
     Input::setGuiCaptureQuery(&ImGuiLayer::capture);
@@ -54,7 +65,7 @@ void ImGuiLayer::placeSettingsFile()
 void ImGuiLayer::onDetach()
 {
     Input::setGuiCaptureQuery(nullptr);
-    GuiInput::uninstall();
+    input.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
@@ -64,7 +75,8 @@ void ImGuiLayer::begin()
 {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
-    GuiInput::feed(ImGui::GetIO());
+    if (input)
+        input->feed(ImGui::GetIO());
     ImGui::NewFrame();
 }
 
@@ -74,7 +86,10 @@ GuiCapture ImGuiLayer::capture()
     if (!App::get().isGuiShown())
         return {};
     const ImGuiIO& io = ImGui::GetIO();
-    return {io.WantCaptureMouse, io.WantTextInput};
+    // A text field keeps its state after an edit ends; while it is edited, it is the
+    // active item.
+    const ImGuiID active = ImGui::GetActiveID();
+    return {io.WantCaptureMouse, active != 0 && ImGui::GetInputTextState(active) != nullptr};
 }
 
 void ImGuiLayer::end()

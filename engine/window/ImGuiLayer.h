@@ -4,9 +4,12 @@
 #include "events/Input.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace ZarvoLight {
+
+class GuiInput;
 
 // Dear ImGui on the application's window with its GLFW and OpenGL 3 back ends. The
 // frame loop brackets each GUI frame with begin and end; end draws the GUI into the
@@ -18,6 +21,9 @@ public:
     // `settingsFile` is where ImGui keeps its windows' places between runs; its folder
     // is made when the layer attaches.
     explicit ImGuiLayer(std::filesystem::path settingsFile = "imgui.ini");
+    // Stops the GUI's input when this is the layer that attached it, which the
+    // application destroys without detaching.
+    ~ImGuiLayer() override;
 
     // Needs the window's own input callbacks installed first: the back end chains to
     // them.
@@ -29,8 +35,11 @@ public:
     void begin();
     void end();
 
-    // ImGui's own flags while the GUI is shown (WantCaptureMouse, WantTextInput);
-    // nothing while it is hidden.
+    // While the GUI is shown: the mouse as ImGui's WantCaptureMouse says, and the
+    // keyboard while a text field is being edited, as the last GUI frame left it: the
+    // input the window publishes next, which the next GUI frame takes, then goes to the
+    // field that will take it (ImGui's WantTextInput would only say so a frame later).
+    // Nothing while the GUI is hidden.
     static GuiCapture capture();
 
 private:
@@ -39,6 +48,10 @@ private:
 
     // ImGui keeps the pointer to its text.
     std::string settingsFile;
+    bool attached = false;
+    // ImGui's context is the process's: so are what it hears and what it edits, and
+    // any second layer brackets GUI frames alike.
+    static std::unique_ptr<GuiInput> input;
 };
 
 } // namespace ZarvoLight

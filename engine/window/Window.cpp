@@ -20,12 +20,46 @@ void onGlfwError(int code, const char* description)
     Log::getLogger()->error("GLFW Error ({0}): {1}", code, description);
 }
 
-void onKey(GLFWwindow*, int key, int, int action, int)
+void queue(GLFWwindow* nativeWindow, const InputRecord& record)
+{
+    static_cast<Window*>(glfwGetWindowUserPointer(nativeWindow))->queueInput(record);
+}
+
+void onKey(GLFWwindow* nativeWindow, int key, int, int action, int)
+{
+    queue(nativeWindow, {InputRecord::Kind::Key, key, action});
+}
+
+void onChar(GLFWwindow* nativeWindow, unsigned int character)
+{
+    queue(nativeWindow, {InputRecord::Kind::Character, static_cast<int>(character)});
+}
+
+void onMouseButton(GLFWwindow* nativeWindow, int button, int action, int)
+{
+    queue(nativeWindow, {InputRecord::Kind::Button, button, action});
+}
+
+void onScroll(GLFWwindow* nativeWindow, double xOffset, double yOffset)
+{
+    queue(nativeWindow,
+          {InputRecord::Kind::Scroll, 0, 0, static_cast<float>(xOffset), static_cast<float>(yOffset)});
+}
+
+void onCursorPos(GLFWwindow* nativeWindow, double x, double y)
+{
+    queue(nativeWindow, {InputRecord::Kind::Move, 0, 0, static_cast<float>(x), static_cast<float>(y)});
+}
+
+// The state changes before the listeners hear of it, so that they read it changed.
+void publishKey(int key, int action, InputState& state)
 {
     if (action == GLFW_RELEASE) {
+        state.releaseKey(key);
         KeyReleasedEvent event(key);
         EventHub::publish(event);
     } else if (action == GLFW_PRESS) {
+        state.pressKey(key);
         KeyPressedEvent event(key, 1);
         EventHub::publish(event);
     } else if (action == GLFW_REPEAT) {
@@ -34,27 +68,17 @@ void onKey(GLFWwindow*, int key, int, int action, int)
     }
 }
 
-void onMouseButton(GLFWwindow*, int button, int action, int)
+void publishButton(int button, int action, InputState& state)
 {
     if (action == GLFW_PRESS) {
+        state.pressButton(button);
         MouseButtonPressedEvent event(button);
         EventHub::publish(event);
     } else if (action == GLFW_RELEASE) {
+        state.releaseButton(button);
         MouseButtonReleasedEvent event(button);
         EventHub::publish(event);
     }
-}
-
-void onScroll(GLFWwindow*, double xOffset, double yOffset)
-{
-    MouseScrolledEvent event(static_cast<float>(xOffset), static_cast<float>(yOffset));
-    EventHub::publish(event);
-}
-
-void onCursorPos(GLFWwindow*, double x, double y)
-{
-    MouseMovedEvent event(static_cast<float>(x), static_cast<float>(y));
-    EventHub::publish(event);
 }
 
 // Paths from the system, each a zero-terminated UTF-8 string; GLFW frees them on return.
@@ -131,6 +155,10 @@ void Window::openWindow(bool resizable)
     glfwGetFramebufferSize(nativeWindow, &width, &height);
     glfwMakeContextCurrent(nativeWindow);
     installCallbacks();
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    glfwGetCursorPos(nativeWindow, &cursorX, &cursorY);
+    inputState.moveCursor(static_cast<float>(cursorX), static_cast<float>(cursorY));
 
     glewExperimental = GL_TRUE;
     glewInit();
@@ -156,6 +184,7 @@ Window::~Window()
 void Window::installCallbacks()
 {
     glfwSetKeyCallback(nativeWindow, onKey);
+    glfwSetCharCallback(nativeWindow, onChar);
     glfwSetMouseButtonCallback(nativeWindow, onMouseButton);
     glfwSetScrollCallback(nativeWindow, onScroll);
     glfwSetCursorPosCallback(nativeWindow, onCursorPos);
@@ -185,7 +214,46 @@ void Window::onUpdate(FrameTime)
     if (!nativeWindow)
         return;
     glfwPollEvents();
+    publishInput();
     glfwSwapBuffers(nativeWindow);
+}
+
+// The frame just drawn has read the state; the share is what the next one sees.
+void Window::publishInput()
+{
+    inputState.frameSeen();
+    const std::size_t count = inputQueue.nextShare();
+    for (std::size_t i = 0; i < count; ++i)
+        publish(inputQueue.at(i));
+    inputQueue.drop(count);
+}
+
+void Window::publish(const InputRecord& record)
+{
+    switch (record.kind) {
+    case InputRecord::Kind::Key:
+        publishKey(record.code, record.action, inputState);
+        break;
+    case InputRecord::Kind::Character: {
+        KeyTypedEvent event(static_cast<unsigned int>(record.code));
+        EventHub::publish(event);
+        break;
+    }
+    case InputRecord::Kind::Button:
+        publishButton(record.code, record.action, inputState);
+        break;
+    case InputRecord::Kind::Move: {
+        inputState.moveCursor(record.x, record.y);
+        MouseMovedEvent event(record.x, record.y);
+        EventHub::publish(event);
+        break;
+    }
+    case InputRecord::Kind::Scroll: {
+        MouseScrolledEvent event(record.x, record.y);
+        EventHub::publish(event);
+        break;
+    }
+    }
 }
 
 void Window::onEvent(Event& event)

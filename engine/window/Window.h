@@ -2,6 +2,8 @@
 
 #include "core/FrameTime.h"
 #include "events/EventListener.h"
+#include "events/InputState.h"
+#include "window/InputQueue.h"
 
 #include <memory>
 #include <string>
@@ -28,11 +30,17 @@ struct WindowProps {
 // The surface frames end on, with its OpenGL 4.3 core context, current on the main
 // thread from creation to destruction: the one GLFW window, or, headless, an off-screen
 // buffer of the requested size that frame buffer 0 stands for (no input, no events,
-// a fixed size, nothing to swap). Turns GLFW input callbacks into hub events, publishes
-// a WindowResizedEvent when its framebuffer changes size (a resize by the user, full
+// a fixed size, nothing to swap). Turns GLFW input into hub events, publishes a
+// WindowResizedEvent when its framebuffer changes size (a resize by the user, full
 // screen) and a FileDroppedEvent when files are dropped on it, and handles the
 // debugging keys F1 (wireframe), F2 (face culling) and F3 (full screen at the
 // monitor's own video mode).
+//
+// Input (keys, characters, mouse buttons, moves, the wheel) is queued as it arrives and
+// handed on in order at the end of each frame's poll, one frame's share at a time (see
+// InputQueue): its events are published and the polled state (`getInputState`) takes
+// the same share, so that the next frame sees every press, also one released within
+// the same poll, in the order they came.
 class Window : public EventListener {
 public:
     // The largest side a window may ask for: frame buffers follow the window's size,
@@ -48,7 +56,8 @@ public:
     // Destroys the window and terminates GLFW: no GL call is valid afterwards.
     ~Window() override;
 
-    // Polls events (every listener runs from here), then swaps buffers; nothing headless.
+    // Polls events and publishes the next share of the input (every input listener runs
+    // from here), then swaps buffers; nothing headless.
     void onUpdate(FrameTime frameTime);
     void onEvent(Event& event) override;
 
@@ -59,6 +68,11 @@ public:
     // so both are always positive.
     int getWidth() const { return width; }
     int getHeight() const { return height; }
+    // Keys, buttons and cursor as the input published so far leaves them: what polling
+    // reads (Input). All released headless.
+    const InputState& getInputState() const { return inputState; }
+    // Called by the GLFW callbacks: keeps the event for its frame's share.
+    void queueInput(const InputRecord& record) { inputQueue.push(record); }
 
 private:
     explicit Window(WindowProps props);
@@ -66,6 +80,8 @@ private:
     // Empty, or why the headless context could not be made.
     std::string openHeadless();
     void installCallbacks();
+    void publishInput();
+    void publish(const InputRecord& record);
     static void onFramebufferSize(GLFWwindow* nativeWindow, int newWidth, int newHeight);
     // Ignores 0 on either side (minimised) and an unchanged size; otherwise stores,
     // logs and publishes the new size.
@@ -86,6 +102,8 @@ private:
     bool wireframe = false;
     bool culling = false;
     bool fullscreen = false;
+    InputQueue inputQueue;
+    InputState inputState;
 };
 
 } // namespace ZarvoLight

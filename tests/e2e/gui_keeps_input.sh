@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # With the GUI shown, what a person does in it stays in it: a drag inside the Log
-# window, W held and the path's keys typed into its filter, and a drag of a control
+# window, W and the path's key 1 typed into its filter, and a drag of a control
 # panel slider leave the camera where it was, as the control panel's "Capture" reports
 # it. With the GUI hidden, a drag over the scene turns the camera a sixth of a degree
 # per pixel. Escape still ends the demo while the filter has the keyboard. The demo runs
@@ -16,20 +16,16 @@ log=$out/console.log
 
 count() { grep -cF -- "$1" "$log"; }
 
-# The GUI takes a button's changes in the order they were made, one a frame, each where
-# the cursor was, so that a click needs no waiting before the next one. The camera
-# instead reads the live button and cursor once a frame.
+# The demo takes the input in the order it was sent, each change in the frame after
+# the one whose event poll brought it, however slow its frames: a button's press and
+# release, a move between them and the keys after them never share a frame where that
+# would lose one of them (the GUI then sees a click where it was made and a drag held,
+# and a key after a click goes where the click put the keyboard). So nothing here
+# waits for frames to pass: only for what the demo reports in its log.
 
-# drag X Y TO_X TO_Y: the left button held from one point to another. A whole frame
-# begins after each of the first two steps (the second of two frames), so that the
-# camera sees the button down at both points. The release needs no wait: the window
-# takes events in order, so no later step is seen before it.
+# drag X Y TO_X TO_Y: the left button held from one point to another.
 drag() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  frames "$log" 2
-  xdotool mousemove "$3" "$4"
-  frames "$log" 2
-  xdotool mouseup 1
+  xdotool mousemove "$1" "$2" mousedown 1 mousemove "$3" "$4" mouseup 1
 }
 
 click_at() {
@@ -45,13 +41,6 @@ capture() {
   click_at 55 106
   wait_for_count "$log" "Captured object with key point" $((seen + 1)) 300
   CAPTURED=$(grep -F "Captured object with key point" "$log" | tail -n 1 | sed 's/.*with position: /position: /')
-}
-
-# show_gui: Tab, taken in: the next frame shows the GUI, and a person clicks what it
-# shows as that frame draws it.
-show_gui() {
-  key Tab
-  frames "$log" 1
 }
 
 rotation() { echo "$1" | sed 's/.*rotation: //'; }
@@ -71,20 +60,18 @@ until [ "$(position_lines)" -gt 0 ]; do
   sleep 0.5
 done
 key 2
-show_gui
+wait_for_line "$log" "Camera path paused" 300
+paused=$(position_lines)
+key Tab                               # the GUI shows before the click reaches it
 click_at 100 82                       # open "Path Generator"
 capture
 before=$CAPTURED
-paused=$(position_lines)
 
 # Dragging inside its text moves the Log window along.
 drag 400 950 600 900                  # inside the Log window's text
 click_at 600 686                      # into its filter
-# The filter has the keyboard from the frame after the one that took the press.
-frames "$log" 3
-xdotool keydown w
-frames "$log" 2
-xdotool keyup w
+# Typed into the filter, W would move the camera for a frame and 1 play the path.
+key w
 key 1
 # While the filter is being edited ImGui hovers no other item, and the control panel is
 # laid out before the Log window ends the edit: a click on a header would be lost. A
@@ -92,10 +79,10 @@ key 1
 click_at 300 500                      # the control panel's empty space
 click_at 100 126                      # open "Shader"
 drag 150 199 250 199                  # the "Exposure" slider
-screenshot "$out/dragged.png"
 
 capture
 after=$CAPTURED
+screenshot "$out/dragged.png"
 [ "$after" = "$before" ] || fail "the GUI moved the camera: '$before' became '$after'"
 [ "$(position_lines)" -eq "$paused" ] || fail "1 typed into the filter played the camera path"
 
@@ -104,12 +91,12 @@ key Tab
 # path left, so that the drag below turns from what is on screen. The GUI, hidden,
 # takes no part in it, and the click on "Capture" after it is the GUI's first.
 drag 960 400 960 400
-show_gui
+key Tab
 capture
 base=$CAPTURED
 key Tab
 drag 960 400 990 388                  # 30 pixels right, 12 up
-show_gui
+key Tab
 capture
 turned=$CAPTURED
 # Right lowers the yaw, up raises the pitch, a sixth of a degree per pixel.

@@ -3,8 +3,8 @@
 #include "frame/ModelStage.h"
 #include "scene/Animator.h"
 #include "scene/Mesh.h"
-#include "scene/MeshImport.h"
-#include "scene/ModelLoader.h"
+#include "import/MeshImport.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneGraph.h"
 #include "scene/SceneObject.h"
 

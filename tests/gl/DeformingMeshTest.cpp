@@ -9,7 +9,7 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneGraph.h"
 #include "scene/Transform.h"
 
@@ -360,7 +360,7 @@ TEST_F(DeformingMeshTest, TheLitPassDrawsAPosedMeshAsItsBakedCopy)
     rig.mesh->setMorphWeight(0, 0.5f);
     rig.bend(10.0f, 70.0f);
     const Reference reference = cpuReference(rig, data);
-    MeshData baked{reference.positions, reference.normals, data.texCoords, data.indices, {}, {}, {}, {}, {}};
+    MeshData baked{reference.positions, reference.normals, data.texCoords, data.indices, {}, {}, {}, {}, {}, {}};
     auto still = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
     still->addMesh(std::make_shared<Mesh>(std::move(baked)));
 

@@ -1,8 +1,8 @@
 #include "renderer/MaterialTexture.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
-#include "scene/MeshImport.h"
-#include "scene/ModelLoader.h"
+#include "import/MeshImport.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneObject.h"
 
 #include "GlTest.h"

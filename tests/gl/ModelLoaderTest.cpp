@@ -3,7 +3,7 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneGraph.h"
 #include "scene/SceneObject.h"
 

@@ -1,3 +1,4 @@
+#include "core/App.h"
 #include "effects/EnvironmentLight.h"
 #include "effects/PostProcessing.h"
 #include "effects/Skybox.h"
@@ -13,11 +14,13 @@
 #include "GlTest.h"
 #include "LogCapture.h"
 #include "Picture.h"
+#include "ScenePass.h"
 #include "ScratchDir.h"
 
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <string>
@@ -65,12 +68,14 @@ std::shared_ptr<Material> glowing(glm::vec3 emission, float alpha = 1.0f)
     return material;
 }
 
-// One quad of `extent` facing +Z: seen from behind, it has no face toward the viewer.
-std::shared_ptr<Mesh> singleFace(float extent, std::shared_ptr<Material> material)
+// One quad of `width` x `height` facing +Z, UVs (0, 0) at its lower left: seen from
+// behind, it has no face toward the viewer.
+std::shared_ptr<Mesh> singleFace(float width, float height, std::shared_ptr<Material> material)
 {
-    const float h = extent / 2.0f;
+    const float w = width / 2.0f;
+    const float h = height / 2.0f;
     MeshData data;
-    data.positions = {{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}};
+    data.positions = {{-w, -h, 0.0f}, {w, -h, 0.0f}, {w, h, 0.0f}, {-w, h, 0.0f}};
     data.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
     data.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     data.indices = {0, 1, 2, 2, 3, 0};
@@ -144,17 +149,7 @@ protected:
     }
 
     // The scene pass's colour image, linear, rows from the bottom.
-    std::vector<glm::vec4> render()
-    {
-        renderer.renderShadows(scene, 0.0f);
-        SmallViewport viewport(size, size);
-        renderer.renderObjects(scene, 0.0f);
-        std::vector<glm::vec4> pixels(size * size);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, pixels.data());
-        PostProcessing::getSceneFrameBuffer()->unbind();
-        return pixels;
-    }
+    std::vector<glm::vec4> render() { return renderScenePass(renderer, scene, size); }
 
     glm::vec3 centre() { return glm::vec3(render()[size / 2 * size + size / 2]); }
 
@@ -261,13 +256,45 @@ glm::vec2 splitSumOnCpu(float NoV, float perceptualRoughness)
     return glm::vec2(sum / double(grid * grid));
 }
 
+// The sheen's directional albedo (the table's blue) by the same integral on the CPU,
+// over a stratified grid of the hemisphere.
+float sheenAlbedoOnCpu(float NoV, float perceptualRoughness)
+{
+    const float a = perceptualRoughness * perceptualRoughness;
+    const auto lambda = [a](float cosine) {
+        const float k = (1.0f - a) * (1.0f - a);
+        const auto l = [a, k](float x) {
+            const float p = glm::mix(21.5473f, 25.3245f, k), q = glm::mix(3.82987f, 3.32435f, k);
+            const float r = glm::mix(0.19823f, 0.16801f, k), s = glm::mix(-1.97760f, -1.27393f, k);
+            const float t = glm::mix(-4.32054f, -4.85967f, k);
+            return p / (1.0f + q * std::pow(x, r)) + s * x + t;
+        };
+        return cosine < 0.5f ? std::exp(l(cosine)) : std::exp(2.0f * l(0.5f) - l(1.0f - cosine));
+    };
+    const glm::vec3 v(std::sqrt(1.0f - NoV * NoV), 0.0f, NoV);
+    constexpr int grid = 256;
+    double sum = 0.0;
+    for (int j = 0; j < grid; ++j)
+        for (int i = 0; i < grid; ++i) {
+            const float phi = 2.0f * glm::pi<float>() * (i + 0.5f) / grid;
+            const float NoL = (j + 0.5f) / grid;
+            const float sinTheta = std::sqrt(1.0f - NoL * NoL);
+            const glm::vec3 h = glm::normalize(v + glm::vec3(sinTheta * std::cos(phi), sinTheta * std::sin(phi), NoL));
+            const float sin2h = 1.0f - h.z * h.z;
+            const float d = (2.0f + 1.0f / a) * std::pow(sin2h, 0.5f / a) / (2.0f * glm::pi<float>());
+            const float visibility = 1.0f / ((1.0f + lambda(NoV) + lambda(NoL)) * 4.0f * NoV * NoL);
+            sum += d * visibility * NoL;
+        }
+    return static_cast<float>(2.0 * glm::pi<double>() * sum / (grid * grid));
+}
+
 TEST_F(PhysicallyBasedTest, TheSplitSumTableMatchesAnIntegrationOnTheCpu)
 {
     const EnvironmentLight& light = whiteSky->environment();
     constexpr int n = SplitSumTable::size;
-    std::vector<glm::vec2> table(n * n);
+    std::vector<glm::vec4> table(n * n);
     glBindTexture(GL_TEXTURE_2D, light.splitSumTable());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_FLOAT, table.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, table.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     for (int y : {1, 8, 16, n - 1})
         for (int x : {0, 4, 16, n - 1}) {
@@ -276,6 +303,13 @@ TEST_F(PhysicallyBasedTest, TheSplitSumTableMatchesAnIntegrationOnTheCpu)
             // Half floats, and 1024 samples against 16384.
             EXPECT_NEAR(actual.x, expected.x, 0.01f + 0.02f * expected.x) << x << ", " << y;
             EXPECT_NEAR(actual.y, expected.y, 0.01f + 0.02f * expected.y) << x << ", " << y;
+        }
+    // The sheen's directional albedo in blue (sheenAlbedoOnCpu, below).
+    for (int y : {4, 16, n - 1})
+        for (int x : {2, 16, n - 1}) {
+            const float expected = sheenAlbedoOnCpu((x + 0.5f) / n, (y + 0.5f) / n);
+            // Half floats, and 1024 samples against 65536.
+            EXPECT_NEAR(table[y * n + x].b, expected, 0.01f + 0.03f * expected) << x << ", " << y;
         }
 }
 
@@ -420,7 +454,7 @@ TEST_F(PhysicallyBasedTest, ADoubleSidedSurfaceShowsItsBackLit)
     const glm::vec3 background = centre();
     auto material = pbr(glm::vec3(0.8f), 0.0f, 0.9f);
     // Turned half round: its front faces away from the camera.
-    add("plane", singleFace(8.0f, material), glm::vec3(0.0f), {0.0f, 180.0f, 0.0f});
+    add("plane", singleFace(8.0f, 8.0f, material), glm::vec3(0.0f), {0.0f, 180.0f, 0.0f});
     EXPECT_EQ(centre(), background);
     material->doubleSided = true;
     EXPECT_GT(centre().g, 0.2f);
@@ -552,6 +586,261 @@ TEST_F(PhysicallyBasedTest, WithoutASkyTheStudioLightsEverySide)
     mirror->isReflective = true;
     add("sphere", square(8.0f, mirror));
     EXPECT_GT(centre().g, 0.1f);
+}
+
+// ---- The material extensions and texture slots ----
+
+// Shows its base colour alone: factor x map x vertex colour, no light.
+std::shared_ptr<Material> unlitMaterial(glm::vec3 baseColor)
+{
+    auto material = pbr(baseColor, 0.0f, 1.0f);
+    material->pbr.unlit = true;
+    return material;
+}
+
+// The quad that fills the camera's view (30 degrees high, as wide as the window's
+// shape makes it) from 5 units away exactly, UVs (0, 0) at its lower left: pixel (x, y)
+// from the bottom reads UV ((x + 0.5) / size, (y + 0.5) / size).
+std::shared_ptr<Mesh> fillingQuad(std::shared_ptr<Material> material)
+{
+    const float height = 2.0f * 5.0f * 0.26794919f;
+    const Window& window = App::get().getWindow();
+    return singleFace(height * static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight()), height,
+                      std::move(material));
+}
+
+// Unlit shows the base colour as it is, however it is lit; a clearcoat on it changes nothing.
+TEST_F(PhysicallyBasedTest, AnUnlitMaterialShowsItsBaseColourExactly)
+{
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(3.0f));
+    auto material = unlitMaterial({0.3f, 0.6f, 0.9f});
+    material->pbr.emissiveFactor = glm::vec3(1.0f);
+    material->pbr.clearcoat = ClearcoatParameters{1.0f, 0.1f, {}, {}, {}, 1.0f};
+    add("plane", square(8.0f, material, glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
+    const glm::vec3 shown = centre();
+    // Half floats.
+    EXPECT_NEAR(shown.r, 0.3f, 5e-4f);
+    EXPECT_NEAR(shown.g, 0.3f, 5e-4f);
+    EXPECT_NEAR(shown.b, 0.9f, 5e-4f);
+}
+
+// A 2 x 2 image: red, green in its top row, blue, white below.
+const glm::vec3 quadrantColours[2][2] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 1, 1}}};
+
+glm::vec3 quadrantAt(glm::vec2 uv)
+{
+    const int column = std::clamp(static_cast<int>(std::floor(uv.x * 2.0f)), 0, 1);
+    const int row = std::clamp(static_cast<int>(std::floor(uv.y * 2.0f)), 0, 1);
+    return quadrantColours[row][column];
+}
+
+// A UV in [0, 1) that reads the same texel of a 2 x 2 image; clamped ones to the edge
+// texels' centres, so that only the image's inner edge counts as one.
+float wrapped(float t, TextureWrap wrap)
+{
+    if (wrap == TextureWrap::clampToEdge)
+        return std::clamp(t, 0.25f, 0.75f);
+    if (wrap == TextureWrap::mirroredRepeat) {
+        const float period = t - 2.0f * std::floor(t / 2.0f);
+        return period < 1.0f ? period : 2.0f - period;
+    }
+    return t - std::floor(t);
+}
+
+// Every pixel of the filling square against the texel the CPU finds for its UV, after
+// the transform and the wrap, with NEAREST filtering; pixels within half a texel's
+// reach of a texel edge (in UV after the transform) are left out.
+TEST_F(PhysicallyBasedTest, EachMapReadsItsTransformedUvsWithItsSamplersWrapAndFilter)
+{
+    const auto image = [] {
+        const std::string file = scratch->path("quadrants.png");
+        Image quadrants{2, 2, {}};
+        for (const auto& row : quadrantColours)
+            for (const glm::vec3& c : row)
+                quadrants.rgba.insert(quadrants.rgba.end(), {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255),
+                                                             std::uint8_t(c.b * 255), 255});
+        writePng(file, quadrants);
+        return std::make_shared<MaterialTexture>(file, 0);
+    }();
+    SamplerParameters nearest;
+    nearest.magFilter = nearest.minFilter = TextureFilter::nearest;
+    nearest.mipmapMode = MipmapMode::none;
+    struct Case {
+        const char* name;
+        TextureTransform transform;
+        TextureWrap wrap;
+    };
+    const Case cases[] = {
+        {"identity", {}, TextureWrap::repeat},
+        {"scaled, repeating", {{0.0f, 0.0f}, 0.0f, {2.0f, 3.0f}, {}}, TextureWrap::repeat},
+        {"scaled, clamped", {{-0.5f, -0.5f}, 0.0f, {2.0f, 2.0f}, {}}, TextureWrap::clampToEdge},
+        {"scaled, mirrored", {{0.0f, 0.0f}, 0.0f, {2.5f, 2.5f}, {}}, TextureWrap::mirroredRepeat},
+        {"quadrant turned", {{0.0f, 1.0f}, glm::half_pi<float>(), {0.5f, 0.5f}, {}}, TextureWrap::repeat},
+    };
+    for (const Case& c : cases) {
+        auto material = unlitMaterial(glm::vec3(1.0f));
+        material->pbr.baseColorMap.texture = image;
+        material->pbr.baseColorMap.sampler = nearest;
+        material->pbr.baseColorMap.sampler.wrapS = material->pbr.baseColorMap.sampler.wrapT = c.wrap;
+        material->pbr.baseColorMap.transform = c.transform;
+        add("plane", fillingQuad(material));
+        const std::vector<glm::vec4> pixels = render();
+        const glm::mat3 matrix = c.transform.matrix();
+        int compared = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const glm::vec2 uv = glm::vec2(matrix * glm::vec3((x + 0.5f) / size, (y + 0.5f) / size, 1.0f));
+                const glm::vec2 texel(wrapped(uv.x, c.wrap) * 2.0f, wrapped(uv.y, c.wrap) * 2.0f);
+                const glm::vec2 reach = glm::abs(glm::vec2(matrix[0]) + glm::vec2(matrix[1])) * (2.0f / size);
+                const glm::vec2 fromEdge = glm::abs(texel - glm::round(texel));
+                if (fromEdge.x < reach.x || fromEdge.y < reach.y)
+                    continue;
+                const glm::vec3 expected = quadrantAt(glm::vec2(wrapped(uv.x, c.wrap), wrapped(uv.y, c.wrap)));
+                ASSERT_EQ(glm::vec3(pixels[y * size + x]), expected) << c.name << " at " << x << ", " << y;
+                ++compared;
+            }
+        EXPECT_GT(compared, size * size / 2) << c.name;
+    }
+    // The image's own parameters are untouched: the sampler object did the work.
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, image->getId());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(filter, GL_LINEAR);
+}
+
+// Linear magnification blends the four texels at the image's centre; NEAREST does not.
+TEST_F(PhysicallyBasedTest, LinearMagnificationBlendsWhereNearestKeepsTexels)
+{
+    auto material = unlitMaterial(glm::vec3(1.0f));
+    const std::string file = scratch->path("pair.png");
+    writePng(file, Image{2, 1, {255, 255, 255, 255, 0, 0, 0, 255}});
+    material->pbr.baseColorMap.texture = std::make_shared<MaterialTexture>(file, 0);
+    add("plane", fillingQuad(material));
+    // Just left of the middle, half a texel from the white texel's centre toward black.
+    const auto leftOfCentre = [this] { return render()[size / 2 * size + size / 2 - 1].r; };
+    const float linear = leftOfCentre();
+    material->pbr.baseColorMap.sampler.magFilter = TextureFilter::nearest;
+    const float nearest = leftOfCentre();
+    EXPECT_EQ(nearest, 1.0f);
+    EXPECT_GT(linear, 0.05f);
+    EXPECT_LT(linear, 0.9f);
+}
+
+// The specular reflection of a light straight ahead, on a black dielectric under a
+// black sky: D V F at the head-on angle, which only f0 changes.
+TEST_F(PhysicallyBasedTest, TheIndexOfRefractionAndTheSpecularExtensionSetTheReflectance)
+{
+    scene.sky = blackSky;
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    const auto reflected = [this](const std::function<void(PbrParameters&)>& edit) {
+        auto material = pbr(glm::vec3(0.0f), 0.0f, 0.5f);
+        edit(material->pbr);
+        add("plane", square(8.0f, material));
+        return centre();
+    };
+    const glm::vec3 plain = reflected([](PbrParameters&) {});
+    const glm::vec3 atOneAndAHalf = reflected([](PbrParameters& pbr) { pbr.ior = 1.5f; });
+    const glm::vec3 atTwo = reflected([](PbrParameters& pbr) { pbr.ior = 2.0f; });
+    const glm::vec3 noSpecular = reflected([](PbrParameters& pbr) { pbr.specular = SpecularParameters{0.0f, glm::vec3(1.0f), {}, {}}; });
+    const glm::vec3 red = reflected([](PbrParameters& pbr) { pbr.specular = SpecularParameters{1.0f, {1.0f, 0.0f, 0.0f}, {}, {}}; });
+    const glm::vec3 weakened = reflected([](PbrParameters& pbr) { pbr.specular = SpecularParameters{0.5f, glm::vec3(1.0f), {}, {}}; });
+
+    EXPECT_GT(plain.g, 0.01f);
+    EXPECT_EQ(atOneAndAHalf, plain);
+    // f0 from 0.04 to (1/3)^2; the multiple-scattering term grows with f0 by well under 1 %.
+    EXPECT_NEAR(atTwo.g / plain.g, (1.0f / 9.0f) / 0.04f, 0.02f * (1.0f / 9.0f) / 0.04f);
+    EXPECT_NEAR(glm::length(noSpecular), 0.0f, 1e-5f);
+    EXPECT_NEAR(red.r, plain.r, 0.01f * plain.r);
+    EXPECT_NEAR(red.g, 0.0f, 1e-5f);
+    EXPECT_NEAR(weakened.g / plain.g, 0.5f, 0.01f);
+}
+
+// D_GGX at NoH = 1 is 1 / (pi a^2), the visibility at NoV = NoL = 1 is 1/4 and F = f0.
+float headOnGgx(float perceptualRoughness, float f0)
+{
+    const float a = perceptualRoughness * perceptualRoughness;
+    return glm::pi<float>() * (1.0f / (glm::pi<float>() * a * a)) * 0.25f * f0;
+}
+
+// A coat over a matte black surface adds its own sharp highlight: the coat's GGX term
+// with f0 0.04, over the base darkened by the coat's Fresnel reflectance (4 % head on).
+TEST_F(PhysicallyBasedTest, AClearcoatAddsItsHighlightOverTheSurface)
+{
+    scene.sky = blackSky;
+    addPointLight({0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    auto material = pbr(glm::vec3(0.0f), 0.0f, 1.0f);
+    add("plane", square(8.0f, material));
+    const float bare = centre().g;
+    material->pbr.clearcoat = ClearcoatParameters{1.0f, 0.4f, {}, {}, {}, 1.0f};
+    const float coated = centre().g;
+    EXPECT_NEAR(coated, 0.96f * bare + headOnGgx(0.4f, 0.04f), 0.01f * coated);
+    material->pbr.clearcoat->factor = 0.5f;
+    EXPECT_NEAR(centre().g, 0.98f * bare + 0.5f * headOnGgx(0.4f, 0.04f), 0.01f * coated);
+}
+
+
+
+// Under a white sky, a black surface with a white sheen gains the sheen's albedo (its
+// irradiance is 1) and a light at a grazing angle shows a sheen where there was none.
+TEST_F(PhysicallyBasedTest, ASheenBrightensTowardGrazingLight)
+{
+    auto material = pbr(glm::vec3(0.0f), 0.0f, 1.0f);
+    add("plane", square(8.0f, material));
+    const float bare = centre().g;
+    material->pbr.sheen = SheenParameters{glm::vec3(1.0f), 0.5f, {}, {}};
+    const float velvet = centre().g;
+    // The sheen's albedo head on at roughness 0.5, from the CPU at the table's last texel
+    // centre (where a cosine of 1 reads); the base keeps 1 - that.
+    constexpr float lastTexel = (SplitSumTable::size - 0.5f) / SplitSumTable::size;
+    const float albedo = sheenAlbedoOnCpu(lastTexel, 0.5f);
+    EXPECT_GT(albedo, 0.0f);
+    // Half floats, and the table's 1024 samples.
+    EXPECT_NEAR(velvet, bare * (1.0f - albedo) + albedo, 0.002f);
+
+    scene.sky = blackSky;
+    addPointLight({8.0f, 0.0f, 0.3f}, glm::vec3(4.0f));
+    material->pbr.sheen.reset();
+    const float grazingBare = centre().g;
+    material->pbr.sheen = SheenParameters{glm::vec3(1.0f), 0.5f, {}, {}};
+    EXPECT_GT(centre().g, grazingBare + 0.01f);
+}
+
+// Glass in front of a green emitter under a black sky shows the green through it, less
+// what its surface reflects (f0 x scale + bias of the split sum, about 4 % head on), and
+// tinted by its base colour; without transmission it is dark.
+TEST_F(PhysicallyBasedTest, TransmissionShowsWhatLiesBehindTintedByTheBaseColour)
+{
+    scene.sky = blackSky;
+    add("behind", square(8.0f, glowing({0.2f, 1.0f, 0.5f})), {0.0f, 0.0f, -2.0f});
+    auto glass = pbr(glm::vec3(1.0f), 0.0f, 0.0f);
+    add("glass", square(6.0f, glass));
+    EXPECT_LT(centre().g, 0.05f);
+    glass->pbr.transmission = TransmissionParameters{1.0f, {}};
+    const glm::vec3 clear = centre();
+    EXPECT_NEAR(clear.g, 0.96f, 0.015f);
+    EXPECT_NEAR(clear.r / clear.g, 0.2f, 0.01f);
+    glass->pbr.baseColorFactor = glm::vec4(1.0f, 0.5f, 0.0f, 1.0f);
+    const glm::vec3 tinted = centre();
+    EXPECT_NEAR(tinted.g, 0.5f * clear.g, 0.01f);
+    EXPECT_NEAR(tinted.b, 0.0f, 1e-3f);
+}
+
+// Beer-Lambert: through a volume of thickness t, each channel keeps attenuation colour
+// ^ (t / attenuation distance) of what a thin wall would show.
+TEST_F(PhysicallyBasedTest, AVolumeAttenuatesOverItsThickness)
+{
+    scene.sky = blackSky;
+    add("behind", square(8.0f, glowing(glm::vec3(1.0f))), {0.0f, 0.0f, -3.0f});
+    auto glass = pbr(glm::vec3(1.0f), 0.0f, 0.0f);
+    glass->pbr.transmission = TransmissionParameters{1.0f, {}};
+    add("glass", square(6.0f, glass));
+    const glm::vec3 thin = centre();
+    const glm::vec3 colour(0.5f, 0.25f, 1.0f);
+    glass->pbr.volume = VolumeParameters{1.0f, {}, 2.0f, colour};
+    const glm::vec3 thick = centre();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(thick[i] / thin[i], std::pow(colour[i], 1.0f / 2.0f), 0.01f) << i;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "LogCapture.h"
 #include "Picture.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -143,6 +144,7 @@ TEST_F(SceneLayerTest, DigitKeysPlayPauseAndResetTheCameraPathOnRelease)
     std::shared_ptr<PathFollower> follower = object("Camera")->getPathFollower();
     follower->play();
 
+    LogCapture log(spdlog::level::info);
     KeyPressedEvent pressed(50, 1);
     EventHub::publish(pressed);
     EXPECT_TRUE(follower->isPlaying());
@@ -153,6 +155,9 @@ TEST_F(SceneLayerTest, DigitKeysPlayPauseAndResetTheCameraPathOnRelease)
     release(51);
     EXPECT_FALSE(follower->isPlaying());
     EXPECT_FALSE(follower->isFinished());
+    // What each key did is told, so that a person (or a test) sees it was taken.
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"Camera path paused", "Camera path playing", "Camera path reset"}));
 }
 
 // Share of the window's pixels unlike its most common colour (by more than 8 of 255 in

@@ -196,6 +196,38 @@ TEST_F(SceneRendererTest, TheSunShinesTheWayItsShadowLooks)
     }
 }
 
+// Lamps beyond what the lit program holds are not lit, and the scene is told so once
+// for each count it reaches, not once a frame.
+TEST_F(SceneRendererTest, LampsBeyondTheProgramsArraysAreReportedOnce)
+{
+    Scene scene;
+    LogCapture log;
+    SceneRenderer renderer;
+    const auto addLamps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            auto point = objectAt(glm::vec3(float(i), 1.0f, 0.0f));
+            point->setPointLight(std::make_shared<PointLight>(glm::vec3(1.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+            scene.add("point " + std::to_string(scene.pointLights.size()), point);
+        }
+    };
+    auto spot = objectAt(glm::vec3(0.0f, 2.0f, 0.0f));
+    spot->setSpotLight(std::make_shared<SpotLight>(glm::vec3(1.0f), glm::vec3(1.0f, 0.0f, 0.0f),
+                                                   glm::vec3(0.0f, -1.0f, 0.0f), 0.9f, 0.8f));
+    scene.add("spot", spot);
+    for (const int more : {8, 2, 0, 1}) {
+        addLamps(more);
+        for (int frame = 0; frame < 2; ++frame)
+            renderer.renderShadows(scene, 0.0f);
+    }
+    const std::vector<std::string> expected = {"The scene has 10 point lights; only the first 8 are lit",
+                                               "The scene has 11 point lights; only the first 8 are lit"};
+    std::vector<std::string> warnings;
+    for (const std::string& message : log.messages())
+        if (message.rfind("The scene has ", 0) == 0)
+            warnings.push_back(message);
+    EXPECT_EQ(warnings, expected);
+}
+
 // A sun without a direction (its object at the origin, or a direction of its own of
 // zero) shines straight down and says so once, however many frames it stays so.
 TEST_F(SceneRendererTest, ASunWithoutADirectionShinesDownAndSaysSoOnce)

@@ -5,7 +5,7 @@
 // Exit status: 0 meshes were loaded; 3 none, with a warning or error logged that says
 // why; 4 none and nothing logged (a silent failure); 2 no GL context.
 #include "core/Log.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "scene/SceneObject.h"
 
 #include <GL/glew.h>

@@ -1,5 +1,5 @@
 #include "scene/Animation.h"
-#include "scene/AnimationImport.h"
+#include "import/AnimationImport.h"
 #include "scene/Animator.h"
 #include "scene/SceneGraph.h"
 #include "scene/SceneObject.h"

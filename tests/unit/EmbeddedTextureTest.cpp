@@ -1,4 +1,4 @@
-#include "scene/EmbeddedTexture.h"
+#include "import/EmbeddedTexture.h"
 
 #include <assimp/texture.h>
 #include <gtest/gtest.h>

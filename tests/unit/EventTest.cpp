@@ -35,6 +35,7 @@ TEST(Event, TypesCategoriesAndTexts)
     const MouseScrolledEvent scrolled(0.0f, -1.25f);
     const WindowResizedEvent resized(1280, 720);
     const FileDroppedEvent dropped({"/tmp/a.obj", "/tmp/b c.glb"});
+    const KeyTypedEvent typed(0xe9);
 
     const EventCase cases[] = {
         {pressed, EventType::KeyPressed, EventCategory::Keyboard, "KeyPressedEvent: 65 (1 repeats)"},
@@ -46,6 +47,7 @@ TEST(Event, TypesCategoriesAndTexts)
         {scrolled, EventType::MouseScrolled, EventCategory::Mouse, "MouseScrolledEvent: 0, -1.25"},
         {resized, EventType::WindowResized, EventCategory::Window, "WindowResizedEvent: 1280, 720"},
         {dropped, EventType::FileDropped, EventCategory::Window, "FileDroppedEvent: /tmp/a.obj /tmp/b c.glb"},
+        {typed, EventType::KeyTyped, EventCategory::Keyboard, "KeyTypedEvent: 233"},
     };
     for (const EventCase& c : cases) {
         EXPECT_EQ(c.event.getType(), c.type) << c.text;

@@ -239,6 +239,21 @@ TEST(OrbitController, ClipPlanesFollowTheDistance)
     EXPECT_LE(close.clip.farPlane / close.clip.nearPlane, 1000.0f * (1 + 1e-6f));
 }
 
+// A scene round the framed model (a floor, a wall) stays within the clip planes when
+// it is named, however the model was framed.
+TEST(OrbitController, ClipPlanesHoldWhatIsAlsoInView)
+{
+    Mouse mouse;
+    OrbitController orbit;
+    orbit.frame(box({-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}));
+    orbit.alsoInView = box({-20, -0.1f, -6}, {20, 8, 6});
+    const CameraPose pose = orbit.update(fov, aspectRatio);
+    const glm::vec3 front = frontOfAngles(pose.rotation);
+    for (int corner = 0; corner < 8; ++corner)
+        EXPECT_LT(glm::dot(orbit.alsoInView.corner(corner) - pose.position, front), pose.clip.farPlane) << corner;
+    EXPECT_LE(pose.clip.farPlane / pose.clip.nearPlane, 1000.0f * (1 + 1e-6f));
+}
+
 // The GUI's hold on the mouse, as ImGui reports it: no drag starts and the wheel does
 // nothing while it holds; a drag that began over the GUI stays the GUI's when the cursor
 // reaches the scene and ImGui lets go, until its button is released.

@@ -1,4 +1,4 @@
-#include "scene/TextureLookup.h"
+#include "import/TextureLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace tinygltf {
+class Model;
+}
+
+namespace ZarvoLight {
+
+// Mesh primitives compressed with Draco (KHR_draco_mesh_compression). A primitive's
+// compressed buffer view is decoded, and its attributes and indices are written into a
+// buffer of their own, read through new accessors like the ones the primitive names
+// (same type, component type and normalization) that the primitive then uses; so the
+// rest of the import reads plain data, and an accessor that other primitives share is
+// left as it was. Attributes the compression does not name are read as usual. Draco
+// stores triangles: a strip comes back as a list.
+class DracoPrimitive {
+public:
+    // Decodes every compressed primitive of `model`. A compressed view outside its
+    // buffer, data that does not decode, an attribute the decoded mesh lacks or holds
+    // with another number of components or values, or an index its type cannot hold,
+    // refuses the file: false, after one error line naming `path`, the mesh, the
+    // primitive and why.
+    static bool decode(tinygltf::Model& model, const std::string& path);
+};
+
+} // namespace ZarvoLight

@@ -1,0 +1,110 @@
+#include "import/TextureLookup.h"
+
+#include "core/Log.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace ZarvoLight {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t maxTrailingFolders = 3;
+constexpr int maxLevelsUp = 3;
+
+// The name's file name and then its folders backwards, up to the first that is no plain
+// folder name ("..", ".", a drive "D:").
+std::vector<std::string> trailingParts(const std::string& slashed)
+{
+    std::vector<std::string> parts;
+    std::size_t end = slashed.size();
+    while (parts.size() <= maxTrailingFolders && end > 0) {
+        const std::size_t slash = slashed.rfind('/', end - 1);
+        const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+        const std::string part = slashed.substr(begin, end - begin);
+        if (part.empty() || part == "." || part == ".." || part.find(':') != std::string::npos)
+            break;
+        parts.push_back(part);
+        end = slash == std::string::npos ? 0 : slash;
+    }
+    return parts;
+}
+
+// Kept as given; a place already listed under another spelling is left out.
+void addCandidate(std::vector<std::string>& candidates, const std::string& candidate)
+{
+    const fs::path normal = fs::path(candidate).lexically_normal();
+    const bool known = std::any_of(candidates.begin(), candidates.end(), [&](const std::string& earlier) {
+        return fs::path(earlier).lexically_normal() == normal;
+    });
+    if (!known)
+        candidates.push_back(candidate);
+}
+
+void addFound(std::vector<std::string>& candidates, const fs::path& candidate)
+{
+    addCandidate(candidates, candidate.lexically_normal().string());
+}
+
+// Some exporters pad names with blanks that no file name has.
+std::string withoutTrailingBlanks(const std::string& name)
+{
+    return name.substr(0, name.find_last_not_of(" \t") + 1);
+}
+
+std::vector<std::string> candidatesAsWritten(const std::string& modelPath, const std::string& name)
+{
+    const std::string directory = modelPath.substr(0, modelPath.find_last_of('/'));
+    std::vector<std::string> candidates{directory + "/" + name};
+    std::string slashed = name;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    addCandidate(candidates, directory + "/" + slashed);
+    if (fs::path(slashed).is_absolute())
+        addCandidate(candidates, slashed);
+
+    const std::vector<std::string> parts = trailingParts(slashed);
+    if (parts.empty())
+        return candidates;
+    const fs::path folder = fs::path(modelPath).parent_path();
+    addFound(candidates, folder / parts.front());
+    fs::path base = folder;
+    for (int level = 0; level <= maxLevelsUp; ++level, base /= "..") {
+        fs::path suffix = parts.front();
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            suffix = parts[k] / suffix;
+            addFound(candidates, base / suffix);
+        }
+    }
+    return candidates;
+}
+
+} // namespace
+
+std::vector<std::string> textureCandidates(const std::string& modelPath, const std::string& name)
+{
+    std::vector<std::string> candidates = candidatesAsWritten(modelPath, name);
+    const std::string trimmed = withoutTrailingBlanks(name);
+    if (trimmed == name || trimmed.empty())
+        return candidates;
+    for (const std::string& candidate : candidatesAsWritten(modelPath, trimmed))
+        addCandidate(candidates, candidate);
+    return candidates;
+}
+
+std::string locateTexture(const std::string& modelPath, const std::string& name)
+{
+    const std::vector<std::string> candidates = textureCandidates(modelPath, name);
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
+        std::error_code error;
+        return fs::is_regular_file(path, error);
+    });
+    if (found == candidates.end() || found == candidates.begin())
+        return candidates.front();
+    Log::getLogger()->info("Using texture {0} for {1} named by {2}", *found, name, modelPath);
+    return *found;
+}
+
+} // namespace ZarvoLight
