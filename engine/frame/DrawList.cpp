@@ -283,7 +283,7 @@ void DrawList::emit(DrawView& view, const glm::vec3& eye)
         const std::uint32_t first = groupStarts[group] - count;
         if (groups[group].mode == AlphaMode::blend) {
             for (std::uint32_t i = first; i < first + count; ++i)
-                view.blended.push_back({group, i, 1, distanceTo(groups[group], view.order[i], eye)});
+                view.blended.push_back({group, i, 1, distanceTo(groups[group], view.order[i] & slotMask, eye)});
             continue;
         }
         auto& batches = groups[group].transmits                 ? view.transmissive
