@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "renderer/RenderHub.h"
 
+#include <cstdio>
 #include <map>
 
 namespace ZarvoViewer {
@@ -27,9 +28,9 @@ double secondsSince(PictureOutput::Clock::time_point start)
 } // namespace
 
 PictureOutput::PictureOutput(App& app, Viewer& viewer, const ViewerCommandLine& line, Clock::time_point started)
-    : app(app), viewer(viewer), line(line)
+    : app(app), viewer(viewer), line(line), contextSeconds(secondsSince(started))
 {
-    Log::getLogger()->info("Timing: context and programs ready in {0:.3f} s", secondsSince(started));
+    Log::getLogger()->info("Timing: context and programs ready in {0:.3f} s", contextSeconds);
 }
 
 std::vector<std::filesystem::path> PictureOutput::picturePaths(const std::vector<std::string>& modelPaths,
@@ -53,11 +54,10 @@ int PictureOutput::run(std::ostream& errors)
     const auto pictures = picturePaths(line.modelPaths, line.output, line.outputIsFolder);
     int failures = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::string failure = write(line.modelPaths[i], pictures[i]);
-        if (failure.empty())
-            continue;
-        errors << "zarvo-view: " << line.modelPaths[i] << ": " << failure << "\n";
-        ++failures;
+        bool written = false;
+        const std::string said = write(line.modelPaths[i], pictures[i], written);
+        errors << "zarvo-view: " << line.modelPaths[i] << ": " << said << "\n";
+        failures += written ? 0 : 1;
     }
     if (pictures.size() > 1)
         Log::getLogger()->info("Wrote {0} of {1} pictures", pictures.size() - failures, pictures.size());
@@ -66,7 +66,7 @@ int PictureOutput::run(std::ostream& errors)
 
 // The frames are drawn as the windowed viewer draws them, without its GUI, into the
 // headless buffer, which holds the last one when the picture is read back.
-std::string PictureOutput::write(const std::string& modelPath, const std::filesystem::path& picture)
+std::string PictureOutput::write(const std::string& modelPath, const std::filesystem::path& picture, bool& written)
 {
     const Clock::time_point loadStart = Clock::now();
     // A failure is never taken for a success, whatever its reason says.
@@ -93,9 +93,33 @@ std::string PictureOutput::write(const std::string& modelPath, const std::filesy
     const Clock::time_point writeStart = Clock::now();
     if (!app.saveScreenshot(picture))
         return "could not write " + picture.string();
+    const double writeSeconds = secondsSince(writeStart);
     Log::getLogger()->info("Timing: {0}: load {1:.3f} s, {2} frame(s) {3:.3f} s, write {4:.3f} s", modelPath,
-                           loadSeconds, frames, frameSeconds, secondsSince(writeStart));
-    return {};
+                           loadSeconds, frames, frameSeconds, writeSeconds);
+    written = true;
+    const std::string said = report(contextSeconds, loadSeconds, frames, frameSeconds, writeSeconds,
+                                    viewer.getModelInfo().texturesMissing);
+    contextSeconds = 0.0;
+    return said;
+}
+
+std::string PictureOutput::report(double contextSeconds, double loadSeconds, int frames, double frameSeconds,
+                                  double writeSeconds, const std::vector<std::string>& missing)
+{
+    const auto seconds = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f s", value);
+        return std::string(text);
+    };
+    std::string said = contextSeconds > 0.0 ? "context " + seconds(contextSeconds) + ", " : "";
+    said += "load " + seconds(loadSeconds) + ", " + std::to_string(frames) + (frames == 1 ? " frame " : " frames ") +
+            seconds(frameSeconds) + ", write " + seconds(writeSeconds) + "; ";
+    if (missing.empty())
+        return said + "nothing missing";
+    said += "missing " + std::to_string(missing.size()) + (missing.size() == 1 ? " texture:" : " textures:");
+    for (const std::string& name : missing)
+        said += " " + name;
+    return said;
 }
 
 } // namespace ZarvoViewer

@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include "CameraPanel.h"
 #include "FileChoicesPanel.h"
 #include "LoadProgress.h"
 #include "ModelPanel.h"
@@ -77,6 +78,7 @@ void Viewer::onGuiRender()
     FileChoicesPanel::draw(*this);
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);
+    CameraPanel::draw(stage.cameraFigures());
     // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.55f, 10.0f), ImGuiCond_FirstUseEver);

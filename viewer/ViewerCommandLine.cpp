@@ -17,6 +17,9 @@ const char* const usage =
     "Usage: zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]\n"
     "                  [--view YAW,PITCH] [--time SECONDS] [--animation N]\n"
     "                  [--scene N] [--camera N] [--variant N] [--sun] [--help]\n"
+    "                  [--camera-position X,Y,Z] [--camera-target X,Y,Z] [--fov DEG]\n"
+    "                  [--orbit THETA,PHI,RADIUS] [--up AXIS] [--no-ground] [--no-sun]\n"
+    "                  [--ambient-occlusion] [--verbose]\n"
     "\n"
     "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
@@ -39,14 +42,23 @@ const char* const usage =
     "  --variant N            show the file's material variant N, 0 for the first\n"
     "  --sun                  light a model that brings its own lights with the viewer's\n"
     "                         sun too (without it, its lights and the environment alone)\n"
-    "  --help                 print this text and exit\n"
+    "  --help                 print this text and exit\n";
+
+// After the staging options.
+const char* const usageEnd =
     "\n"
-    "With --output the log, each stage's time included, goes to standard error, and the\n"
-    "exit status is 0 when every picture was written, 1 when any failed.\n"
+    "With --output each picture says one line on standard error: the model, each stage's\n"
+    "time and what was missing (--verbose adds the engine's log); the exit status is 0\n"
+    "when every picture was written, 1 when any failed.\n"
     "\n"
     "Mouse: left drag orbits, right or middle drag pans, the wheel dollies.\n"
     "Keys: F frames the model, Space plays or pauses its animation, Tab shows or hides\n"
     "the GUI, F12 saves a screenshot in the working folder, Escape quits.\n";
+
+std::string usageText()
+{
+    return std::string(usage) + StagingOptions::usage + usageEnd;
+}
 
 ViewerCommandLine refusal(std::string error)
 {
@@ -104,6 +116,12 @@ bool namesFolder(const std::string& output)
 // What only the whole line can tell: how many models the output takes.
 ViewerCommandLine checked(ViewerCommandLine line)
 {
+    if (std::string error = line.staging.check(); !error.empty())
+        return refusal(std::move(error));
+    if (line.choices.camera && line.staging.placesCamera())
+        return refusal("--camera N looks through the file's camera: --camera-position, --camera-target, --orbit "
+                       "and --fov place the viewer's own");
+    line.settings.logToConsole = line.staging.verbose;
     if (line.modelPaths.empty() && (line.animation || line.time))
         return refusal("--animation and --time need a model to pose");
     if (line.modelPaths.empty() && line.choices.asksOfTheFile())
@@ -172,6 +190,9 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
                 return refusal("--output needs a file (FILE.png) or a folder (DIR/)");
             line.output = arguments[++i];
             line.outputIsFolder = namesFolder(line.output);
+        } else if (StagingOptions::names(argument)) {
+            if (std::string error = line.staging.read(arguments, i); !error.empty())
+                return refusal(std::move(error));
         } else if (argument.empty() || argument[0] == '-') {
             return refusal("unknown option '" + argument + "'");
         } else {
@@ -183,11 +204,12 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
 
 int ViewerCommandLine::reply(std::ostream& output, std::ostream& errors) const
 {
+    const std::string text = usageText();
     if (request == Request::Help) {
-        output << usage;
+        output << text;
         return 0;
     }
-    errors << "zarvo-view: " << error << "\n\n" << usage;
+    errors << "zarvo-view: " << error << "\n\n" << text;
     return 2;
 }
 

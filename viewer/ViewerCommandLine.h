@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StagingOptions.h"
 #include "ViewChoices.h"
 
 #include "core/App.h"
@@ -16,6 +17,7 @@ namespace ZarvoViewer {
 //   zarvo-view [MODEL...] [--output FILE.png | --output DIR/] [--window WIDTHxHEIGHT]
 //              [--view YAW,PITCH] [--time SECONDS] [--animation N]
 //              [--scene N] [--camera N] [--variant N] [--sun] [--help]
+//              [camera, stage and log options: see StagingOptions]
 // Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
 // the GUI at start and at most one model. With --output: no window (headless), and the
 // framed model written as a PNG of the window's size; FILE.png takes one model, DIR/ (a
@@ -48,6 +50,8 @@ struct ViewerCommandLine {
     // material variants; and whether the viewer's sun shines on a model that brings its
     // own lights.
     ViewChoices choices;
+    // The camera, the stage and the log.
+    StagingOptions staging;
     // Why the line was refused, when it was.
     std::string error;
 

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     // The orbit keeps its angles from one model to the next.
     if (commandLine.hasView)
         viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
+    commandLine.staging.applyTo(viewer->getStage());
     if (!commandLine.output.empty())
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
 

@@ -1,6 +1,7 @@
 #version 430 core
 
-// The full-screen quad (ScreenQuadBuffer) of the final composite.
+// The full-screen quad (ScreenQuadBuffer) of the final composite and of the ambient
+// occlusion's passes.
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_TexCoord;
 

@@ -50,7 +50,7 @@ App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFol
 {
     const bool headless = headlessAsked(settings);
     if (!instance) {
-        Log::init(headless ? Log::Console::StandardError : Log::Console::StandardOutput);
+        Log::init(headless ? Log::Console::StandardError : Log::Console::StandardOutput, settings.logToConsole);
         Log::getLogger()->info("Initialized Zarvo log");
         EventHub::init();
         Log::getLogger()->info("Initialized event hub");

@@ -40,6 +40,10 @@ struct AppSettings {
     // Where the GUI keeps its windows' places between runs (made when first written); a
     // relative path is taken from the working directory at start.
     std::filesystem::path guiSettingsFile = "imgui.ini";
+    // Whether the engine's log goes to the console too; the GUI's log window has it
+    // either way. A program that reports for itself (one line per result) turns it off:
+    // the console then hears only why the engine cannot start.
+    bool logToConsole = true;
 };
 
 // The one application: brings every engine subsystem up in a fixed order, owns the

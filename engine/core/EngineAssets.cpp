@@ -80,9 +80,9 @@ fs::path locate()
 {
     const EngineAssets::Found found = EngineAssets::search(processPlaces());
     if (found.folder.empty())
-        Log::getLogger()->error("Cannot find the engine's shaders: no shaders/ folder in {0}. Set {1} to the "
-                                "folder that holds the engine's shaders/ and fonts/",
-                                joined(found.candidates), EngineAssets::overrideVariable);
+        Log::getLogger()->critical("Cannot find the engine's shaders: no shaders/ folder in {0}. Set {1} to the "
+                                   "folder that holds the engine's shaders/ and fonts/",
+                                   joined(found.candidates), EngineAssets::overrideVariable);
     else
         Log::getLogger()->info("Engine assets in {0}", found.folder.string());
     return found.folder;

@@ -12,7 +12,7 @@ namespace ZarvoLight {
 
 std::shared_ptr<spdlog::logger> Log::logger;
 
-void Log::init(Console console)
+void Log::init(Console console, bool toConsole)
 {
     const char* pattern = "%^[%T] %n: %v%$";
     auto formatter = std::make_unique<spdlog::pattern_formatter>(pattern);
@@ -31,6 +31,8 @@ void Log::init(Console console)
     logger = std::make_shared<spdlog::logger>("ZARVO_LIGHT", distributor);
     guiSink->set_formatter(formatter->clone());
     consoleSink->set_formatter(std::move(formatter));
+    if (!toConsole)
+        consoleSink->set_level(spdlog::level::critical);
     logger->set_level(spdlog::level::trace);
 }
 

@@ -14,7 +14,9 @@ public:
     // run as a step of something else (headless rendering).
     enum class Console { StandardOutput, StandardError };
 
-    static void init(Console console = Console::StandardOutput);
+    // With `toConsole` false the console hears only what ends the program (critical
+    // lines), and the GUI log window all.
+    static void init(Console console = Console::StandardOutput, bool toConsole = true);
     static std::shared_ptr<spdlog::logger>& getLogger() { return logger; }
 
 private:

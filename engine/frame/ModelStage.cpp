@@ -9,15 +9,17 @@
 #include "scene/Lights.h"
 #include "scene/Material.h"
 #include "scene/Mesh.h"
-#include "scene/MeshBuilders.h"
+#include "scene/MeshData.h"
 #include "scene/SceneObject.h"
 #include "scene/SceneGraph.h"
 #include "scene/Transform.h"
+#include "scene/UpAxis.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -28,17 +30,24 @@ namespace {
 
 // Vertical field of view, degrees.
 constexpr float cameraFov = 40.0f;
-// The ground's side in model footprints (the larger of width and depth), and its
-// thickness as a share of its side.
-constexpr float groundPerFootprint = 3.0f;
-constexpr float groundThickness = 0.01f;
+// The ground's radius in model radii; it is opaque out to a share of that radius and
+// fades out towards its rim.
+constexpr float groundPerRadius = 3.0f;
+constexpr float groundOpaqueShare = 0.25f;
+constexpr unsigned groundRings = 16;
+constexpr unsigned groundSegments = 96;
+constexpr float fullTurn = 6.2831855f;
 // The sun stands this many model radii from the origin, up and to the front left, so
 // the side the camera first sees is lit and the shadow falls back and to the right.
 constexpr float sunDistancePerRadius = 4.0f;
 const glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.5f, 1.0f, 0.6f));
-// The box framed is the model's grown by this factor about its centre, which leaves room
-// round the model for a viewer's GUI windows.
-constexpr float framingRoom = 1.35f;
+// The model fills this share of the picture on its tighter side, which leaves room
+// round it for a viewer's GUI windows.
+constexpr float framingFill = 0.7f;
+// Creases this share of the model's radius deep darken under ambient occlusion.
+constexpr float occlusionPerRadius = 0.15f;
+constexpr float minFov = 1.0f;
+constexpr float maxFov = 170.0f;
 // Looking down a little from the front right, degrees (pitch, yaw, roll).
 const glm::vec3 viewAngles(-25.0f, 30.0f, 0.0f);
 constexpr float maxPitch = 89.0f;
@@ -65,13 +74,40 @@ BoundingBox unitBox()
     return box;
 }
 
-BoundingBox grown(const BoundingBox& box, float factor)
+// A disc of unit radius in the XZ plane facing +Y, white, whose vertex alpha falls
+// smoothly from 1 inside `opaqueShare` of the radius to 0 at the rim: no edge shows.
+MeshData fadingDisc(float opaqueShare)
 {
-    const glm::vec3 half = box.size() * (0.5f * factor);
-    BoundingBox result;
-    result.add(box.center() - half);
-    result.add(box.center() + half);
-    return result;
+    MeshData disc;
+    auto addVertex = [&disc](const glm::vec3& position, float alpha) {
+        disc.positions.push_back(position);
+        disc.normals.emplace_back(0.0f, 1.0f, 0.0f);
+        disc.texCoords.emplace_back(position.x * 0.5f + 0.5f, position.z * 0.5f + 0.5f);
+        disc.colors.emplace_back(1.0f, 1.0f, 1.0f, alpha);
+    };
+    addVertex(glm::vec3(0.0f), 1.0f);
+    for (unsigned ring = 1; ring <= groundRings; ++ring) {
+        const float radius = static_cast<float>(ring) / groundRings;
+        const float fade = glm::clamp((radius - opaqueShare) / (1.0f - opaqueShare), 0.0f, 1.0f);
+        const float alpha = 1.0f - fade * fade * (3.0f - 2.0f * fade);
+        for (unsigned segment = 0; segment < groundSegments; ++segment) {
+            const float angle = fullTurn * static_cast<float>(segment) / groundSegments;
+            addVertex(radius * glm::vec3(std::cos(angle), 0.0f, -std::sin(angle)), alpha);
+        }
+    }
+    // Counter-clockwise seen from above: the angle turns from +X towards -Z.
+    auto vertex = [](unsigned ring, unsigned segment) {
+        return ring == 0 ? 0u : 1u + (ring - 1) * groundSegments + segment % groundSegments;
+    };
+    for (unsigned ring = 0; ring < groundRings; ++ring)
+        for (unsigned segment = 0; segment < groundSegments; ++segment) {
+            disc.indices.insert(disc.indices.end(),
+                                {vertex(ring, segment), vertex(ring + 1, segment), vertex(ring + 1, segment + 1)});
+            if (ring > 0)
+                disc.indices.insert(disc.indices.end(),
+                                    {vertex(ring, segment), vertex(ring + 1, segment + 1), vertex(ring, segment + 1)});
+        }
+    return disc;
 }
 
 std::shared_ptr<SceneObject> createObject()
@@ -116,20 +152,25 @@ void ModelStage::createCamera()
     const Window& window = App::get().getWindow();
     const float aspectRatio = static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight());
     // The controller sets the clip planes from what it frames.
+    fieldOfView = cameraFov;
     auto view = std::make_shared<Camera>(cameraFov, aspectRatio, 0.1f, 100.0f, camera->getTransform());
     orbit = std::make_shared<OrbitController>();
     orbit->angles = viewAngles;
+    orbit->fill = framingFill;
     view->setController(orbit);
     camera->setCamera(std::move(view));
     scene.add("camera", camera);
 }
 
-// A light grey box, scaled to the model by its transform.
+// A light grey disc that fades out, scaled to the model by its transform, blended over
+// the background.
 void ModelStage::createGround()
 {
     ground = createObject();
-    auto mesh = std::make_shared<Mesh>(createBox(1.0f, 1.0f, 1.0f));
-    mesh->setMaterial(Material::phong(PhongParameters()));
+    auto mesh = std::make_shared<Mesh>(fadingDisc(groundOpaqueShare));
+    auto material = Material::phong(PhongParameters());
+    material->alphaMode = AlphaMode::blend;
+    mesh->setMaterial(std::move(material));
     ground->addMesh(std::move(mesh));
     scene.add("ground", ground);
 }
@@ -154,6 +195,8 @@ ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::
     }
     if (info.triangles == 0)
         return refused(path, "the file holds no triangles to show", std::move(info));
+    if (!UpAxis::statedByFormat(path))
+        loaded->getTransform()->setRotation(UpAxis::uprightRotation(upAxis.value_or(UpAxis::conventional(path))));
     shownPath = path;
     show(std::move(loaded), info.bounds);
     Log::getLogger()->info("Opened {0}: {1} meshes, {2} triangles, {3} materials, {4} textures found, {5} missing, "
@@ -171,10 +214,12 @@ void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& 
         animator->setLooping(true);
         animator->play();
     }
-    // Centred on the origin, where the sun shines and the orbit starts.
-    model->getTransform()->setPosition(-bounds.center());
+    // Centred on the origin, where the sun shines and the orbit starts. Its turn is a
+    // quarter or half turn (see UpAxis), under which the box's corners stay exact.
+    model->getTransform()->setPosition(glm::vec3(0.0f));
+    model->getTransform()->setPosition(-bounds.transformed(model->getTransform()->computeModelMatrix()).center());
     scene.add("model", model);
-    fitStageTo(model->getBounds());
+    fitStageTo(model->getExactBounds());
     lookThrough(std::nullopt);
     showFileLights();
 }
@@ -190,8 +235,10 @@ void ModelStage::showFileLights()
     useOwnSun(fileLights->isEmpty() || ownSunAskedFor);
 }
 
+// The sun switched off stays off, whatever else asks for it.
 void ModelStage::useOwnSun(bool on)
 {
+    on = on && sunShown;
     if (on) {
         // Added last, it takes the scene's one sun from a file's directional light.
         scene.add("sun", sun);
@@ -227,10 +274,10 @@ bool ModelStage::lookThrough(std::optional<std::size_t> index)
     const auto view = camera->getCamera();
     if (!index) {
         view->setPerspective();
-        view->fov = cameraFov;
+        view->fov = fieldOfView;
         view->setController(orbit);
         lookingThrough.reset();
-        frame();
+        aimCamera();
         return true;
     }
     if (*index >= cameraCount())
@@ -260,20 +307,94 @@ void ModelStage::fitStageTo(const BoundingBox& bounds)
         fitStageTo(unitBox());
         return;
     }
-    const glm::vec3 size = bounds.size();
-    const float side = groundPerFootprint * std::max({size.x, size.z, bounds.radius()});
-    const float thickness = groundThickness * side;
-    // Its top face at the model's lowest point.
+    const float radius = groundPerRadius * bounds.radius();
+    // At the model's lowest point.
     const glm::vec3 centre = bounds.center();
-    ground->getTransform()->setPosition({centre.x, bounds.min.y - 0.5f * thickness, centre.z});
-    ground->getTransform()->setScale({side, thickness, side});
+    ground->getTransform()->setPosition({centre.x, bounds.min.y, centre.z});
+    ground->getTransform()->setScale(glm::vec3(radius));
+    // Framing the model must not cut off the ground's fading rim.
+    orbit->alsoInView = ground->getBounds();
     sun->getTransform()->setPosition(sunDirection * sunDistancePerRadius * bounds.radius());
+    renderer.occlusionRadius = occlusionPerRadius * bounds.radius();
+}
+
+BoundingBox ModelStage::framedBox() const
+{
+    return model ? model->getExactBounds() : unitBox();
 }
 
 void ModelStage::frame()
 {
-    camera->getCamera()->frame(grown(model ? model->getBounds() : unitBox(), framingRoom));
+    camera->getCamera()->frame(framedBox());
     frameComplete = false;
+}
+
+void ModelStage::aimCamera()
+{
+    const CameraRequest& request = cameraRequest;
+    if (!request.position && !request.target && !request.orbit) {
+        frame();
+        return;
+    }
+    const BoundingBox box = framedBox();
+    const glm::vec3 offset = model ? model->getTransform()->position : glm::vec3(0.0f);
+    const glm::vec3 target = request.target ? *request.target + offset : box.center();
+    std::optional<glm::vec3> eye;
+    if (request.orbit)
+        eye = OrbitController::orbitEye(target, request.orbit->theta, request.orbit->phi, request.orbit->radius);
+    else if (request.position)
+        eye = *request.position + offset;
+    orbit->place(eye, target, box);
+    frameComplete = false;
+}
+
+void ModelStage::setCameraRequest(const CameraRequest& request)
+{
+    cameraRequest = request;
+    aimCamera();
+}
+
+void ModelStage::setFieldOfView(float degrees)
+{
+    fieldOfView = std::clamp(degrees, minFov, maxFov);
+    if (lookingThrough)
+        return;
+    camera->getCamera()->fov = fieldOfView;
+    aimCamera();
+}
+
+ModelStage::CameraFigures ModelStage::cameraFigures() const
+{
+    const glm::vec3 offset = model ? model->getTransform()->position : glm::vec3(0.0f);
+    const glm::vec3 eye = OrbitController::eyeFor(orbit->target, orbit->angles, orbit->distance);
+    const glm::vec3 arm = eye - orbit->target;
+    const float radius = glm::length(arm);
+    Orbit figures;
+    figures.radius = radius;
+    if (radius > 0.0f) {
+        figures.phi = glm::degrees(std::acos(glm::clamp(arm.y / radius, -1.0f, 1.0f)));
+        figures.theta = glm::degrees(std::atan2(arm.x, arm.z));
+    }
+    return {eye - offset, orbit->target - offset, camera->getCamera()->fov, figures};
+}
+
+void ModelStage::setGroundShown(bool shown)
+{
+    if (shown)
+        scene.add("ground", ground);
+    else
+        scene.objects.erase("ground");
+}
+
+void ModelStage::setSunShown(bool shown)
+{
+    sunShown = shown;
+    useOwnSun(ownSunAskedFor || !fileLights || fileLights->isEmpty());
+}
+
+void ModelStage::setAmbientOcclusion(bool on)
+{
+    renderer.ambientOcclusion = on;
 }
 
 void ModelStage::setView(float yawDegrees, float pitchDegrees)

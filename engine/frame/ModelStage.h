@@ -7,6 +7,8 @@
 #include "import/ModelInfo.h"
 #include "import/ModelLoader.h"
 
+#include <glm/glm.hpp>
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -16,8 +18,8 @@ namespace ZarvoLight {
 
 class OrbitController;
 
-// A model shown as a model viewer shows it: centred on the origin, on a neutral ground
-// that catches its shadow, under a sun placed for it, seen by a camera framed on it that
+// A model shown as a model viewer shows it: centred on the origin, upright, on a neutral
+// ground that catches its shadow and fades out round it, under a sun placed for it, seen by a camera framed on it that
 // orbits it (left drag), pans (right or middle drag) and dollies (the wheel). Sizes follow
 // the model, so a model in millimetres looks as one in metres. Made after the
 // application (it needs the GL context); one stage is one scene and its renderer:
@@ -40,11 +42,12 @@ public:
     ModelStage();
 
     // Loads the model file at `path` (any format assimp reads) and shows it in place of
-    // the one shown, framed. A file that is missing, not a regular file, not a model or
-    // without a triangle is refused. `progress` hears how far the load has come.
+    // the one shown, framed, stood up on the up axis (see setUpAxis). A file that is
+    // missing, not a regular file, not a model or without a triangle is refused.
+    // `progress` hears how far the load has come.
     Loaded load(const std::string& path, const ModelLoader::Progress& progress = {});
-    // Shows `model` (loaded, at the identity pose, whose meshes span `bounds` in model
-    // units) in place of the one shown, on a ground and under a sun fitted to it, and
+    // Shows `model` (loaded, at the identity position and turned as it should stand,
+    // whose meshes span `bounds` in model units before that turn) in place of the one shown, on a ground and under a sun fitted to it, and
     // frames it. The stage keeps no other reference to the model it replaces. A model
     // with an Animator starts playing its first animation, looping, unless
     // `playsAnimation` is false.
@@ -62,6 +65,50 @@ public:
     // changes: a model shown, and the framing asked for taken. A picture of the model
     // (a thumbnail) is taken once this holds.
     bool isFrameComplete() const { return frameComplete; }
+
+    // How the stage is set and seen. Camera figures are in the model's space: its units
+    // and its axes as its file places it, after the up axis has stood it up (the stage
+    // moves the model to centre it; the figures do not move with it).
+
+    // An orbit: theta the azimuth in degrees about +Y from +Z, phi the polar angle in
+    // degrees from +Y, radius in model units (see OrbitController::orbitEye).
+    struct Orbit {
+        float theta = 0.0f;
+        float phi = 90.0f;
+        float radius = 1.0f;
+    };
+    // Where the camera stands and looks, for every model shown from now on. The orbit,
+    // when given, places the eye (about the target) in place of the position; the
+    // target defaults to the model's centre; with neither a position nor an orbit the
+    // camera frames the model looking at the target. All empty: framed as usual.
+    struct CameraRequest {
+        std::optional<glm::vec3> position;
+        std::optional<glm::vec3> target;
+        std::optional<Orbit> orbit;
+    };
+    void setCameraRequest(const CameraRequest& request);
+    // Vertical, degrees, within [1, 170]; the framing follows it.
+    void setFieldOfView(float degrees);
+    // What the camera shows now, in the model's space.
+    struct CameraFigures {
+        glm::vec3 position;
+        glm::vec3 target;
+        float fov;
+        Orbit orbit;
+    };
+    CameraFigures cameraFigures() const;
+    // The axis that is up in files whose format states none (a unit vector along +-X,
+    // +-Y or +-Z), for the models loaded from now on; empty for the format's convention:
+    // +Z for STL, SMD and BLEND files, +Y for the others. A format that states its up
+    // axis (glTF, Collada, FBX) keeps its own.
+    void setUpAxis(const std::optional<glm::vec3>& up) { upAxis = up; }
+    // Both shown unless switched off; without the stage's sun the model is lit by the
+    // environment (and the file's own lights) alone and casts no shadow from it. Off,
+    // askForOwnSun does not bring it back.
+    void setGroundShown(bool shown);
+    void setSunShown(bool shown);
+    // Screen-space ambient occlusion over the lit scene (see SceneRenderer), off at first.
+    void setAmbientOcclusion(bool on);
 
     Scene& getScene() { return scene; }
     const std::shared_ptr<SceneObject>& getModel() const { return model; }
@@ -101,6 +148,9 @@ private:
     void useOwnSun(bool on);
     // World bounds of the model: the ground spreads under them and the sun stands off.
     void fitStageTo(const BoundingBox& bounds);
+    BoundingBox framedBox() const;
+    // Frames the model, or places the camera as requested.
+    void aimCamera();
 
     Scene scene;
     SceneRenderer renderer;
@@ -109,6 +159,11 @@ private:
     std::shared_ptr<SceneObject> sun;
     std::shared_ptr<SceneObject> camera;
     std::shared_ptr<OrbitController> orbit;
+    CameraRequest cameraRequest;
+    // Vertical, degrees, for the orbit (a file's camera brings its own).
+    float fieldOfView;
+    std::optional<glm::vec3> upAxis;
+    bool sunShown = true;
     bool frameComplete = false;
     std::unique_ptr<ModelLights> fileLights;
     bool ownSunAskedFor = false;

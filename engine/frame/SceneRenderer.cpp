@@ -105,11 +105,12 @@ SceneRenderer::SceneRenderer() : litVariants(litProgram, "PhysicallyBasedShader"
 {
 }
 
-const std::array<SceneRenderer::Pass, 7>& SceneRenderer::passes()
+const std::array<SceneRenderer::Pass, 8>& SceneRenderer::passes()
 {
-    static const std::array<Pass, 7> frame{{
+    static const std::array<Pass, 8> frame{{
         {"shadow", &SceneRenderer::renderShadows},
         {"scene", &SceneRenderer::renderObjects},
+        {"ambient occlusion", &SceneRenderer::occludeAmbient},
         {"sky box", &SceneRenderer::drawSky},
         {"particle compute", &SceneRenderer::computeParticles},
         {"particle draw", &SceneRenderer::drawParticles},
@@ -485,6 +486,17 @@ void SceneRenderer::drawParticles(Scene& scene, float)
     if (scene.snow)
         scene.snow->draw();
     PostProcessing::getSceneFrameBuffer()->unbind();
+}
+
+void SceneRenderer::occludeAmbient(Scene&, float)
+{
+    if (!ambientOcclusion)
+        return;
+    if (!occlusion)
+        occlusion = std::make_unique<AmbientOcclusion>();
+    const Window& window = App::get().getWindow();
+    occlusion->apply(*PostProcessing::getSceneFrameBuffer(), window.getWidth(), window.getHeight(),
+                     RenderHub::sharedUniformData->projection, occlusionRadius);
 }
 
 void SceneRenderer::drawSky(Scene& scene, float)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/AmbientOcclusion.h"
 #include "effects/EnvironmentLight.h"
 #include "effects/ShadowVolume.h"
 #include "frame/DrawList.h"
@@ -52,7 +53,7 @@ public:
         void (SceneRenderer::*run)(Scene& scene, float deltaTime);
     };
     // In the order `render` runs them, so that a benchmark can time each on its own.
-    static const std::array<Pass, 7>& passes();
+    static const std::array<Pass, 8>& passes();
 
     // One frame. `afterPass`, when set, runs after each pass that ran. With the shadow
     // map's view on, that view follows the shadow pass and ends the frame.
@@ -60,6 +61,10 @@ public:
 
     // Shows the sun's depth map in place of the scene.
     bool showShadowMap = false;
+    // Darkens creases and contacts by screen-space ambient occlusion (see
+    // AmbientOcclusion), within `occlusionRadius` world units; off, the pass costs nothing.
+    bool ambientOcclusion = false;
+    float occlusionRadius = 0.5f;
 
     void renderShadows(Scene& scene, float deltaTime);
     // Binds (and clears) the scene frame buffer, then lays down every mesh's depth and
@@ -68,6 +73,8 @@ public:
     // the depth test as it found it: less, with depth and colour writes on; opaque and
     // cut-out meshes draw without blending, and blending is on afterwards.
     void renderObjects(Scene& scene, float deltaTime);
+    // With `ambientOcclusion` on, darkens the scene frame buffer drawn so far.
+    void occludeAmbient(Scene& scene, float deltaTime);
     void drawSky(Scene& scene, float deltaTime);
     void computeParticles(Scene& scene, float deltaTime);
     // The snow closes the scene frame buffer: the default frame buffer is bound afterwards.
@@ -146,6 +153,8 @@ private:
     // Whether face culling is on in this frame's lit pass (F2 turns it off).
     bool culling = true;
     std::unique_ptr<EnvironmentLight> studio;
+    // Made the first time it is switched on.
+    std::unique_ptr<AmbientOcclusion> occlusion;
     const EnvironmentLight* litBy = nullptr;
     // The last sun warned of by warnOfSunWithoutDirection.
     std::weak_ptr<const DirectionalLight> warnedSun;

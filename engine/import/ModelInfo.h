@@ -17,7 +17,8 @@ struct ModelInfo {
     bool imported = false;
     std::string failure;
     // Of the added meshes at their placements, in model units (the space of the
-    // target's transform): the box about each placed mesh's box. Empty when no mesh
+    // target's transform): the box of the placed vertices (SceneObject::getModelBounds),
+    // so that a rotated part counts no more than its own extent. Empty when no mesh
     // was added.
     BoundingBox bounds;
     // The file's nodes, and the meshes placed at them: a mesh that several nodes use

@@ -13,9 +13,6 @@ namespace ZarvoLight {
 
 namespace {
 
-// The view's half-extent over the framed box's on its tighter side: the box fills
-// 1 / 1.1 of the view there.
-constexpr float framingMargin = 1.1f;
 // Far plane beyond the sphere's farthest point, as a share of that depth.
 constexpr float farMargin = 1.25f;
 // Near plane as a share of the depth of the sphere's nearest point.
@@ -73,14 +70,15 @@ struct BoxFit {
 // view and z along it from the box's centre stays under the top edge while
 // shift.y + t * distance >= y - t * z (t: the margin's tangent), and over the bottom while
 // -shift.y + t * distance >= -y - t * z; the tightest of each pair fixes both unknowns.
-BoxFit fitBox(const BoundingBox& box, const Sphere& sphere, const glm::quat& orientation, glm::vec2 tangents)
+BoxFit fitBox(const BoundingBox& box, const Sphere& sphere, const glm::quat& orientation, glm::vec2 tangents,
+             float fill)
 {
     const bool boxUsable = !box.isEmpty() && isFinite(box.size()) && box.radius() >= sphere.radius;
     const glm::vec3 half = boxUsable ? box.size() * 0.5f : glm::vec3(sphere.radius);
     const glm::vec3 right = orientation * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 up = orientation * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 front = orientation * glm::vec3(0.0f, 0.0f, -1.0f);
-    const glm::vec2 fitted = tangents / framingMargin;
+    const glm::vec2 fitted = tangents * fill;
     // The largest of (across - tangent * along) and of (-across - tangent * along), per axis.
     glm::vec2 upper(-std::numeric_limits<float>::max());
     glm::vec2 lower(-std::numeric_limits<float>::max());
@@ -104,13 +102,14 @@ glm::vec3 frontOfAngles(const glm::vec3& degrees)
 }
 
 CameraFraming frameBox(const BoundingBox& box, float fovDegrees, float aspectRatio,
-                       const glm::vec3& lookDirection)
+                       const glm::vec3& lookDirection, float fill)
 {
     const Sphere sphere = boundingSphere(box);
     const bool hasDirection = isFinite(lookDirection) && glm::length(lookDirection) > 0.0f;
     const glm::vec3 rotation = Camera::anglesLookingAlong(hasDirection ? lookDirection : glm::vec3(0, 0, -1));
     const glm::quat orientation(glm::radians(rotation));
-    const BoxFit fit = fitBox(box, sphere, orientation, halfFovTangents(fovDegrees, aspectRatio));
+    const float share = fill > 0.0f && fill <= 1.0f ? fill : defaultFramingFill;
+    const BoxFit fit = fitBox(box, sphere, orientation, halfFovTangents(fovDegrees, aspectRatio), share);
     // Across the view from the centre: the depth of the sphere's centre stays `distance`.
     const glm::vec3 target = sphere.centre + orientation * glm::vec3(fit.shift, 0.0f);
     // The eye backs away along the front of the clamped angles, so that it looks at the

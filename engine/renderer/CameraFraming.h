@@ -31,16 +31,19 @@ struct CameraFraming {
     CameraPose pose;
 };
 
+// The share of the view a framed box fills on its tighter axis unless asked otherwise.
+constexpr float defaultFramingFill = 1.0f / 1.1f;
+
 // Frames `box` (world units) for a vertical field of view `fovDegrees` and an aspect
 // ratio width / height, looking along `lookDirection` (any length). The box's projection
 // (its eight corners, in perspective) fits within the view with a margin, centred and
-// touching the margin on its tighter axis, so a tall model fills most of the height, a
+// filling the share `fill` (in (0, 1]) of the view on its tighter axis, so a tall model fills most of the height, a
 // wide one most of the width, and a tall window or a wide model still fits; everything
 // scales with the box. A box with no size or
 // no contents still gives a finite pose: a point gets a small sphere of its own, nothing
 // at all the unit sphere at the origin.
 CameraFraming frameBox(const BoundingBox& box, float fovDegrees, float aspectRatio,
-                       const glm::vec3& lookDirection);
+                       const glm::vec3& lookDirection, float fill = defaultFramingFill);
 
 // Planes for a sphere of `radius` (> 0) whose centre lies `centreDepth` ahead of the eye
 // along the view: the near plane well before the sphere's nearest point, the far plane

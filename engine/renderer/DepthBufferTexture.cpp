@@ -2,7 +2,11 @@
 
 namespace ZarvoLight {
 
-DepthBufferTexture::DepthBufferTexture()
+DepthBufferTexture::DepthBufferTexture() : DepthBufferTexture(1024, 1024)
+{
+}
+
+DepthBufferTexture::DepthBufferTexture(int width, int height) : height(height), width(width)
 {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);

@@ -4,11 +4,14 @@
 
 namespace ZarvoLight {
 
-// The 1024 x 1024 float depth texture of the shadow map: nearest filtering, and a
-// border of depth 1.0 so that lookups outside the map are never in shadow.
+// A float depth texture: nearest filtering, and a border of depth 1.0 so that lookups
+// outside it read the far plane (for the shadow map: never in shadow).
 class DepthBufferTexture {
 public:
+    // 1024 x 1024, the shadow map's.
     DepthBufferTexture();
+    // In pixels: a frame buffer's depth that a later pass reads.
+    DepthBufferTexture(int width, int height);
     DepthBufferTexture(const DepthBufferTexture&) = delete;
     DepthBufferTexture& operator=(const DepthBufferTexture&) = delete;
     ~DepthBufferTexture();

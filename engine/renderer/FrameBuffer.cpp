@@ -28,11 +28,8 @@ FrameBuffer::FrameBuffer(bool hdr, unsigned colorAttachmentCount, int width, int
     // Fragment output i writes attachment i.
     glDrawBuffers(static_cast<GLsizei>(drawBuffers.size()), drawBuffers.data());
 
-    glGenRenderbuffers(1, &depthRenderBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRenderBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    depthTexture = std::make_unique<DepthBufferTexture>(width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture->getId(), 0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -40,7 +37,6 @@ FrameBuffer::FrameBuffer(bool hdr, unsigned colorAttachmentCount, int width, int
 FrameBuffer::~FrameBuffer()
 {
     glDeleteFramebuffers(1, &id);
-    glDeleteRenderbuffers(1, &depthRenderBuffer);
 }
 
 void FrameBuffer::bind() const

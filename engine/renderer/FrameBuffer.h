@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/DepthBufferTexture.h"
 #include "renderer/FrameBufferTexture.h"
 
 #include <GL/glew.h>
@@ -9,8 +10,8 @@
 
 namespace ZarvoLight {
 
-// An off-screen colour target of a size fixed at construction with a depth render
-// buffer. HDR frame buffers use GL_RGBA16F colour, others GL_RGB8. Fragment output i
+// An off-screen colour target of a size fixed at construction with a depth texture,
+// which later passes may read. HDR frame buffers use GL_RGBA16F colour, others GL_RGB8. Fragment output i
 // writes colour attachment i. Binding does not change the viewport.
 class FrameBuffer {
 public:
@@ -31,11 +32,12 @@ public:
     void unbind() const;
     // Throws std::out_of_range for an index not below the attachment count.
     std::shared_ptr<FrameBufferTexture> getColorTexture(unsigned index) const;
+    const DepthBufferTexture& getDepthTexture() const { return *depthTexture; }
     GLuint getId() const { return id; }
 
 private:
     GLuint id = 0;
-    GLuint depthRenderBuffer = 0;
+    std::unique_ptr<DepthBufferTexture> depthTexture;
     std::vector<std::shared_ptr<FrameBufferTexture>> colorTextures;
 };
 

@@ -21,6 +21,14 @@ const glm::vec3 worldUp(0.0f, 1.0f, 0.0f);
 void OrbitController::frame(const BoundingBox& box)
 {
     boxToFrame = box;
+    placement.reset();
+    framePending = true;
+}
+
+void OrbitController::place(const std::optional<glm::vec3>& eye, const glm::vec3& lookedAt, const BoundingBox& box)
+{
+    boxToFrame = box;
+    placement = Placement{eye, lookedAt};
     framePending = true;
 }
 
@@ -31,8 +39,16 @@ void OrbitController::dolly(float steps)
 
 CameraPose OrbitController::update(float fovDegrees, float aspectRatio)
 {
-    if (framePending)
-        takeFraming(frameBox(boxToFrame, fovDegrees, aspectRatio, frontOfAngles(angles)));
+    if (framePending) {
+        const glm::vec3 front = placement && placement->eye && *placement->eye != placement->lookedAt
+                                    ? placement->lookedAt - *placement->eye
+                                    : frontOfAngles(angles);
+        const CameraFraming framing = frameBox(boxToFrame, fovDegrees, aspectRatio, front, fill);
+        if (placement)
+            takePlacement(framing);
+        else
+            takeFraming(framing);
+    }
     followMouse();
     const glm::vec3 eye = eyeFor(target, angles, distance);
     return {eye, angles, clipPlanesFrom(eye)};
@@ -56,6 +72,16 @@ void OrbitController::takeFraming(const CameraFraming& framing)
     sphereCentre = framing.target;
     sphereRadius = framing.radius;
     framePending = false;
+}
+
+// The clip planes and the dolly keep the framed box's sphere, whatever the view.
+void OrbitController::takePlacement(const CameraFraming& framing)
+{
+    takeFraming(framing);
+    target = placement->lookedAt;
+    if (placement->eye && *placement->eye != placement->lookedAt)
+        distance = glm::length(*placement->eye - placement->lookedAt);
+    sphereCentre = boxToFrame.isEmpty() ? framing.target : boxToFrame.center();
 }
 
 // A drag acts from its second update on: the first only notes where the cursor is.
@@ -87,6 +113,13 @@ OrbitController::Drag OrbitController::heldDrag()
 glm::vec3 OrbitController::eyeFor(const glm::vec3& target, const glm::vec3& angles, float distance)
 {
     return target - frontOfAngles(angles) * distance;
+}
+
+glm::vec3 OrbitController::orbitEye(const glm::vec3& target, float thetaDegrees, float phiDegrees, float radius)
+{
+    const float theta = glm::radians(thetaDegrees);
+    const float phi = glm::radians(phiDegrees);
+    return target + radius * glm::vec3(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
 }
 
 glm::vec3 OrbitController::panned(const glm::vec3& target, const glm::vec3& angles, glm::vec2 cursorMove,

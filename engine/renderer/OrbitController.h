@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace ZarvoLight {
 
 // Turns a camera round a target, as a model viewer does. Attached to a camera
@@ -24,7 +26,13 @@ public:
     // aspect ratio, looking the way the controller looks now: the target becomes the
     // box's centre and the distance the framing distance.
     void frame(const BoundingBox& box);
-    // Whether a box given to `frame` waits for the next update.
+    // Looks from `eye` at `lookedAt` (world units) from the next update on, as another
+    // renderer's camera is placed; `box` (world units) is what the clip planes keep in
+    // view and what sets the dolly's range. Without an eye it looks at `lookedAt` from
+    // where framing `box` puts it. An eye on the point looked at keeps the view's angles
+    // and stands back by the framing distance. `frame` ends the placement.
+    void place(const std::optional<glm::vec3>& eye, const glm::vec3& lookedAt, const BoundingBox& box);
+    // Whether a box given to `frame` or `place` waits for the next update.
     bool isFramePending() const { return framePending; }
     // Moves the eye towards the target by `steps` wheel steps (away for negative steps).
     void dolly(float steps);
@@ -47,6 +55,8 @@ public:
     float panSpeed = 0.00067f;
     // Distance factor per wheel step.
     float dollyFactor = 1.1f;
+    // The share of the view a framed box fills on its tighter axis, in (0, 1].
+    float fill = defaultFramingFill;
     // What the clip planes hold besides the framed box, world units: the rest of a scene
     // (a floor, a wall, other models) that framing one model must not cut off. Empty,
     // the default: the planes hold the framed box alone, as tightly as depth precision
@@ -55,6 +65,10 @@ public:
 
     // The eye `distance` back from `target` against the front of `angles`.
     static glm::vec3 eyeFor(const glm::vec3& target, const glm::vec3& angles, float distance);
+    // The eye of an orbit about `target`: theta the azimuth in degrees about +Y from +Z
+    // (90 stands on +X), phi the polar angle in degrees from +Y (90 on the horizon),
+    // radius in world units: target + radius * (sin phi sin theta, cos phi, sin phi cos theta).
+    static glm::vec3 orbitEye(const glm::vec3& target, float thetaDegrees, float phiDegrees, float radius);
     // `target` moved by a cursor move of `cursorMove` window pixels (y downwards) so that
     // the scene follows the cursor: right and down move the target left and up in the
     // view plane of `angles`, `unitsPerPixel` world units per pixel.
@@ -68,11 +82,19 @@ private:
     enum class Drag { None, Orbit, Pan };
 
     void takeFraming(const CameraFraming& framing);
+    void takePlacement(const CameraFraming& framing);
     ClipPlanes clipPlanesFrom(const glm::vec3& eye) const;
     void followMouse();
     static Drag heldDrag();
 
+    // Where `place` asked the camera to stand and look.
+    struct Placement {
+        std::optional<glm::vec3> eye;
+        glm::vec3 lookedAt;
+    };
+
     BoundingBox boxToFrame;
+    std::optional<Placement> placement;
     bool framePending = true;
     // The framed sphere: the clip planes keep it in view and the dolly's range follows it.
     glm::vec3 sphereCentre{0.0f};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace ZarvoLight {
@@ -88,7 +89,6 @@ private:
     {
         // The first source of a stage stays; later ones are dropped.
         sources.emplace(type, buffer);
-        Log::getLogger()->trace("Push back content of last shader:\n" + buffer);
         buffer.clear();
     }
 
@@ -117,6 +117,30 @@ std::string withDefines(const std::string& source, const ShaderDefines& defines)
     const auto versionLines = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(nextLine), '\n');
     return source.substr(0, nextLine) + defines.lines + "#line " + std::to_string(versionLines + 1) + "\n" +
            source.substr(nextLine);
+}
+
+// The source as the driver numbers it, each line led by "<source>(<line>): ", so that
+// ShaderSource::nameSources names the piece it came from as it does for the driver's
+// messages. A "#line N [S]" directive numbers the line after it N (in source S).
+std::string numberedSource(const std::string& source)
+{
+    std::istringstream lines(source);
+    std::string numbered;
+    std::string line;
+    unsigned long number = 1;
+    unsigned long piece = 0;
+    while (std::getline(lines, line)) {
+        numbered += std::to_string(piece) + "(" + std::to_string(number) + "): " + line + "\n";
+        ++number;
+        std::istringstream directive(line);
+        std::string word;
+        unsigned long next = 0;
+        if (directive >> word && word == "#line" && directive >> next) {
+            number = next;
+            directive >> piece;
+        }
+    }
+    return numbered;
 }
 
 } // namespace
@@ -266,10 +290,13 @@ void Shader::compileStage(GLenum stageType, const std::string& source, const std
 
     GLint compiled = GL_FALSE;
     glGetShaderiv(stage, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-        Log::getLogger()->error("Failed to compile {0} shader {1}:\n{2}", stageName(stageType), path,
-                                file ? file->nameSources(infoLog(stage, glGetShaderiv, glGetShaderInfoLog))
-                                     : infoLog(stage, glGetShaderiv, glGetShaderInfoLog));
+    if (!compiled) {
+        const std::string log = infoLog(stage, glGetShaderiv, glGetShaderInfoLog);
+        const std::string text = numberedSource(source);
+        Log::getLogger()->error("Failed to compile {0} shader {1}:\n{2}The source it was given:\n{3}",
+                                stageName(stageType), path, file ? file->nameSources(log) : log,
+                                file ? file->nameSources(text) : text);
+    }
 
     glAttachShader(programId, stage);
     glDeleteShader(stage);

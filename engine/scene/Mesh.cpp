@@ -133,12 +133,23 @@ std::shared_ptr<MeshBuffer> bufferOf(MeshData& data)
 } // namespace
 
 Mesh::Mesh(MeshData&& data)
-    : bounds(boundsOf(data.positions)),
+    : positions(data.positions),
+      bounds(boundsOf(data.positions)),
       morphedBounds(morphedBoundsOf(data)),
       skinBounds(skinBoundsOf(data)),
       morphWeights(data.morphTargets.size(), 0.0f)
 {
     buffer = bufferOf(data);
+}
+
+BoundingBox Mesh::boundsUnder(const glm::mat4& matrix) const
+{
+    if (!morphWeights.empty())
+        return morphedBounds.transformed(matrix);
+    BoundingBox box;
+    for (const glm::vec3& position : positions)
+        box.add(glm::vec3(matrix * glm::vec4(position, 1.0f)));
+    return box;
 }
 
 void Mesh::setBones(std::vector<Bone> newBones)

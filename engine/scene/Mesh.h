@@ -40,6 +40,10 @@ public:
     // The same box grown by where each morph target at weight 1 takes the vertices: what
     // shadows and framing use, since weights change without the bounds being asked.
     const BoundingBox& getMorphedBounds() const { return morphedBounds; }
+    // The box of its vertices carried by `matrix` (a placement, say): exact, where the
+    // box of its bounds' corners grows under a rotation. One vertex walk per call. A
+    // mesh with morph targets gives its morphed bounds carried instead.
+    BoundingBox boundsUnder(const glm::mat4& matrix) const;
 
     // Indexed by the vertices' bone indices; empty for a mesh that is not skinned. A
     // list shorter than the indices need is logged; the bones it lacks stay where the
@@ -73,6 +77,8 @@ public:
     void draw() const;
 
 private:
+    // Kept for boundsUnder.
+    std::vector<glm::vec3> positions;
     BoundingBox bounds;
     BoundingBox morphedBounds;
     SkinBounds skinBounds;

@@ -156,9 +156,25 @@ BoundingBox SceneObject::getBounds() const
     return world;
 }
 
+BoundingBox SceneObject::getExactBounds() const
+{
+    const glm::mat4 model = transform->computeModelMatrix();
+    BoundingBox world;
+    for (const MeshEntry& entry : meshes)
+        world.add(exactBoundsOf(entry, model));
+    return world;
+}
+
 BoundingBox SceneObject::getModelBounds(std::size_t index) const
 {
-    return boundsOf(meshes[index], glm::mat4(1.0f));
+    return exactBoundsOf(meshes[index], glm::mat4(1.0f));
+}
+
+BoundingBox SceneObject::exactBoundsOf(const MeshEntry& entry, const glm::mat4& model) const
+{
+    if (!entry.skin.empty())
+        return boundsOf(entry, model);
+    return entry.mesh->boundsUnder(model * entry.placement);
 }
 
 BoundingBox SceneObject::boundsOf(const MeshEntry& entry, const glm::mat4& model) const

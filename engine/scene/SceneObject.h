@@ -114,8 +114,13 @@ public:
     // boxes through their skin matrices, see Mesh::getSkinBounds) and a morphing one with
     // every target at weight 1 (Mesh::getMorphedBounds), so that shadows and framing
     // hold the mesh however it moves.
+    // Cheap enough for every frame: a still entry counts as its mesh's box carried by its
+    // placement, which a rotation grows.
     BoundingBox getBounds() const;
-    // The same for one entry, in model space (without the transform).
+    // The same, but a still entry counts as the box of its vertices as placed, exact
+    // (Mesh::boundsUnder): for framing, at the cost of a walk over every vertex.
+    BoundingBox getExactBounds() const;
+    // The exact box of one entry, in model space (without the transform).
     BoundingBox getModelBounds(std::size_t index) const;
 
 private:
@@ -129,6 +134,7 @@ private:
     };
 
     BoundingBox boundsOf(const MeshEntry& entry, const glm::mat4& model) const;
+    BoundingBox exactBoundsOf(const MeshEntry& entry, const glm::mat4& model) const;
 
     // Sends each entry's placement where it differs from the previous one's, and
     // draws it; leaves the front face counter-clockwise.

@@ -105,7 +105,7 @@ std::unique_ptr<Window> Window::create(WindowProps props)
         return window;
     if (headless)
         return nullptr;
-    Log::getLogger()->error(
+    Log::getLogger()->critical(
         "Could not create a window with an OpenGL 4.3 core context. ZarvoLight needs a display "
         "(set DISPLAY, or run under Xvfb) and OpenGL 4.3; without a GPU try Mesa's software "
         "renderer with LIBGL_ALWAYS_SOFTWARE=1.");
@@ -122,9 +122,9 @@ Window::Window(WindowProps props)
     }
     Log::getLogger()->info("Creating off-screen frame buffer: {0} ({1}, {2})", title, width, height);
     if (const std::string failure = openHeadless(); !failure.empty())
-        Log::getLogger()->error("Could not render without a window: {0}. Headless rendering needs Mesa's EGL "
-                                "(libegl1, libegl-mesa0) and OpenGL 4.3.",
-                                failure);
+        Log::getLogger()->critical("Could not render without a window: {0}. Headless rendering needs Mesa's EGL "
+                                   "(libegl1, libegl-mesa0) and OpenGL 4.3.",
+                                   failure);
 }
 
 void Window::openWindow(bool resizable)

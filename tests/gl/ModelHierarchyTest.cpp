@@ -14,6 +14,7 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "GlmAssertions.h"
 #include "Picture.h"
 #include "ScratchDir.h"
 
@@ -277,6 +278,13 @@ TEST_F(ModelHierarchyTest, DrawsAHierarchyAsAssimpFlattensIt)
         const auto flattened = flattenedModel(test.file);
         ASSERT_GT(flattened->getMeshCount(), 0u);
         const BoundingBox bounds = flattened->getBounds();
+        // The box of the placed vertices, not a box of the parts' boxes, which a rotated
+        // part grows (by 18 % for the engine).
+        const float tolerance = 1e-5f * glm::length(bounds.size());
+        EXPECT_TRUE(::near(info.bounds.min, bounds.min, tolerance)) << info.bounds.min.x << " " << bounds.min.x;
+        EXPECT_TRUE(::near(info.bounds.max, bounds.max, tolerance)) << info.bounds.max.x << " " << bounds.max.x;
+        EXPECT_TRUE(::near(hierarchy->getExactBounds().min, bounds.min, tolerance));
+        EXPECT_TRUE(::near(hierarchy->getExactBounds().max, bounds.max, tolerance));
 
         const Image reference = render(flattened, bounds);
         const Image actual = render(hierarchy, bounds);

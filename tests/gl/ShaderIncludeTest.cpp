@@ -84,6 +84,10 @@ TEST_F(ShaderIncludeTest, AnErrorInAPieceNamesThePieceAndItsLine)
     const std::string& message = messages[0];
     EXPECT_EQ(message.rfind("Failed to compile fragment shader " + fragment + ":\n" + piece.string() + ":2(", 0), 0u)
         << message;
+    // The source given to the driver names its lines the same way.
+    EXPECT_NE(message.find(piece.string() + "(2): vec3 pieceColor() { return vec3(0.0, 1.0, 0.0) oops; }\n"),
+              std::string::npos)
+        << message;
 }
 
 } // namespace

@@ -61,6 +61,11 @@ TEST_F(ShaderTest, AStageThatFailsToCompileIsLoggedWithItsFileAndTheProgramIsSti
     EXPECT_TRUE(startsWith(errors.messages()[0], "Failed to compile fragment shader " + brokenPath + ":\n"))
         << errors.messages()[0];
     EXPECT_NE(errors.messages()[0].find("error"), std::string::npos) << errors.messages()[0];
+    // Then the source, numbered as the driver's messages number it.
+    EXPECT_NE(errors.messages()[0].find("The source it was given:\n" + brokenPath + "(1): #version 430 core\n" +
+                                        brokenPath + "(2): void main() { oops }\n"),
+              std::string::npos)
+        << errors.messages()[0];
     EXPECT_EQ(ShaderLibrary::get("BrokenShader"), broken);
     EXPECT_EQ(programStatus(*broken, GL_LINK_STATUS), GL_FALSE);
     // The driver also reports the compile error through the debug output.

@@ -14,6 +14,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -71,20 +72,49 @@ bool contains(const std::string& text, const std::string& part)
 
 using ViewerOutputTest = GlTest;
 
-TEST_F(ViewerOutputTest, WritesTheFramedModelWithoutADisplay)
+std::size_t lineCount(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Quiet unless asked: one line on standard error, the model's, with each stage's time and
+// what was missing; --verbose adds the engine's log.
+TEST_F(ViewerOutputTest, WritesTheFramedModelWithoutADisplayAndSaysOneLine)
 {
     ScratchDir scratch;
     const fs::path picture = scratch.path() / "pictures" / "sample.png";
-    const ProgramRun run = viewWithoutDisplay(
-        scratch, "'" + EngineAssets::file("models/sample.obj") + "' --output '" + picture.string() + "' --window 320x180");
+    const std::string model = EngineAssets::file("models/sample.obj");
+    const std::string arguments = "'" + model + "' --output '" + picture.string() + "' --window 320x180";
+    const ProgramRun run = viewWithoutDisplay(scratch, arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     const Image image = readPng(picture.string());
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 180);
-    // The log is the tool's diagnostics: standard output stays empty.
+    // The line is the tool's diagnostics: standard output stays empty.
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(contains(run.err, "Saved screenshot " + picture.string())) << run.err;
-    EXPECT_TRUE(contains(run.err, "Timing: context and programs ready in ")) << run.err;
+    EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("zarvo-view: " + model + ": context ", 0), 0u) << run.err;
+    for (const char* part : {" s, load ", " s, 1 frame ", " s, write ", " s; nothing missing\n"})
+        EXPECT_TRUE(contains(run.err, part)) << part << " in " << run.err;
+
+    const ProgramRun verbose = viewWithoutDisplay(scratch, arguments + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_TRUE(contains(verbose.err, "Saved screenshot " + picture.string())) << verbose.err;
+    EXPECT_TRUE(contains(verbose.err, "Timing: context and programs ready in ")) << verbose.err;
+    EXPECT_TRUE(contains(verbose.err, "\nzarvo-view: " + model + ": context ")) << verbose.err;
+}
+
+TEST_F(ViewerOutputTest, TheLineNamesTheTexturesThatWereMissing)
+{
+    ScratchDir scratch;
+    scratch.write("boxes.mtl", "newmtl Painted\nKd 1 1 1\nmap_Kd paint.png\n");
+    const std::string model = scratch.write("boxes.obj", "mtllib boxes.mtl\nusemtl Painted\n"
+                                                         "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                                         "f 1/1 2/2 3/3\n");
+    const ProgramRun run = viewWithoutDisplay(scratch, "'" + model + "' --output boxes.png --window 64x64");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+    EXPECT_TRUE(contains(run.err, " s; missing 1 texture: paint.png\n")) << run.err;
 }
 
 TEST_F(ViewerOutputTest, ABadFileIsReportedWithNoPictureAndStatusOne)
@@ -98,10 +128,11 @@ TEST_F(ViewerOutputTest, ABadFileIsReportedWithNoPictureAndStatusOne)
         const ProgramRun run = viewWithoutDisplay(scratch, "'" + model + "' --output '" + picture.string() + "'");
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(fs::exists(picture));
-        EXPECT_TRUE(contains(run.err, "\nzarvo-view: " + model + ": ")) << run.err;
+        EXPECT_EQ(run.err.rfind("zarvo-view: " + model + ": ", 0), 0u) << run.err;
+        EXPECT_EQ(lineCount(run.err), 1u) << run.err;
     }
-    EXPECT_TRUE(contains(viewWithoutDisplay(scratch, "'" + missing + "' --output x.png").err,
-                         "zarvo-view: " + missing + ": no such file\n"));
+    EXPECT_EQ(viewWithoutDisplay(scratch, "'" + missing + "' --output x.png").err,
+              "zarvo-view: " + missing + ": no such file\n");
 }
 
 // One picture per good model, named after it; the bad one is reported, the rest still
@@ -113,7 +144,7 @@ TEST_F(ViewerOutputTest, ABatchRendersEveryGoodModelAndReportsTheBadOne)
     const std::string bad = scratch.write("broken.glb", std::string("glTF\x02\0\0\0\xff\xff", 10));
     const fs::path folder = scratch.path() / "thumbnails";
     const ProgramRun run = viewWithoutDisplay(scratch, "'" + sample + "' '" + bad + "' '" + spider + "' --output '" +
-                                                    folder.string() + "/' --window 160x90");
+                                                    folder.string() + "/' --window 160x90 --verbose");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(readPng((folder / "sample.png").string()).width, 160);
     EXPECT_EQ(readPng((folder / "spider.png").string()).width, 160);
@@ -155,7 +186,7 @@ TEST_F(ViewerOutputTest, AModelWithoutTheAnimationAskedForIsReported)
     const fs::path folder = scratch.path() / "posed";
     const ProgramRun run =
         viewWithoutDisplay(scratch, "'" + moving + "' '" + morphingCube + "' '" + sample + "' --output '" +
-                                        folder.string() + "/' --window 160x90 --animation 1 --time 1");
+                                        folder.string() + "/' --window 160x90 --animation 1 --time 1 --verbose");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(readPng((folder / "moving.png").string()).width, 160);
     EXPECT_FALSE(fs::exists(folder / "AnimatedMorphCube.png"));

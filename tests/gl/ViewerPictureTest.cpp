@@ -1,16 +1,26 @@
+#include "StagingOptions.h"
 #include "Viewer.h"
 
 #include "core/App.h"
+#include "frame/ModelStage.h"
+#include "renderer/OrbitController.h"
+#include "renderer/RenderHub.h"
+#include "renderer/ShaderLibrary.h"
+#include "scene/SceneObject.h"
+#include "scene/Transform.h"
 
 // Before anything that includes GLFW: it brings GLEW's GL header.
 #include "GlTest.h"
 #include "FakeInput.h"
+#include "GlmAssertions.h"
 #include "Picture.h"
 #include "ScratchDir.h"
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -79,10 +89,11 @@ Image readScreen()
     return readImage(window.getWidth(), window.getHeight());
 }
 
-bool differs(const Image& a, const Image& b, std::size_t pixel)
+// Beyond the dithering and the composite's edge smoothing.
+constexpr int visible = 12;
+
+bool differs(const Image& a, const Image& b, std::size_t pixel, int threshold = visible)
 {
-    // Beyond the dithering and the composite's edge smoothing.
-    constexpr int threshold = 12;
     for (std::size_t channel = 0; channel < 3; ++channel)
         if (std::abs(int(a.rgba[pixel * 4 + channel]) - int(b.rgba[pixel * 4 + channel])) > threshold)
             return true;
@@ -107,6 +118,95 @@ Image frameWith(Viewer& viewer, bool model, bool ground)
         scene.add("ground", viewer.getStage().getGround());
     viewer.getStage().render(0.0f);
     return readScreen();
+}
+
+// The twelve triangles of an axis-aligned box, counter-clockwise seen from outside, as
+// STL facets.
+void addBox(std::ostringstream& stl, glm::vec3 min, glm::vec3 max)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float sign : {-1.0f, 1.0f}) {
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            glm::vec3 corners[4];
+            const int square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int i = 0; i < 4; ++i) {
+                corners[i][axis] = sign > 0.0f ? max[axis] : min[axis];
+                corners[i][u] = square[i][0] ? max[u] : min[u];
+                corners[i][v] = square[i][1] ? max[v] : min[v];
+            }
+            glm::vec3 normal(0.0f);
+            normal[axis] = sign;
+            const bool outward = glm::dot(glm::cross(corners[1] - corners[0], corners[2] - corners[0]), normal) > 0.0f;
+            const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const auto& triangle : triangles) {
+                stl << "facet normal " << normal.x << " " << normal.y << " " << normal.z << "\nouter loop\n";
+                for (int k = 0; k < 3; ++k) {
+                    const glm::vec3& c = corners[outward ? triangle[k] : triangle[2 - k]];
+                    stl << "vertex " << c.x << " " << c.y << " " << c.z << "\n";
+                }
+                stl << "endloop\nendfacet\n";
+            }
+        }
+}
+
+std::string stlOf(std::initializer_list<std::pair<glm::vec3, glm::vec3>> boxes)
+{
+    std::ostringstream stl;
+    stl << "solid boxes\n";
+    for (const auto& [min, max] : boxes)
+        addBox(stl, min, max);
+    stl << "endsolid boxes\n";
+    return stl.str();
+}
+
+// A tower 1 x 1 x 10 standing on +Z, as a Z-up tool writes it, off the origin.
+const std::string towerStl = stlOf({{{20, 30, 0}, {21, 31, 10}}});
+// A slab and a wall on it along one edge: an inside corner, as seen from the front.
+const std::string cornerStl = stlOf({{{-2, -2, 0}, {2, 2, 0.5f}}, {{-2, 1.5f, 0.5f}, {2, 2, 3}}});
+
+Image frame(Viewer& viewer)
+{
+    viewer.getStage().render(0.0f);
+    return readScreen();
+}
+
+std::size_t pixelCount(const Image& image)
+{
+    return std::size_t(image.width) * std::size_t(image.height);
+}
+
+std::size_t differingPixels(const Image& a, const Image& b, int threshold = visible)
+{
+    std::size_t count = 0;
+    for (std::size_t pixel = 0; pixel < pixelCount(a); ++pixel)
+        count += differs(a, b, pixel, threshold) ? 1 : 0;
+    return count;
+}
+
+// The size in pixels of the rectangle round the pixels where `a` and `b` differ.
+glm::ivec2 spanOfDifference(const Image& a, const Image& b)
+{
+    glm::ivec2 min(a.width, a.height);
+    glm::ivec2 max(-1);
+    for (std::size_t pixel = 0; pixel < pixelCount(a); ++pixel)
+        if (differs(a, b, pixel, visible)) {
+            const glm::ivec2 at(int(pixel % std::size_t(a.width)), int(pixel / std::size_t(a.width)));
+            min = glm::min(min, at);
+            max = glm::max(max, at);
+        }
+    return glm::max(max - min + 1, glm::ivec2(0));
+}
+
+// Opens the model and renders until the stage is complete (the environment's light is
+// computed over the first frames), so that every later frame is the same picture.
+bool openSettled(Viewer& viewer, const std::string& path)
+{
+    if (!viewer.open(path))
+        return false;
+    for (int frames = 0; frames < 20 && !viewer.getStage().isFrameComplete(); ++frames)
+        viewer.getStage().render(0.0f);
+    return viewer.getStage().isFrameComplete();
 }
 
 const char* chairMtl = "newmtl Wood\nKd 0.8 0.35 0.1\nKs 0.1 0.1 0.1\n";
@@ -175,6 +275,232 @@ TEST_F(ViewerPictureTest, FramesAModelOfAnySizeWithItsShadow)
     }
     EXPECT_NEAR(figures[0].model, figures[1].model, 0.01f);
     EXPECT_NEAR(figures[0].shadow, figures[1].shadow, 0.01f);
+}
+
+// STL has no up axis and is Z-up by convention: the tower stands along the world's Y.
+// Asked otherwise (--up +Y) it lies along Z; an OBJ is Y-up unless --up says Z; a glTF
+// states its own and keeps it whatever --up says.
+TEST_F(ViewerPictureTest, AZUpFileStandsUprightAndTheUpAxisTurnsOnlyFilesThatStateNone)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    const std::string stl = scratch.write("tower.stl", towerStl);
+    const std::string obj = scratch.write("tower.obj", "v 0 0 0\nv 1 0 0\nv 0 0 10\nf 1 2 3\n");
+    const std::string gltf = "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
+    const struct {
+        const char* name;
+        const std::string& path;
+        std::optional<glm::vec3> up;
+        int tallAxis;
+    } cases[] = {
+        {"STL, by convention", stl, std::nullopt, 1}, {"STL, --up +Y", stl, glm::vec3(0, 1, 0), 2},
+        {"OBJ, by convention", obj, std::nullopt, 2}, {"OBJ, --up +Z", obj, glm::vec3(0, 0, 1), 1},
+        {"OBJ, --up -Z", obj, glm::vec3(0, 0, -1), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Viewer viewer;
+        viewer.getStage().setUpAxis(c.up);
+        ASSERT_TRUE(openSettled(viewer, c.path));
+        const glm::vec3 size = viewer.getStage().getModel()->getExactBounds().size();
+        EXPECT_NEAR(size[c.tallAxis], 10.0f, 1e-4f) << size.x << " " << size.y << " " << size.z;
+        // Stood on the ground, centred on the origin.
+        const BoundingBox placed = viewer.getStage().getModel()->getExactBounds();
+        EXPECT_TRUE(near(placed.center(), glm::vec3(0.0f), 1e-4f));
+    }
+    // Upright, the tower is taller than wide on the screen.
+    Viewer viewer;
+    ASSERT_TRUE(openSettled(viewer, stl));
+    const glm::ivec2 span = spanOfDifference(frameWith(viewer, true, false), frameWith(viewer, false, false));
+    EXPECT_GT(span.y, 3 * span.x);
+
+    Viewer stated;
+    ASSERT_TRUE(openSettled(stated, gltf));
+    const glm::vec3 own = stated.getStage().getModel()->getExactBounds().size();
+    stated.getStage().setUpAxis(glm::vec3(0, 0, 1));
+    ASSERT_TRUE(openSettled(stated, gltf));
+    EXPECT_TRUE(near(stated.getStage().getModel()->getExactBounds().size(), own, 1e-5f));
+}
+
+// --no-ground leaves the background where the ground was; the ground itself fades out
+// with no edge anywhere (a hard rim, or one the far plane cuts, steps by tens of levels
+// from one pixel to the next); --no-sun leaves no sun and no shadow.
+TEST_F(ViewerPictureTest, TheGroundFadesOutAndTheGroundAndTheSunCanBeSwitchedOff)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    Viewer viewer;
+    ASSERT_TRUE(openSettled(viewer, scratch.write("corner.stl", cornerStl)));
+    const Image empty = frameWith(viewer, false, false);
+    const Image groundOnly = frameWith(viewer, false, true);
+    EXPECT_GT(differingPixels(groundOnly, empty), pixelCount(empty) / 5);
+    int largestStep = 0;
+    for (int y = 0; y + 1 < groundOnly.height; ++y)
+        for (int x = 0; x + 1 < groundOnly.width; ++x) {
+            const std::size_t pixel = std::size_t(y) * std::size_t(groundOnly.width) + std::size_t(x);
+            for (const std::size_t next : {pixel + 1, pixel + std::size_t(groundOnly.width)})
+                largestStep = std::max(largestStep, int(std::abs(luminance(groundOnly, pixel) - luminance(groundOnly, next))));
+        }
+    EXPECT_LE(largestStep, 6);
+
+    Scene& scene = viewer.getStage().getScene();
+    frameWith(viewer, true, true);
+    const Image withShadow = frame(viewer);
+    viewer.getStage().setGroundShown(false);
+    EXPECT_EQ(scene.objects.count("ground"), 0u);
+    scene.objects.erase("model");
+    EXPECT_EQ(differingPixels(frame(viewer), empty, 0), 0u);
+    scene.add("model", viewer.getStage().getModel());
+    const Image modelOnly = frame(viewer);
+    viewer.getStage().setGroundShown(true);
+    const Image again = frame(viewer);
+    EXPECT_EQ(differingPixels(again, withShadow, 0), 0u);
+
+    // The shadow: ground pixels that the model darkens where it does not stand itself
+    // (which the sunlit model shows: without the sun a face may match the background).
+    const auto shadowPixels = [&](const Image& whole, const Image& ground) {
+        std::size_t count = 0;
+        for (std::size_t pixel = 0; pixel < pixelCount(whole); ++pixel)
+            count += !differs(modelOnly, empty, pixel, visible) && differs(whole, ground, pixel, visible) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(shadowPixels(withShadow, groundOnly), pixelCount(empty) / 100);
+    viewer.getStage().setSunShown(false);
+    EXPECT_EQ(scene.sun, nullptr);
+    EXPECT_EQ(scene.objects.count("sun"), 0u);
+    const Image sunless = frameWith(viewer, true, true);
+    const Image sunlessGround = frameWith(viewer, false, true);
+    // A few silhouette pixels that the composite's edge smoothing blends differently.
+    EXPECT_LT(shadowPixels(sunless, sunlessGround), pixelCount(empty) / 10000);
+    viewer.getStage().setSunShown(true);
+    EXPECT_EQ(scene.sun, viewer.getStage().getScene().objects.at("sun"));
+}
+
+// --orbit THETA,PHI,RADIUS puts the eye at target + radius (sin phi sin theta, cos phi,
+// sin phi cos theta) in the model's space, the file's own coordinates (the stage moves
+// the model to centre it, the camera moves with it); --camera-position and
+// --camera-target place it exactly, and the point looked at is the picture's centre.
+TEST_F(ViewerPictureTest, TheCameraStandsAndLooksWhereTheCommandLineSays)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    Viewer viewer;
+    ModelStage& stage = viewer.getStage();
+    // The Z-up tower stands from (20, 0, -31) to (21, 10, -30) in the model's space.
+    ASSERT_TRUE(openSettled(viewer, scratch.write("tower.stl", towerStl)));
+    const glm::vec3 centre(20.5f, 5.0f, -30.5f);
+    const auto checkLooksAt = [&](const glm::vec3& target) {
+        frame(viewer);
+        const auto& shared = *RenderHub::sharedUniformData;
+        const glm::vec3 offset = stage.getModel()->getTransform()->position;
+        const glm::vec4 clip = shared.projection * shared.view * glm::vec4(target + offset, 1.0f);
+        EXPECT_TRUE(near(glm::vec3(clip) / clip.w * glm::vec3(1, 1, 0), glm::vec3(0.0f), 1e-4f));
+        EXPECT_TRUE(stage.isFrameComplete());
+    };
+
+    ModelStage::CameraRequest orbit;
+    orbit.orbit = ModelStage::Orbit{30.0f, 60.0f, 40.0f};
+    stage.setCameraRequest(orbit);
+    checkLooksAt(centre);
+    const glm::vec3 eye = centre + 40.0f * glm::vec3(0.8660254f * 0.5f, 0.5f, 0.8660254f * 0.8660254f);
+    ModelStage::CameraFigures figures = stage.cameraFigures();
+    EXPECT_TRUE(near(figures.position, eye, 1e-3f));
+    EXPECT_TRUE(near(figures.target, centre, 1e-4f));
+    EXPECT_TRUE(near(stage.getCamera()->getTransform()->position - stage.getModel()->getTransform()->position, eye,
+                     1e-3f));
+    EXPECT_NEAR(figures.orbit.theta, 30.0f, 1e-3f);
+    EXPECT_NEAR(figures.orbit.phi, 60.0f, 1e-3f);
+    EXPECT_NEAR(figures.orbit.radius, 40.0f, 1e-3f);
+
+    orbit.target = glm::vec3(20.5f, 9.0f, -30.5f);
+    stage.setCameraRequest(orbit);
+    checkLooksAt(*orbit.target);
+    EXPECT_TRUE(near(stage.cameraFigures().position, *orbit.target + eye - centre, 1e-3f));
+
+    ModelStage::CameraRequest placed;
+    placed.position = glm::vec3(0, 20, 10);
+    placed.target = glm::vec3(20, 1, -30);
+    stage.setCameraRequest(placed);
+    stage.setFieldOfView(25.0f);
+    checkLooksAt(*placed.target);
+    figures = stage.cameraFigures();
+    EXPECT_TRUE(near(figures.position, *placed.position, 1e-3f));
+    EXPECT_TRUE(near(figures.target, *placed.target, 1e-4f));
+    EXPECT_EQ(figures.fov, 25.0f);
+    EXPECT_NEAR(RenderHub::sharedUniformData->projection[1][1], 1.0f / std::tan(glm::radians(12.5f)), 1e-4f);
+
+    // The same request stands for the next model, in that model's own space.
+    ASSERT_TRUE(openSettled(viewer, scratch.write("corner.stl", cornerStl)));
+    checkLooksAt(*placed.target);
+    EXPECT_TRUE(near(stage.cameraFigures().position, *placed.position, 1e-3f));
+}
+
+// Off, it builds nothing and changes no pixel; on, it darkens the inside corner and leaves
+// the background alone.
+TEST_F(ViewerPictureTest, AmbientOcclusionDarkensTheCornerAndCostsNothingOff)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    Viewer viewer;
+    ModelStage& stage = viewer.getStage();
+    ASSERT_TRUE(openSettled(viewer, scratch.write("corner.stl", cornerStl)));
+    stage.setGroundShown(false);
+    const Image before = frame(viewer);
+    EXPECT_EQ(ShaderLibrary::get("AmbientOcclusionShader"), nullptr);
+    stage.setAmbientOcclusion(true);
+    const Image occluded = frame(viewer);
+    EXPECT_NE(ShaderLibrary::get("AmbientOcclusionShader"), nullptr);
+    stage.setAmbientOcclusion(false);
+    EXPECT_EQ(differingPixels(frame(viewer), before, 0), 0u);
+
+    stage.getScene().objects.erase("model");
+    const Image empty = frame(viewer);
+    // Beyond the model's rectangle (and the composite's edge smoothing round it) not a
+    // pixel changes.
+    glm::ivec2 min(before.width, before.height);
+    glm::ivec2 max(-1);
+    std::size_t modelPixels = 0;
+    std::size_t darker = 0;
+    std::size_t brighter = 0;
+    for (std::size_t pixel = 0; pixel < pixelCount(before); ++pixel) {
+        if (!differs(before, empty, pixel, visible))
+            continue;
+        const glm::ivec2 at(int(pixel % std::size_t(before.width)), int(pixel / std::size_t(before.width)));
+        min = glm::min(min, at);
+        max = glm::max(max, at);
+        ++modelPixels;
+        darker += luminance(occluded, pixel) < luminance(before, pixel) - 8.0f ? 1 : 0;
+        brighter += luminance(occluded, pixel) > luminance(before, pixel) + 3.0f ? 1 : 0;
+    }
+    ASSERT_GT(modelPixels, pixelCount(before) / 20);
+    std::size_t outsideChanged = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x) {
+            const bool outside = x < min.x - 3 || x > max.x + 3 || y < min.y - 3 || y > max.y + 3;
+            outsideChanged += outside && differs(occluded, before, std::size_t(y) * std::size_t(before.width) + std::size_t(x), 0);
+        }
+    EXPECT_EQ(outsideChanged, 0u);
+    // The corner, not the whole model: open faces keep their light, and none gains any
+    // beyond the edge smoothing's few pixels.
+    EXPECT_GT(darker, modelPixels / 50);
+    EXPECT_LT(darker, modelPixels / 2);
+    EXPECT_LT(brighter, modelPixels / 200);
+}
+
+// The options reach the stage as the command line gave them.
+TEST_F(ViewerPictureTest, TheOptionsSetTheStage)
+{
+    FakeInput input;
+    Viewer viewer;
+    StagingOptions options;
+    options.ground = false;
+    options.sun = false;
+    options.fov = 30.0f;
+    options.applyTo(viewer.getStage());
+    const Scene& scene = viewer.getStage().getScene();
+    EXPECT_EQ(scene.objects.count("ground"), 0u);
+    EXPECT_EQ(scene.sun, nullptr);
+    EXPECT_EQ(viewer.getStage().cameraFigures().fov, 30.0f);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CameraPanel.h"
 #include "LoadProgress.h"
 #include "Viewer.h"
 #include "ViewerCommandLine.h"
@@ -169,6 +170,13 @@ std::string quoted(const std::vector<std::string>& arguments)
     return line;
 }
 
+void expectRefusedInOneLine(const ViewerCommandLine& parsed)
+{
+    EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
+    EXPECT_NE(parsed.error, "");
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+}
+
 TEST(ViewerCommandLine, ReadsAModelAndAWindowSizeAndRefusesTheRest)
 {
     struct Case {
@@ -264,9 +272,7 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteTheViewAndThePose)
         SCOPED_TRACE(quoted(c.arguments));
         const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
         if (!c.accepted) {
-            EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
-            EXPECT_NE(parsed.error, "");
-            EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line";
+            expectRefusedInOneLine(parsed);
             continue;
         }
         ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;
@@ -279,6 +285,90 @@ TEST(ViewerCommandLine, ReadsPicturesToWriteTheViewAndThePose)
         EXPECT_EQ(parsed.animation, c.animation);
         EXPECT_EQ(parsed.time, c.time);
     }
+}
+
+// The camera, the stage and the log: each option's value read, or the line refused with
+// one line saying why.
+TEST(ViewerCommandLine, ReadsTheCameraTheStageAndTheLog)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+        // What the accepted line reads, in the cases' own terms.
+        std::optional<glm::vec3> position = std::nullopt, target = std::nullopt;
+        std::optional<float> fov = std::nullopt;
+        std::optional<glm::vec3> orbit = std::nullopt;
+        std::optional<glm::vec3> up = std::nullopt;
+        bool ground = true, sun = true, ambientOcclusion = false, verbose = false;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case cases[] = {
+        {{"m.obj"}, true, none, none, none, none, none, true, true, false, false},
+        {{"m.obj", "--camera-position", "1,-2.5,3e1"}, true, glm::vec3(1, -2.5f, 30), none, none, none, none, true, true, false, false},
+        {{"m.obj", "--camera-target", "0,0.5,0"}, true, none, glm::vec3(0, 0.5f, 0), none, none, none, true, true, false, false},
+        {{"m.obj", "--camera-position", "0,1,5", "--camera-target", "0,1,0", "--fov", "30"}, true, glm::vec3(0, 1, 5), glm::vec3(0, 1, 0), 30.0f, none, none, true, true, false, false},
+        {{"m.obj", "--fov", "1"}, true, none, none, 1.0f, none, none, true, true, false, false},
+        {{"m.obj", "--fov", "170"}, true, none, none, 170.0f, none, none, true, true, false, false},
+        {{"m.obj", "--orbit", "30,60,4"}, true, none, none, none, glm::vec3(30, 60, 4), none, true, true, false, false},
+        {{"m.obj", "--orbit", "-90,179,0.01", "--camera-target", "1,2,3"}, true, none, glm::vec3(1, 2, 3), none, glm::vec3(-90, 179, 0.01f), none, true, true, false, false},
+        {{"m.obj", "--up", "+Z"}, true, none, none, none, none, glm::vec3(0, 0, 1), true, true, false, false},
+        {{"m.obj", "--up", "-X"}, true, none, none, none, none, glm::vec3(-1, 0, 0), true, true, false, false},
+        {{"m.obj", "--no-ground", "--no-sun"}, true, none, none, none, none, none, false, false, false, false},
+        {{"m.obj", "--ambient-occlusion", "--verbose"}, true, none, none, none, none, none, true, true, true, true},
+        {{"m.obj", "--camera-position"}, false},
+        {{"m.obj", "--camera-position", "1,2"}, false},
+        {{"m.obj", "--camera-position", "1,2,3,4"}, false},
+        {{"m.obj", "--camera-position", "1,2,"}, false},
+        {{"m.obj", "--camera-position", "1;2;3"}, false},
+        {{"m.obj", "--camera-position", "1,nan,3"}, false},
+        {{"m.obj", "--camera-target", "a,b,c"}, false},
+        {{"m.obj", "--fov", "0.5"}, false},
+        {{"m.obj", "--fov", "171"}, false},
+        {{"m.obj", "--fov", "40deg"}, false},
+        {{"m.obj", "--orbit", "30,60"}, false},
+        {{"m.obj", "--orbit", "30,0,4"}, false},
+        {{"m.obj", "--orbit", "30,180,4"}, false},
+        {{"m.obj", "--orbit", "30,60,0"}, false},
+        {{"m.obj", "--orbit", "30,60,-1"}, false},
+        {{"m.obj", "--orbit", "30,60,4", "--camera-position", "0,0,5"}, false},
+        {{"m.obj", "--camera-position", "1,1,1", "--camera-target", "1,1,1"}, false},
+        {{"m.obj", "--up", "Z"}, false},
+        {{"m.obj", "--up", "+z"}, false},
+        {{"m.obj", "--up"}, false},
+        {{"m.obj", "--camera", "0", "--orbit", "30,60,4"}, false},
+        {{"m.obj", "--camera", "1", "--fov", "30"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(quoted(c.arguments));
+        const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
+        if (!c.accepted) {
+            expectRefusedInOneLine(parsed);
+            continue;
+        }
+        ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;
+        const StagingOptions& staging = parsed.staging;
+        EXPECT_EQ(staging.camera.position, c.position);
+        EXPECT_EQ(staging.camera.target, c.target);
+        EXPECT_EQ(staging.fov, c.fov);
+        ASSERT_EQ(staging.camera.orbit.has_value(), c.orbit.has_value());
+        if (c.orbit) {
+            const ModelStage::Orbit& orbit = *staging.camera.orbit;
+            EXPECT_EQ(glm::vec3(orbit.theta, orbit.phi, orbit.radius), *c.orbit);
+        }
+        EXPECT_EQ(staging.up, c.up);
+        EXPECT_EQ(staging.ground, c.ground);
+        EXPECT_EQ(staging.sun, c.sun);
+        EXPECT_EQ(staging.ambientOcclusion, c.ambientOcclusion);
+        EXPECT_EQ(staging.verbose, c.verbose);
+        EXPECT_EQ(parsed.settings.logToConsole, c.verbose);
+    }
+}
+
+TEST(CameraPanel, CopiesTheCameraAsTheCommandLineThatPlacesIt)
+{
+    ModelStage::CameraFigures figures{{1.5f, -2, 1e-7f}, {0, 0.25f, 123456789}, 40, {}};
+    EXPECT_EQ(CameraPanel::commandLine(figures),
+              "--camera-position 1.5,-2,1e-07 --camera-target 0,0.25,1.23457e+08 --fov 40");
 }
 
 TEST(ViewerTitle, NamesTheFileShown)

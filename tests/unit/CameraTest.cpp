@@ -145,9 +145,9 @@ struct FramingCase {
     glm::vec3 lookDirection;
 };
 
-// The box's projection must fill the view, less the margin, on its tighter axis, centred
-// there (its corners reach 1 / 1.1 of the way to both edges), and every corner must lie
-// between the clip planes.
+// The box's projection must fill the share asked for of the view on its tighter axis,
+// centred there (by default its corners reach 1 / 1.1 of the way to both edges; a model
+// viewer asks for 70 %), and every corner must lie between the clip planes.
 TEST(CameraFraming, TheBoxProjectionFillsTheViewBetweenTheClipPlanes)
 {
     const FramingCase cases[] = {
@@ -164,9 +164,10 @@ TEST(CameraFraming, TheBoxProjectionFillsTheViewBetweenTheClipPlanes)
         {"tall tree, seen from above", box({-1, 0, -1}, {1, 12, 1}), 40, 16.0f / 9.0f, {1, -0.6f, -1}},
         {"long train, seen from the side", box({-20, 0, -1}, {20, 3, 1}), 40, 16.0f / 9.0f, {0, 0, -1}},
     };
+    for (const float fill : {defaultFramingFill, 0.7f})
     for (const FramingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CameraFraming framing = frameBox(c.box, c.fov, c.aspectRatio, c.lookDirection);
+        SCOPED_TRACE(testing::Message() << c.name << ", filling " << fill);
+        const CameraFraming framing = frameBox(c.box, c.fov, c.aspectRatio, c.lookDirection, fill);
         EXPECT_NEAR(framing.radius, c.box.radius(), 1e-4f);
         EXPECT_NEAR(glm::distance(framing.pose.position, framing.target), framing.distance, framing.distance * 1e-5f);
         EXPECT_EQ(framing.pose.rotation.z, 0.0f);
@@ -188,7 +189,7 @@ TEST(CameraFraming, TheBoxProjectionFillsTheViewBetweenTheClipPlanes)
         }
         // On the tighter axis the projection spans the view less the margin, centred.
         const auto spans = [&](int axis) {
-            return std::abs(highest[axis] - 1.0f / 1.1f) < 1e-3f && std::abs(lowest[axis] + 1.0f / 1.1f) < 1e-3f;
+            return std::abs(highest[axis] - fill) < 1e-3f && std::abs(lowest[axis] + fill) < 1e-3f;
         };
         EXPECT_TRUE(spans(0) || spans(1)) << "x from " << lowest.x << " to " << highest.x << ", y from " << lowest.y
                                           << " to " << highest.y;

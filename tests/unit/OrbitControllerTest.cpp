@@ -12,7 +12,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -156,6 +158,64 @@ TEST(OrbitController, FramesTheBoxItIsGivenAtTheNextUpdate)
     EXPECT_TRUE(near(pose.rotation, framing.pose.rotation, 1e-4f));
     EXPECT_NEAR(pose.clip.nearPlane, framing.pose.clip.nearPlane, 1e-4f);
     EXPECT_NEAR(pose.clip.farPlane, framing.pose.clip.farPlane, 1e-3f);
+}
+
+struct OrbitCase {
+    const char* name;
+    float theta, phi, radius;
+    glm::vec3 eye;
+};
+
+// theta the azimuth about +Y from +Z, phi the polar angle from +Y, about (1, 2, 3).
+TEST(OrbitController, AnOrbitsEyeIsTheTargetPlusTheRadiusAlongThetaAndPhi)
+{
+    const OrbitCase cases[] = {
+        {"theta 0 on the horizon: +Z", 0, 90, 5, {1, 2, 8}},
+        {"theta 90 on the horizon: +X", 90, 90, 5, {6, 2, 3}},
+        {"theta 180: -Z", 180, 90, 2, {1, 2, 1}},
+        {"theta -90: -X", -90, 90, 2, {-1, 2, 3}},
+        {"phi 60, theta 30", 30, 60, 4, {1 + 4 * 0.8660254f * 0.5f, 2 + 4 * 0.5f, 3 + 4 * 0.8660254f * 0.8660254f}},
+        {"below the horizon, phi 135, theta 45", 45, 135, 2, {2, 2 - 1.4142135f, 4}},
+    };
+    for (const OrbitCase& c : cases)
+        EXPECT_TRUE(near(OrbitController::orbitEye({1, 2, 3}, c.theta, c.phi, c.radius), c.eye, 1e-5f)) << c.name;
+}
+
+// Placed exactly, the camera stands where it was asked and looks at the point asked,
+// whatever the box; the box still sets the clip planes, which hold it.
+TEST(OrbitController, APlacedCameraStandsAndLooksWhereItWasAsked)
+{
+    Mouse mouse;
+    const BoundingBox model = box({-1, -1, -1}, {1, 1, 1});
+    const struct {
+        const char* name;
+        std::optional<glm::vec3> eye;
+        glm::vec3 lookedAt;
+    } cases[] = {
+        {"in front, off centre", glm::vec3(0.5f, 1, 6), {0, 0.25f, 0}},
+        {"an orbit's eye", OrbitController::orbitEye({0, 0, 0}, 30, 60, 4), {0, 0, 0}},
+        {"from below, far", glm::vec3(-20, -30, 10), {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrbitController orbit;
+        orbit.place(c.eye, c.lookedAt, model);
+        const CameraPose pose = orbit.update(fov, aspectRatio);
+        EXPECT_TRUE(near(pose.position, *c.eye, 1e-4f));
+        EXPECT_TRUE(near(frontOfAngles(pose.rotation), glm::normalize(c.lookedAt - *c.eye), 1e-5f));
+        const float depth = glm::dot(-pose.position, frontOfAngles(pose.rotation));
+        EXPECT_LT(pose.clip.nearPlane, depth - std::sqrt(3.0f));
+        EXPECT_GT(pose.clip.farPlane, depth + std::sqrt(3.0f));
+    }
+    // Without an eye it looks at the point from the framing's distance, and F frames again.
+    OrbitController orbit;
+    orbit.place(std::nullopt, {0.5f, 0, 0}, model);
+    orbit.update(fov, aspectRatio);
+    EXPECT_TRUE(near(orbit.target, {0.5f, 0, 0}, 1e-6f));
+    EXPECT_NEAR(orbit.distance, frameBox(model, fov, aspectRatio, frontOfAngles(orbit.angles)).distance, 1e-4f);
+    orbit.frame(model);
+    orbit.update(fov, aspectRatio);
+    EXPECT_TRUE(near(orbit.target, frameBox(model, fov, aspectRatio, frontOfAngles(orbit.angles)).target, 1e-4f));
 }
 
 struct DragCase {
