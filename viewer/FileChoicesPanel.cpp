@@ -47,10 +47,24 @@ void FileChoicesPanel::draw(Viewer& viewer)
     if (!viewer.getStage().getModel())
         return;
     ImGui::Begin("Model", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    drawScenes(viewer);
     drawCameras(viewer);
     drawVariants(viewer);
     drawSun(viewer);
     ImGui::End();
+}
+
+void FileChoicesPanel::drawScenes(Viewer& viewer)
+{
+    const ModelInfo& info = viewer.getModelInfo();
+    if (info.scenes.size() < 2)
+        return;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < info.scenes.size(); ++i)
+        names.push_back(listed(info.scenes[i], "Scene", i));
+    const int chosen = combo("Scene", nullptr, names, static_cast<int>(info.scene));
+    if (chosen >= 0)
+        viewer.showScene(static_cast<std::size_t>(chosen));
 }
 
 void FileChoicesPanel::drawCameras(Viewer& viewer)

@@ -14,6 +14,7 @@ public:
     static void draw(Viewer& viewer);
 
 private:
+    static void drawScenes(Viewer& viewer);
     static void drawCameras(Viewer& viewer);
     static void drawVariants(Viewer& viewer);
     static void drawSun(Viewer& viewer);

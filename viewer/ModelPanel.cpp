@@ -58,6 +58,8 @@ void ModelPanel::drawTextures(const ModelInfo& shown)
     ImGui::Text("Textures   %zu found, %zu missing", shown.texturesFound.size(), shown.texturesMissing.size());
     for (const std::string& name : shown.texturesMissing)
         ImGui::TextColored(missingColour, "  missing: %s", name.c_str());
+    for (const std::string& name : shown.extensionsNotShown)
+        ImGui::TextColored(missingColour, "not shown: %s", name.c_str());
 }
 
 } // namespace ZarvoViewer

@@ -62,9 +62,9 @@ bool Viewer::open(const std::string& path)
 ModelStage::Loaded Viewer::load(const std::string& path)
 {
     if (App::get().isHeadless())
-        return stage.load(path);
+        return stage.load(path, {}, choices.scene);
     LoadProgress progress(std::filesystem::path(path).filename().string());
-    return stage.load(path, std::ref(progress));
+    return stage.load(path, std::ref(progress), choices.scene);
 }
 
 void Viewer::onUpdate(FrameTime frameTime)

@@ -39,10 +39,11 @@ int main(int argc, char** argv)
     if (commandLine.hasView)
         viewer->getStage().setView(commandLine.yaw, commandLine.pitch);
     commandLine.staging.applyTo(viewer->getStage());
+    // The scene asked for is taken by each open; the rest once a model is shown.
+    viewer->choose(commandLine.choices);
     if (!commandLine.output.empty())
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
 
-    viewer->choose(commandLine.choices);
     if (commandLine.modelPaths.empty()) {
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");
     } else if (viewer->open(commandLine.modelPaths.front())) {

@@ -182,13 +182,14 @@ void ModelStage::createSun()
     scene.add("sun", sun);
 }
 
-ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::Progress& progress)
+ModelStage::Loaded ModelStage::load(const std::string& path, const ModelLoader::Progress& progress,
+                                    std::optional<std::size_t> scene)
 {
     if (std::string reason = unopenable(path); !reason.empty())
         return refused(path, std::move(reason));
     Log::getLogger()->info("Opening {0}", path);
     auto loaded = createObject();
-    ModelInfo info = ModelLoader::instance()->loadModel(loaded, path, progress);
+    ModelInfo info = ModelLoader::instance()->loadModel(loaded, path, progress, scene);
     if (!info.imported) {
         std::string reason = info.failure;
         return refused(path, std::move(reason), std::move(info));
@@ -375,7 +376,7 @@ ModelStage::CameraFigures ModelStage::cameraFigures() const
         figures.phi = glm::degrees(std::acos(glm::clamp(arm.y / radius, -1.0f, 1.0f)));
         figures.theta = glm::degrees(std::atan2(arm.x, arm.z));
     }
-    return {eye - offset, orbit->target - offset, camera->getCamera()->fov, figures};
+    return {eye - offset, orbit->target - offset, camera->getCamera()->fov, figures, upAxis};
 }
 
 void ModelStage::setGroundShown(bool shown)

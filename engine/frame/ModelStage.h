@@ -44,8 +44,10 @@ public:
     // Loads the model file at `path` (any format assimp reads) and shows it in place of
     // the one shown, framed, stood up on the up axis (see setUpAxis). A file that is
     // missing, not a regular file, not a model or without a triangle is refused.
-    // `progress` hears how far the load has come.
-    Loaded load(const std::string& path, const ModelLoader::Progress& progress = {});
+    // `progress` hears how far the load has come. A glTF file shows its scene of index
+    // `scene` when one is given (see ModelLoader).
+    Loaded load(const std::string& path, const ModelLoader::Progress& progress = {},
+                std::optional<std::size_t> scene = std::nullopt);
     // Shows `model` (loaded, at the identity position and turned as it should stand,
     // whose meshes span `bounds` in model units before that turn) in place of the one shown, on a ground and under a sun fitted to it, and
     // frames it. The stage keeps no other reference to the model it replaces. A model
@@ -95,6 +97,8 @@ public:
         glm::vec3 target;
         float fov;
         Orbit orbit;
+        // The up axis asked for by setUpAxis, in whose space the figures are.
+        std::optional<glm::vec3> up;
     };
     CameraFigures cameraFigures() const;
     // The axis that is up in files whose format states none (a unit vector along +-X,

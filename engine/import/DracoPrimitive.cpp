@@ -1,7 +1,5 @@
 #include "import/DracoPrimitive.h"
 
-#include "core/Log.h"
-
 #include <draco/compression/decode.h>
 #include <tiny_gltf.h>
 
@@ -244,7 +242,7 @@ std::string decodePrimitive(tinygltf::Model& model, tinygltf::Primitive& primiti
 
 } // namespace
 
-bool DracoPrimitive::decode(tinygltf::Model& model, const std::string& path)
+std::string DracoPrimitive::decode(tinygltf::Model& model)
 {
     for (std::size_t m = 0; m < model.meshes.size(); ++m) {
         auto& primitives = model.meshes[m].primitives;
@@ -254,13 +252,12 @@ bool DracoPrimitive::decode(tinygltf::Model& model, const std::string& path)
                 continue;
             // The primitive's own extension entry outlives the decoding it drives.
             const tinygltf::Value extension = found->second;
-            if (std::string fault = decodePrimitive(model, primitives[p], extension); !fault.empty()) {
-                Log::getLogger()->error("Could not decode primitive {0} of mesh {1} of {2}: {3}", p, m, path, fault);
-                return false;
-            }
+            if (std::string fault = decodePrimitive(model, primitives[p], extension); !fault.empty())
+                return "could not decode primitive " + std::to_string(p) + " of mesh " + std::to_string(m) + ": " +
+                       fault;
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace ZarvoLight

@@ -20,9 +20,10 @@ public:
     // Decodes every compressed primitive of `model`. A compressed view outside its
     // buffer, data that does not decode, an attribute the decoded mesh lacks or holds
     // with another number of components or values, or an index its type cannot hold,
-    // refuses the file: false, after one error line naming `path`, the mesh, the
-    // primitive and why.
-    static bool decode(tinygltf::Model& model, const std::string& path);
+    // refuses the file: the reason is returned, naming the mesh and the primitive
+    // ("could not decode primitive 0 of mesh 2: NORMAL has 3 components where its
+    // accessor has 4"); empty when every primitive decoded.
+    static std::string decode(tinygltf::Model& model);
 };
 
 } // namespace ZarvoLight

@@ -11,6 +11,14 @@ const std::vector<std::string>& supportedGltfExtensions()
         "KHR_mesh_quantization",
         // Each texture slot's offset, rotation, scale and UV set.
         "KHR_texture_transform",
+        // Compressed buffer views and primitives, decoded before the import reads them.
+        "EXT_meshopt_compression",
+        "KHR_draco_mesh_compression",
+        // WebP images, decoded by the engine's image path.
+        "EXT_texture_webp",
+        // Lights and material variants at the file's nodes and primitives.
+        "KHR_lights_punctual",
+        "KHR_materials_variants",
     };
     return names;
 }

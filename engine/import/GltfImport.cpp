@@ -64,7 +64,8 @@ std::string sceneName(const tinygltf::Scene& scene, std::size_t index)
 } // namespace
 
 GltfImport::GltfImport(const tinygltf::Model& model, std::string modelPath, TextureCache& cache, ModelInfo& info)
-    : model(model), modelPath(std::move(modelPath)), info(info), materials(model, this->modelPath, cache)
+    : model(model), modelPath(std::move(modelPath)), info(info), materials(model, this->modelPath, cache),
+      attachments(model, this->modelPath), variants(model, this->modelPath)
 {
 }
 
@@ -108,6 +109,7 @@ void GltfImport::addScene(SceneObject& target, SceneGraph& graph, std::optional<
     for (const int node : roots)
         addNode(target, graph, node, root);
     bindSkins();
+    target.setMaterialVariants(variants.result());
     info.materials = materialsUsed.size();
     info.metallicRoughnessMaterials = materialsUsed.size();
     info.texturesFound = materials.getTexturesFound();
@@ -137,6 +139,7 @@ void GltfImport::addNode(SceneObject& target, SceneGraph& graph, int root, int r
         graphNodes.emplace(node, index);
         ++info.nodes;
         addMeshes(target, graph, node, index);
+        attachments.add(node, index, graph);
         for (auto child = source.children.rbegin(); child != source.children.rend(); ++child)
             pending.push_back({*child, static_cast<int>(index)});
     }
@@ -184,8 +187,9 @@ std::shared_ptr<Mesh> GltfImport::buildMesh(int meshIndex, std::size_t primitive
 {
     const tinygltf::Primitive& primitive = model.meshes[static_cast<std::size_t>(meshIndex)].primitives[primitiveIndex];
     std::shared_ptr<Material> material = materials.material(primitive.material);
-    PrimitiveRead read = readPrimitive(model, static_cast<std::size_t>(meshIndex), primitiveIndex,
-                                       material->pbr.normalMap.isLoaded(), modelPath);
+    const bool tangents =
+        material->pbr.normalMap.isLoaded() || variants.needsTangents(meshIndex, primitiveIndex, materials);
+    PrimitiveRead read = readPrimitive(model, static_cast<std::size_t>(meshIndex), primitiveIndex, tangents, modelPath);
     if (read.outcome == PrimitiveOutcome::pointsOrLines)
         ++pointAndLinePrimitives;
     if (read.outcome != PrimitiveOutcome::read)
@@ -197,6 +201,7 @@ std::shared_ptr<Mesh> GltfImport::buildMesh(int meshIndex, std::size_t primitive
     }
     auto mesh = std::make_shared<Mesh>(std::move(read.data));
     mesh->setMaterial(std::move(material));
+    variants.addPrimitive(meshIndex, primitiveIndex, mesh, materials);
     materialsUsed.emplace(primitive.material, true);
     info.morphTargets += mesh->getMorphTargetCount();
     ++info.meshes;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "import/GltfMaterialImport.h"
+#include "import/GltfNodeAttachments.h"
+#include "import/GltfVariants.h"
 #include "import/ModelInfo.h"
 #include "scene/Animation.h"
 
@@ -57,6 +59,8 @@ private:
     std::string modelPath;
     ModelInfo& info;
     GltfMaterialImport materials;
+    GltfNodeAttachments attachments;
+    GltfVariants variants;
     // The graph node of each file node added.
     std::map<int, std::size_t> graphNodes;
     // By mesh, primitive and skin: one mesh is uploaded for each skin that moves it.

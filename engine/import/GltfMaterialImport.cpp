@@ -225,6 +225,16 @@ TextureSlot GltfMaterialImport::slot(int index, int texCoord, const tinygltf::Ex
     return result;
 }
 
+// A WebP image (EXT_texture_webp), which the engine decodes, before the texture's own
+// source, which a file with one only gives for viewers without WebP.
+int GltfMaterialImport::imageSourceOf(const tinygltf::Texture& texture)
+{
+    const auto webp = texture.extensions.find("EXT_texture_webp");
+    if (webp == texture.extensions.end() || !webp->second.IsObject() || !webp->second.Get("source").IsInt())
+        return texture.source;
+    return webp->second.Get("source").GetNumberAsInt();
+}
+
 std::shared_ptr<MaterialTexture> GltfMaterialImport::texture(int index)
 {
     if (index < 0)
@@ -234,7 +244,7 @@ std::shared_ptr<MaterialTexture> GltfMaterialImport::texture(int index)
                                 modelPath, model.textures.size());
         return nullptr;
     }
-    const int source = model.textures[static_cast<std::size_t>(index)].source;
+    const int source = imageSourceOf(model.textures[static_cast<std::size_t>(index)]);
     if (source < 0 || static_cast<std::size_t>(source) >= model.images.size()) {
         Log::getLogger()->error("Texture {0} of {1} names image {2}, which the file does not have", index, modelPath,
                                 source);

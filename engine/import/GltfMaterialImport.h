@@ -10,6 +10,7 @@
 namespace tinygltf {
 class Model;
 class Value;
+struct Texture;
 struct TextureInfo;
 } // namespace tinygltf
 
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<Material> build(int index);
     TextureSlot slot(int texture, int texCoord, const std::map<std::string, tinygltf::Value>& extensions);
     std::shared_ptr<MaterialTexture> texture(int index);
+    static int imageSourceOf(const tinygltf::Texture& texture);
     std::shared_ptr<MaterialTexture> image(int index);
     std::shared_ptr<MaterialTexture> embeddedImage(int index);
     std::shared_ptr<MaterialTexture> fileImage(const std::string& uri);

@@ -79,9 +79,10 @@ void GltfNodeAttachments::addLight(int fileNode, std::size_t graphNode, SceneGra
     light.range = static_cast<float>(std::max(source.range, 0.0));
     const float outer = std::clamp(static_cast<float>(source.spot.outerConeAngle), minimumConeWidth,
                                    glm::half_pi<float>());
-    const float inner = std::clamp(static_cast<float>(source.spot.innerConeAngle), 0.0f, outer - minimumConeWidth);
+    const float givenInner = static_cast<float>(source.spot.innerConeAngle);
+    const float inner = std::clamp(givenInner, 0.0f, outer - minimumConeWidth);
     if (light.type == PunctualLight::Type::spot &&
-        (outer != static_cast<float>(source.spot.outerConeAngle) || inner != static_cast<float>(source.spot.innerConeAngle)))
+        (outer != static_cast<float>(source.spot.outerConeAngle) || inner != givenInner))
         Log::getLogger()->warn("Light {0} of {1} has cone angles {2} and {3}; shown with {4} and {5}, within "
                                "0 <= inner < outer <= pi / 2",
                                index, path, source.spot.innerConeAngle, source.spot.outerConeAngle, inner, outer);

@@ -1,7 +1,5 @@
 #include "import/MeshoptBuffers.h"
 
-#include "core/Log.h"
-
 #include <meshoptimizer.h>
 #include <tiny_gltf.h>
 
@@ -85,7 +83,8 @@ std::string layoutFault(const Compressed& c, const tinygltf::BufferView& view)
         return "its mode " + c.mode + " is none of ATTRIBUTES, TRIANGLES and INDICES";
     if (view.byteStride != 0 && view.byteStride != c.byteStride)
         return "its byteStride differs from the compressed one";
-    if (c.count == 0 || c.byteStride == 0 || c.count > SIZE_MAX / c.byteStride || view.byteLength != c.count * c.byteStride)
+    const bool fits = c.count > 0 && c.byteStride > 0 && c.count <= SIZE_MAX / c.byteStride;
+    if (!fits || view.byteLength != c.count * c.byteStride)
         return "its byteLength is not count times byteStride";
     if (attributes && (c.byteStride % 4 != 0 || c.byteStride > maxAttributeStride))
         return "its attribute stride " + std::to_string(c.byteStride) + " is not a multiple of 4 up to 256";
@@ -151,7 +150,7 @@ std::string decodeView(const tinygltf::Model& model, const tinygltf::BufferView&
 
 } // namespace
 
-bool MeshoptBuffers::decode(tinygltf::Model& model, const std::string& path)
+std::string MeshoptBuffers::decode(tinygltf::Model& model)
 {
     for (std::size_t i = 0; i < model.bufferViews.size(); ++i) {
         const auto found = model.bufferViews[i].extensions.find(extensionName);
@@ -159,16 +158,14 @@ bool MeshoptBuffers::decode(tinygltf::Model& model, const std::string& path)
             continue;
         tinygltf::Buffer decoded;
         if (std::string fault = decodeView(model, model.bufferViews[i], found->second, decoded.data);
-            !fault.empty()) {
-            Log::getLogger()->error("Could not decode buffer view {0} of {1}: {2}", i, path, fault);
-            return false;
-        }
+            !fault.empty())
+            return "could not decode buffer view " + std::to_string(i) + ": " + fault;
         model.buffers.push_back(std::move(decoded));
         tinygltf::BufferView& view = model.bufferViews[i];
         view.buffer = static_cast<int>(model.buffers.size() - 1);
         view.byteOffset = 0;
     }
-    return true;
+    return {};
 }
 
 } // namespace ZarvoLight

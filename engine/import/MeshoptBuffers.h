@@ -18,8 +18,9 @@ public:
     // Decodes every compressed view of `model`. A view whose compressed range lies
     // outside its buffer, whose layout breaks the codec's rules, which claims more than
     // its compressed bytes can hold, or whose data does not decode, refuses the file:
-    // false, after one error line naming `path`, the buffer view and why.
-    static bool decode(tinygltf::Model& model, const std::string& path);
+    // the reason is returned, naming the buffer view ("could not decode buffer view 3:
+    // its TRIANGLES data does not decode"); empty when every view decoded.
+    static std::string decode(tinygltf::Model& model);
 };
 
 } // namespace ZarvoLight

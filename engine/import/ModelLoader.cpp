@@ -10,7 +10,10 @@
 #include "scene/Mesh.h"
 #include "import/GltfDocument.h"
 #include "import/GltfExtensions.h"
+#include "import/DracoPrimitive.h"
 #include "import/GltfImport.h"
+#include "import/MeshoptBuffers.h"
+#include "import/ParserPlaceholders.h"
 #include "import/MeshImport.h"
 #include "import/ModelFormat.h"
 #include "scene/SceneGraph.h"
@@ -192,10 +195,13 @@ void ModelLoader::loadGltf(const std::shared_ptr<SceneObject>& target, std::vect
                            std::optional<std::size_t> scene)
 {
     std::string failure;
-    std::optional<GltfDocument> document = parseGltf(bytes, path, failure);
-    bytes = {};
+    std::optional<GltfDocument> document = parseGltf(ParserPlaceholders::filled(std::move(bytes)), path, failure);
     if (document)
         failure = unsupportedRequirement(document->model);
+    if (failure.empty())
+        failure = MeshoptBuffers::decode(document->model);
+    if (failure.empty())
+        failure = DracoPrimitive::decode(document->model);
     if (!failure.empty()) {
         current.info.failure = failure;
         Log::getLogger()->error("Failed to load glTF file {0}: {1}", path, failure);

@@ -366,9 +366,48 @@ TEST(ViewerCommandLine, ReadsTheCameraTheStageAndTheLog)
 
 TEST(CameraPanel, CopiesTheCameraAsTheCommandLineThatPlacesIt)
 {
-    ModelStage::CameraFigures figures{{1.5f, -2, 1e-7f}, {0, 0.25f, 123456789}, 40, {}};
+    ModelStage::CameraFigures figures{{1.5f, -2, 1e-7f}, {0, 0.25f, 123456789}, 40, {}, std::nullopt};
     EXPECT_EQ(CameraPanel::commandLine(figures),
               "--camera-position 1.5,-2,1e-07 --camera-target 0,0.25,1.23457e+08 --fov 40");
+    figures.up = glm::vec3(0, 0, -1);
+    EXPECT_EQ(CameraPanel::commandLine(figures),
+              "--camera-position 1.5,-2,1e-07 --camera-target 0,0.25,1.23457e+08 --fov 40 --up -Z");
+}
+
+// --scene, --camera and --variant pick what a model's own file offers; --sun keeps the
+// viewer's sun over a file's own lights.
+TEST(ViewerCommandLine, ReadsWhatToShowOfTheFileItself)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+        ViewChoices choices;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case cases[] = {
+        {{"m.gltf"}, true, {none, none, none, false}},
+        {{"m.gltf", "--scene", "1", "--camera", "0", "--variant", "2", "--sun"}, true, {1, 0, 2, true}},
+        {{"--camera", "3", "m.gltf", "--output", "m.png"}, true, {none, 3, none, false}},
+        {{"--sun"}, true, {none, none, none, true}},
+        {{"--camera", "0"}, false, {}},
+        {{"m.gltf", "--scene"}, false, {}},
+        {{"m.gltf", "--variant", "-1"}, false, {}},
+        {{"m.gltf", "--camera", "front"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(quoted(c.arguments));
+        const ViewerCommandLine parsed = ViewerCommandLine::parse(c.arguments);
+        if (!c.accepted) {
+            EXPECT_EQ(parsed.request, ViewerCommandLine::Request::Refuse);
+            EXPECT_NE(parsed.error, "");
+            continue;
+        }
+        ASSERT_EQ(parsed.request, ViewerCommandLine::Request::Run) << parsed.error;
+        EXPECT_EQ(parsed.choices.scene, c.choices.scene);
+        EXPECT_EQ(parsed.choices.camera, c.choices.camera);
+        EXPECT_EQ(parsed.choices.variant, c.choices.variant);
+        EXPECT_EQ(parsed.choices.sun, c.choices.sun);
+    }
 }
 
 TEST(ViewerTitle, NamesTheFileShown)

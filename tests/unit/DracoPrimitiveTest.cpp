@@ -1,7 +1,6 @@
 #include "import/DracoPrimitive.h"
 
 #include "GltfFixture.h"
-#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,7 @@ tinygltf::Value::Object& compressionOf(tinygltf::Model& model)
 TEST(DracoPrimitive, ACompressedPrimitiveReadsAsItsPlainTwin)
 {
     tinygltf::Model model = parseGltfFixture(fixtures + "cube-draco.gltf");
-    ASSERT_TRUE(DracoPrimitive::decode(model, "cube-draco.gltf"));
+    ASSERT_EQ(DracoPrimitive::decode(model), "");
     const tinygltf::Model plain = parseGltfFixture(fixtures + "cube-plain.gltf");
     const tinygltf::Primitive& primitive = model.meshes[0].primitives[0];
     const tinygltf::Primitive& twin = plain.meshes[0].primitives[0];
@@ -38,10 +37,10 @@ TEST(DracoPrimitive, ACompressedPrimitiveReadsAsItsPlainTwin)
     EXPECT_EQ(primitive.mode, TINYGLTF_MODE_TRIANGLES);
 }
 
-TEST(DracoPrimitive, ABrokenPrimitiveRefusesTheFileWithALineNamingIt)
+TEST(DracoPrimitive, ABrokenPrimitiveRefusesTheFileWithAReasonNamingIt)
 {
     using Edit = std::function<void(tinygltf::Model&)>;
-    const std::string prefix = "Could not decode primitive 0 of mesh 0 of cube-draco.gltf: ";
+    const std::string prefix = "could not decode primitive 0 of mesh 0: ";
     const struct {
         Edit edit;
         std::string message;
@@ -69,8 +68,6 @@ TEST(DracoPrimitive, ABrokenPrimitiveRefusesTheFileWithALineNamingIt)
     for (const auto& test : cases) {
         tinygltf::Model model = parseGltfFixture(fixtures + "cube-draco.gltf");
         test.edit(model);
-        const LogCapture log;
-        EXPECT_FALSE(DracoPrimitive::decode(model, "cube-draco.gltf"));
-        EXPECT_EQ(log.messages(), std::vector<std::string>{prefix + test.message});
+        EXPECT_EQ(DracoPrimitive::decode(model), prefix + test.message);
     }
 }

@@ -1,7 +1,6 @@
 #include "import/MeshoptBuffers.h"
 
 #include "GltfFixture.h"
-#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ const std::string fixtures = "tests/gltf/compressed/";
 tinygltf::Model decoded(const std::string& name)
 {
     tinygltf::Model model = parseGltfFixture(fixtures + name);
-    EXPECT_TRUE(MeshoptBuffers::decode(model, name)) << name;
+    EXPECT_EQ(MeshoptBuffers::decode(model), "") << name;
     return model;
 }
 
@@ -143,7 +142,7 @@ TEST(MeshoptBuffers, ACompressedAnimationReadsAsItsPlainTwin)
     }
 }
 
-TEST(MeshoptBuffers, ABrokenViewRefusesTheFileWithALineNamingIt)
+TEST(MeshoptBuffers, ABrokenViewRefusesTheFileWithAReasonNamingIt)
 {
     using Edit = std::function<void(tinygltf::Model&)>;
     const struct {
@@ -151,40 +150,38 @@ TEST(MeshoptBuffers, ABrokenViewRefusesTheFileWithALineNamingIt)
         std::string message;
     } cases[] = {
         {[](tinygltf::Model& m) { setField(m, 0, "byteOffset", tinygltf::Value(7000)); },
-         "Could not decode buffer view 0 of sample-meshopt.gltf: its compressed range lies beyond the 6900 bytes of "
+         "could not decode buffer view 0: its compressed range lies beyond the 6900 bytes of "
          "buffer 0"},
         {[](tinygltf::Model& m) { setField(m, 1, "buffer", tinygltf::Value(9)); },
-         "Could not decode buffer view 1 of sample-meshopt.gltf: its compressed buffer 9 does not exist"},
+         "could not decode buffer view 1: its compressed buffer 9 does not exist"},
         {[](tinygltf::Model& m) { setField(m, 0, "count", tinygltf::Value(705)); },
-         "Could not decode buffer view 0 of sample-meshopt.gltf: its byteLength is not count times byteStride"},
+         "could not decode buffer view 0: its byteLength is not count times byteStride"},
         {[](tinygltf::Model& m) {
              setField(m, 0, "byteLength", tinygltf::Value(40));
          },
-         "Could not decode buffer view 0 of sample-meshopt.gltf: its 5632 bytes cannot come from 40 compressed ones"},
+         "could not decode buffer view 0: its 5632 bytes cannot come from 40 compressed ones"},
         {[](tinygltf::Model& m) {
              const int length = compressionOf(m, 0).Get("byteLength").GetNumberAsInt();
              setField(m, 0, "byteLength", tinygltf::Value(length - 20));
          },
-         "Could not decode buffer view 0 of sample-meshopt.gltf: its ATTRIBUTES data does not decode"},
+         "could not decode buffer view 0: its ATTRIBUTES data does not decode"},
         {[](tinygltf::Model& m) { setField(m, 2, "mode", tinygltf::Value(std::string("STRIPS"))); },
-         "Could not decode buffer view 2 of sample-meshopt.gltf: its mode STRIPS is none of ATTRIBUTES, TRIANGLES "
+         "could not decode buffer view 2: its mode STRIPS is none of ATTRIBUTES, TRIANGLES "
          "and INDICES"},
         {[](tinygltf::Model& m) { setField(m, 2, "filter", tinygltf::Value(std::string("OCTAHEDRAL"))); },
-         "Could not decode buffer view 2 of sample-meshopt.gltf: indices take no filter"},
+         "could not decode buffer view 2: indices take no filter"},
         {[](tinygltf::Model& m) { setField(m, 0, "filter", tinygltf::Value(std::string("SPHERICAL"))); },
-         "Could not decode buffer view 0 of sample-meshopt.gltf: its filter SPHERICAL is unknown"},
+         "could not decode buffer view 0: its filter SPHERICAL is unknown"},
         {[](tinygltf::Model& m) {
              setField(m, 2, "count", tinygltf::Value(3985));
              m.bufferViews[2].byteLength = 3985 * 2;
          },
-         "Could not decode buffer view 2 of sample-meshopt.gltf: its triangle index count 3985 is not a multiple of "
+         "could not decode buffer view 2: its triangle index count 3985 is not a multiple of "
          "3"},
     };
     for (const auto& test : cases) {
         tinygltf::Model model = parseGltfFixture(fixtures + "sample-meshopt.gltf");
         test.edit(model);
-        const LogCapture log;
-        EXPECT_FALSE(MeshoptBuffers::decode(model, "sample-meshopt.gltf"));
-        EXPECT_EQ(log.messages(), std::vector<std::string>{test.message});
+        EXPECT_EQ(MeshoptBuffers::decode(model), test.message);
     }
 }

@@ -1,13 +1,16 @@
-// Writes the glTF fixtures that need a library to make them: Draco-compressed geometry
-// and WebP images, each with a plain twin to hold it against.
+// Writes the glTF fixtures that are easier made by a program than by hand: Draco-compressed
+// geometry and WebP images (each with a plain twin to hold it against), a room with
+// lights and cameras of its own, and a file of material variants and scenes.
 //
 //     gltf_fixtures tests/gltf
 //
-// Everything is made here from numbers: a cube, a checkerboard. The output is the same
+// Everything is made here from numbers: cubes, a checkerboard, lights and cameras. The output is the same
 // bytes on every run; the files are committed, this program says how they were made.
 #include <draco/compression/decode.h>
 #include <draco/compression/encode.h>
 #include <draco/mesh/triangle_soup_mesh_builder.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <webp/encode.h>
 
@@ -279,6 +282,147 @@ void writeWebpSquare(const std::filesystem::path& folder, const std::string& nam
     writeJson(folder / (name + ".gltf"), document);
 }
 
+// A document's meshes, accessors and views as they are added.
+struct Document {
+    BinaryBuffer buffer;
+    json accessors = json::array();
+    json meshes = json::array();
+
+    int addAccessor(const void* data, std::size_t size, int target, int componentType, std::size_t count,
+                    const char* type)
+    {
+        accessors.push_back(accessor(buffer.addView(data, size, target), componentType, count, type));
+        return static_cast<int>(accessors.size() - 1);
+    }
+
+    // The unit cube about the origin as a mesh of one primitive with `material`.
+    int addCube(int material)
+    {
+        std::vector<std::uint16_t> indices;
+        const std::vector<Vertex> vertices = cubeCorners(indices);
+        std::vector<float> positions;
+        std::vector<float> normals;
+        for (const Vertex& vertex : vertices) {
+            positions.insert(positions.end(), vertex.position.begin(), vertex.position.end());
+            normals.insert(normals.end(), vertex.normal.begin(), vertex.normal.end());
+        }
+        const int position = addAccessor(positions.data(), positions.size() * 4, arrayBuffer, floatComponents,
+                                         vertices.size(), "VEC3");
+        addBounds(accessors[static_cast<std::size_t>(position)], positions);
+        const int normal = addAccessor(normals.data(), normals.size() * 4, arrayBuffer, floatComponents,
+                                       vertices.size(), "VEC3");
+        const int index = addAccessor(indices.data(), indices.size() * 2, elementArrayBuffer, unsignedShortComponents,
+                                      indices.size(), "SCALAR");
+        meshes.push_back({{"primitives",
+                           {{{"attributes", {{"POSITION", position}, {"NORMAL", normal}}},
+                             {"indices", index},
+                             {"material", material}}}}});
+        return static_cast<int>(meshes.size() - 1);
+    }
+
+    // Writes `name`.gltf and its .bin into `folder`, with `document` holding the rest.
+    void write(const std::filesystem::path& folder, const std::string& name, json document) const
+    {
+        document["meshes"] = meshes;
+        document["accessors"] = accessors;
+        document["bufferViews"] = buffer.views;
+        document["buffers"] = json::array({{{"uri", name + ".bin"}, {"byteLength", buffer.bytes.size()}}});
+        writeFile(folder / (name + ".bin"), buffer.bytes.data(), buffer.bytes.size());
+        writeJson(folder / (name + ".gltf"), document);
+    }
+};
+
+json material(std::array<float, 3> colour, float roughness = 0.8f)
+{
+    return {{"pbrMetallicRoughness",
+             {{"baseColorFactor", {colour[0], colour[1], colour[2], 1.0}}, {"metallicFactor", 0.0},
+              {"roughnessFactor", roughness}}}};
+}
+
+// The rotation (x, y, z, w) that turns a node's -z axis to `direction`, with +y kept as
+// near up as it goes: the orientation of a light or camera looking that way.
+std::array<float, 4> lookingAlong(std::array<float, 3> direction)
+{
+    const glm::vec3 back = -glm::normalize(glm::vec3(direction[0], direction[1], direction[2]));
+    const glm::vec3 up = std::abs(back.y) > 0.999f ? glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 right = glm::normalize(glm::cross(up, back));
+    const glm::quat turn = glm::quat_cast(glm::mat3(right, glm::cross(back, right), back));
+    return {turn.x, turn.y, turn.z, turn.w};
+}
+
+json placed(const char* name, std::array<float, 3> translation, std::array<float, 3> direction)
+{
+    return {{"name", name}, {"translation", translation}, {"rotation", lookingAlong(direction)}};
+}
+
+// A room of one block on a floor, lit by its own point, spot and directional lights and
+// seen through its own cameras: a perspective one without a far plane, and one looking
+// straight down orthographically.
+void writeLitRoom(const std::filesystem::path& folder)
+{
+    Document parts;
+    const int floor = parts.addCube(0);
+    const int block = parts.addCube(1);
+    json lamp = placed("lamp", {1.5f, 2.0f, 1.5f}, {0.0f, -1.0f, 0.0f});
+    lamp["extensions"]["KHR_lights_punctual"]["light"] = 0;
+    json spot = placed("spot", {-2.5f, 3.0f, 0.0f}, {2.5f, -2.5f, 0.0f});
+    spot["extensions"]["KHR_lights_punctual"]["light"] = 1;
+    json sun = placed("sun", {0.0f, 5.0f, 0.0f}, {-0.3f, -1.0f, -0.6f});
+    sun["extensions"]["KHR_lights_punctual"]["light"] = 2;
+    json view = placed("view", {4.0f, 3.0f, 5.0f}, {-4.0f, -2.5f, -5.0f});
+    view["camera"] = 0;
+    json top = placed("top", {0.0f, 8.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    top["camera"] = 1;
+    json document = {{"asset", {{"version", "2.0"}, {"generator", generatorName}}},
+                     {"extensionsUsed", {"KHR_lights_punctual"}},
+                     {"scene", 0},
+                     {"scenes", json::array({{{"name", "Room"}, {"nodes", {0, 1, 2, 3, 4, 5, 6}}}})}};
+    document["nodes"] = json::array({
+        {{"name", "floor"}, {"mesh", floor}, {"translation", {0.0, -0.1, 0.0}}, {"scale", {8.0, 0.2, 8.0}}},
+        {{"name", "block"}, {"mesh", block}, {"translation", {0.0, 0.5, 0.0}}},
+        lamp, spot, sun, view, top});
+    document["materials"] = json::array({material({0.9f, 0.9f, 0.9f}), material({0.9f, 0.45f, 0.1f}, 0.4f)});
+    document["extensions"]["KHR_lights_punctual"]["lights"] = json::array({
+        {{"name", "warm lamp"}, {"type", "point"}, {"color", {1.0, 0.6, 0.3}}, {"intensity", 8.0}, {"range", 8.0}},
+        {{"name", "cool spot"},
+         {"type", "spot"},
+         {"color", {0.4, 0.6, 1.0}},
+         {"intensity", 40.0},
+         {"spot", {{"innerConeAngle", 0.2}, {"outerConeAngle", 0.45}}}},
+        {{"name", "sun"}, {"type", "directional"}, {"intensity", 0.8}},
+    });
+    document["cameras"] = json::array({
+        {{"name", "corner"}, {"type", "perspective"}, {"perspective", {{"yfov", 0.8}, {"znear", 0.1}}}},
+        {{"name", "plan"},
+         {"type", "orthographic"},
+         {"orthographic", {{"xmag", 4.0}, {"ymag", 4.0}, {"znear", 0.5}, {"zfar", 20.0}}}},
+    });
+    parts.write(folder, "lit-room", document);
+}
+
+// Two cubes with two material variants, the left one red or blue by variant and white
+// without one, and two scenes: both cubes, and the left one alone.
+void writeVariantsAndScenes(const std::filesystem::path& folder)
+{
+    Document parts;
+    const int left = parts.addCube(0);
+    const int right = parts.addCube(3);
+    parts.meshes[static_cast<std::size_t>(left)]["primitives"][0]["extensions"]["KHR_materials_variants"] = {
+        {"mappings", json::array({{{"material", 1}, {"variants", {0}}}, {{"material", 2}, {"variants", {1}}}})}};
+    json document = {{"asset", {{"version", "2.0"}, {"generator", generatorName}}},
+                     {"extensionsUsed", {"KHR_materials_variants"}},
+                     {"scene", 0},
+                     {"scenes", json::array({{{"name", "Both"}, {"nodes", {0, 1}}},
+                                             {{"name", "Left only"}, {"nodes", {0}}}})}};
+    document["nodes"] = json::array({{{"name", "left"}, {"mesh", left}, {"translation", {-1.0, 0.0, 0.0}}},
+                                     {{"name", "right"}, {"mesh", right}, {"translation", {1.0, 0.0, 0.0}}}});
+    document["materials"] = json::array({material({1.0f, 1.0f, 1.0f}), material({0.9f, 0.05f, 0.05f}),
+                                         material({0.05f, 0.1f, 0.9f}), material({0.5f, 0.5f, 0.5f})});
+    document["extensions"]["KHR_materials_variants"]["variants"] =
+        json::array({{{"name", "Red"}}, {{"name", "Blue"}}});
+    parts.write(folder, "variants-and-scenes", document);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -291,5 +435,7 @@ int main(int argc, char** argv)
     writeDracoCube(folder / "compressed");
     writeWebpSquare(folder / "webp", "square-webp", true);
     writeWebpSquare(folder / "webp", "square-webp-only", false);
+    writeLitRoom(folder / "punctual");
+    writeVariantsAndScenes(folder / "variants");
     return 0;
 }
