@@ -1,5 +1,7 @@
 #include "CameraPanel.h"
 
+#include "scene/UpAxis.h"
+
 #include <imgui.h>
 
 #include <cstdio>
@@ -26,8 +28,9 @@ std::string point(const glm::vec3& p)
 
 std::string CameraPanel::commandLine(const ModelStage::CameraFigures& figures)
 {
+    const std::string up = figures.up ? " --up " + UpAxis::name(*figures.up) : "";
     return "--camera-position " + point(figures.position) + " --camera-target " + point(figures.target) + " --fov " +
-           number(figures.fov);
+           number(figures.fov) + up;
 }
 
 void CameraPanel::draw(const ModelStage::CameraFigures& figures)

@@ -14,7 +14,8 @@ class CameraPanel {
 public:
     // Inside a GUI frame.
     static void draw(const ZarvoLight::ModelStage::CameraFigures& figures);
-    // "--camera-position X,Y,Z --camera-target X,Y,Z --fov DEG", six significant digits.
+    // "--camera-position X,Y,Z --camera-target X,Y,Z --fov DEG", six significant digits,
+    // and "--up AXIS" when one was asked for, since the figures are in its space.
     static std::string commandLine(const ZarvoLight::ModelStage::CameraFigures& figures);
 };
 

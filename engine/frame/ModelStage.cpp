@@ -376,7 +376,7 @@ ModelStage::CameraFigures ModelStage::cameraFigures() const
         figures.phi = glm::degrees(std::acos(glm::clamp(arm.y / radius, -1.0f, 1.0f)));
         figures.theta = glm::degrees(std::atan2(arm.x, arm.z));
     }
-    return {eye - offset, orbit->target - offset, camera->getCamera()->fov, figures};
+    return {eye - offset, orbit->target - offset, camera->getCamera()->fov, figures, upAxis};
 }
 
 void ModelStage::setGroundShown(bool shown)

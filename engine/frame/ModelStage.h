@@ -97,6 +97,8 @@ public:
         glm::vec3 target;
         float fov;
         Orbit orbit;
+        // The up axis asked for by setUpAxis, in whose space the figures are.
+        std::optional<glm::vec3> up;
     };
     CameraFigures cameraFigures() const;
     // The axis that is up in files whose format states none (a unit vector along +-X,

@@ -64,8 +64,9 @@ public:
     // the target's SceneGraph (made when it has none). Meshes of points or lines are
     // skipped with one log line. A texture the file carries itself ("*0", or a name that
     // matches one of its textures) comes from the file's own data; any other is looked
-    // up on disk in the order textureCandidates gives, and a lookup that succeeds
-    // otherwise than as written is logged (info), as is each texture taken from the
+    // up on disk in the order textureCandidates gives, as written and then ignoring case
+    // (findTextureFile), and a lookup that succeeds otherwise than as written is logged
+    // (info, saying when the case differs), as is each texture taken from the
     // file. A mesh without normals gets smooth ones computed from its faces; one
     // without texture coordinates is drawn untextured. Broken parts of the scene graph
     // (null nodes, mesh or material indices out of range) are logged and skipped; a

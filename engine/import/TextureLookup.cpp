@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -81,6 +82,54 @@ std::vector<std::string> candidatesAsWritten(const std::string& modelPath, const
     return candidates;
 }
 
+bool isFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// ASCII letters only: the bytes of other UTF-8 characters compare as they are.
+bool equalIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The entry of `folder` named `part` ignoring case, the first in sorted order; empty
+// when there is none.
+fs::path entryIgnoringCase(const fs::path& folder, const std::string& part)
+{
+    std::error_code error;
+    fs::path match;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path entryName = entry->path().filename();
+        if (equalIgnoringCase(entryName.string(), part) && (match.empty() || entryName < match))
+            match = entryName;
+    }
+    return match;
+}
+
+// `path` with every part that does not exist as written replaced by the entry that
+// matches it ignoring case; empty when some part matches nothing.
+std::string matchIgnoringCase(const fs::path& path)
+{
+    fs::path matched = path.root_path();
+    for (const fs::path& part : path.relative_path()) {
+        std::error_code error;
+        if (part == "." || part == ".." || fs::exists(matched / part, error)) {
+            matched /= part;
+            continue;
+        }
+        const fs::path entry = entryIgnoringCase(matched, part.string());
+        if (entry.empty())
+            return {};
+        matched /= entry;
+    }
+    return isFile(matched) ? matched.string() : std::string();
+}
+
 } // namespace
 
 std::vector<std::string> textureCandidates(const std::string& modelPath, const std::string& name)
@@ -94,17 +143,29 @@ std::vector<std::string> textureCandidates(const std::string& modelPath, const s
     return candidates;
 }
 
-std::string locateTexture(const std::string& modelPath, const std::string& name)
+TextureFile findTextureFile(const std::string& modelPath, const std::string& name)
 {
     const std::vector<std::string> candidates = textureCandidates(modelPath, name);
-    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
-        std::error_code error;
-        return fs::is_regular_file(path, error);
-    });
-    if (found == candidates.end() || found == candidates.begin())
-        return candidates.front();
-    Log::getLogger()->info("Using texture {0} for {1} named by {2}", *found, name, modelPath);
-    return *found;
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [](const std::string& candidate) { return isFile(candidate); });
+    if (found != candidates.end())
+        return {*found, found == candidates.begin() ? TextureFile::Found::AsWritten : TextureFile::Found::Elsewhere};
+    for (const std::string& candidate : candidates) {
+        if (std::string matched = matchIgnoringCase(candidate); !matched.empty())
+            return {matched, TextureFile::Found::IgnoringCase};
+    }
+    return {candidates.front(), TextureFile::Found::Nowhere};
+}
+
+std::string locateTexture(const std::string& modelPath, const std::string& name)
+{
+    const TextureFile file = findTextureFile(modelPath, name);
+    if (file.found == TextureFile::Found::Elsewhere)
+        Log::getLogger()->info("Using texture {0} for {1} named by {2}", file.path, name, modelPath);
+    else if (file.found == TextureFile::Found::IgnoringCase)
+        Log::getLogger()->info("Using texture {0} for {1} named by {2}, whose name differs in case", file.path, name,
+                               modelPath);
+    return file.path;
 }
 
 } // namespace ZarvoLight

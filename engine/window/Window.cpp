@@ -213,6 +213,10 @@ void Window::onUpdate(FrameTime)
 {
     if (!nativeWindow)
         return;
+    // GLFW 3.3 on X11 can end a poll with events already read from the display but not
+    // yet handed over: keys pressed while the application started came only with the
+    // second frame's poll, a frame late. A second poll takes them in this frame.
+    glfwPollEvents();
     glfwPollEvents();
     publishInput();
     glfwSwapBuffers(nativeWindow);

@@ -54,14 +54,14 @@ wait_for_window 90
 wait_for_line "$log" "Using assets in $(pwd -P)" 90
 wait_for_line "$log" "Initialized path generator" 90
 # The path plays from the first frame; 2 stops it, so that only input moves the camera.
-deadline=$((SECONDS + 90))
-until [ "$(position_lines)" -gt 0 ]; do
-  [ $SECONDS -lt $deadline ] || fail "no frame within 90 s"
-  sleep 0.5
-done
+# Pressed while the demo starts, before or during its first slow frames, it stops the
+# path in the frame after the one whose poll took it: the camera steps along the path
+# twice a frame (in the shadow pass and in the lit pass), so at most two more steps.
 key 2
+sent=$(position_lines)
 wait_for_line "$log" "Camera path paused" 300
 paused=$(position_lines)
+[ "$paused" -le $((sent + 2)) ] || fail "2 stopped the path only after $((paused - sent)) steps"
 key Tab                               # the GUI shows before the click reaches it
 click_at 100 82                       # open "Path Generator"
 capture

@@ -291,11 +291,10 @@ TEST_F(GuiInputTest, KeysAfterAClickGoWhereTheClickPutTheKeyboard)
 // The pointer has gone on while a button is held, but the events of its moves have not
 // come yet (the frames are slower than the hand): the GUI goes by the events, so that
 // a release still waiting is seen where it was made and not where the pointer went.
+// Here the pointer is wherever the display has it (these events never move it), away
+// from the slider's start.
 TEST_F(GuiInputTest, TheGuiSeesTheCursorWhereTheEventsLeftIt)
 {
-    // GLFW reports no move of its own making: this stands for a pointer whose move
-    // has not been polled yet.
-    glfwSetCursorPos(App::get().getWindow().getNativeWindow(), sliderEnd.x, sliderEnd.y);
     events.moveTo(sliderStart);
     events.button(GLFW_PRESS);
     frames(3);

@@ -366,9 +366,12 @@ TEST(ViewerCommandLine, ReadsTheCameraTheStageAndTheLog)
 
 TEST(CameraPanel, CopiesTheCameraAsTheCommandLineThatPlacesIt)
 {
-    ModelStage::CameraFigures figures{{1.5f, -2, 1e-7f}, {0, 0.25f, 123456789}, 40, {}};
+    ModelStage::CameraFigures figures{{1.5f, -2, 1e-7f}, {0, 0.25f, 123456789}, 40, {}, std::nullopt};
     EXPECT_EQ(CameraPanel::commandLine(figures),
               "--camera-position 1.5,-2,1e-07 --camera-target 0,0.25,1.23457e+08 --fov 40");
+    figures.up = glm::vec3(0, 0, -1);
+    EXPECT_EQ(CameraPanel::commandLine(figures),
+              "--camera-position 1.5,-2,1e-07 --camera-target 0,0.25,1.23457e+08 --fov 40 --up -Z");
 }
 
 // --scene, --camera and --variant pick what a model's own file offers; --sun keeps the

@@ -1,7 +1,10 @@
 #include "import/TextureLookup.h"
 
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,4 +61,55 @@ TEST(TextureLookup, TriesTheNameAsWrittenThenItsTrailingPartsNearTheModel)
     };
     for (const auto& test : cases)
         EXPECT_EQ(textureCandidates(test.model, test.name), test.candidates) << test.model << " names " << test.name;
+}
+
+// On disk: each candidate as written first, in order; then each ignoring the case of
+// every part, folders included, in the same order.
+TEST(TextureLookup, FindsTheFileAsWrittenFirstThenIgnoringCase)
+{
+    using Found = ZarvoLight::TextureFile::Found;
+    const struct {
+        const char* name;
+        // Files below the scratch folder; a name ending in '/' is a folder.
+        std::vector<std::string> files;
+        std::string texture;
+        // Relative to the scratch folder.
+        std::string path;
+        Found found;
+    } cases[] = {
+        {"as written", {"models/IMAGE1.jpg"}, "IMAGE1.jpg", "models/IMAGE1.jpg", Found::AsWritten},
+        {"the file name's case differs", {"models/IMAGE1.jpg"}, "IMAGE1.JPG", "models/IMAGE1.jpg",
+         Found::IgnoringCase},
+        {"a folder's case differs too",
+         {"models/Textures/wood.png"},
+         "textures\\WOOD.PNG",
+         "models/Textures/wood.png",
+         Found::IgnoringCase},
+        {"a later candidate as written before an earlier one ignoring case",
+         {"models/Maps/wood.png", "models/wood.png"},
+         "maps/wood.png",
+         "models/wood.png",
+         Found::Elsewhere},
+        {"ignoring case, the candidates in their order",
+         {"models/Maps/wood.png", "models/WOOD.PNG"},
+         "maps/Wood.png",
+         "models/Maps/wood.png",
+         Found::IgnoringCase},
+        {"names that differ in case alone: the first in sorted order", {"models/a.PNG", "models/A.png"}, "a.png",
+         "models/A.png", Found::IgnoringCase},
+        {"a folder is no texture", {"models/WOOD.PNG/"}, "wood.png", "models/wood.png", Found::Nowhere},
+        {"nothing", {"models/other.png"}, "wood.png", "models/wood.png", Found::Nowhere},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir scratch;
+        for (const std::string& file : c.files) {
+            if (file.back() == '/')
+                std::filesystem::create_directories(scratch.path(file));
+            else
+                scratch.write(file, "image");
+        }
+        const ZarvoLight::TextureFile found = ZarvoLight::findTextureFile(scratch.path("models/m.obj"), c.texture);
+        EXPECT_EQ(found.path, scratch.path(c.path)) << c.name;
+        EXPECT_EQ(found.found, c.found) << c.name;
+    }
 }
