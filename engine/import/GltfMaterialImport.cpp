@@ -1,6 +1,7 @@
 #include "import/GltfMaterialImport.h"
 
 #include "core/Log.h"
+#include "import/GltfMaterialExtensions.h"
 #include "import/TextureCache.h"
 #include "import/TextureLookup.h"
 #include "renderer/MaterialTexture.h"
@@ -199,6 +200,10 @@ std::shared_ptr<Material> GltfMaterialImport::build(int index)
     pbr.occlusionMap =
         slot(source.occlusionTexture.index, source.occlusionTexture.texCoord, source.occlusionTexture.extensions);
     pbr.emissiveMap = slotOf(source.emissiveTexture);
+    GltfMaterialExtensions::read(source.extensions, pbr,
+                                 [this](int texture, int texCoord, const tinygltf::ExtensionMap& extensions) {
+                                     return slot(texture, texCoord, extensions);
+                                 });
     material->emission = displayEncoded(pbr.emissiveFactor * pbr.emissiveStrength);
     material->alphaMode = alphaModeOf(source.alphaMode);
     material->alphaCutoff = static_cast<float>(source.alphaCutoff);

@@ -295,3 +295,44 @@ TEST_F(GltfLoaderTest, PointsAndLinesAreSkippedWithOneLine)
     EXPECT_EQ(info.meshes, 1u);
     EXPECT_TRUE(log.contains("Skipped 2 of the meshes of " + path + ": points and lines are not drawn"));
 }
+
+// The material extensions reach the material, their textures as slots like the core
+// maps', and none of them is reported as not shown.
+TEST_F(GltfLoaderTest, MaterialExtensionsAreReadIntoTheMaterial)
+{
+    GltfBuilder builder = triangle();
+    builder.document["images"] = {{{"bufferView", builder.view(redPixel)}, {"mimeType", "image/png"}}};
+    builder.document["samplers"] = {{{"wrapS", 33071}}};
+    builder.document["textures"] = {{{"source", 0}, {"sampler", 0}}};
+    const std::vector<std::string> used = {"KHR_materials_clearcoat", "KHR_materials_emissive_strength",
+                                           "KHR_materials_ior",       "KHR_materials_sheen",
+                                           "KHR_materials_specular",  "KHR_materials_transmission",
+                                           "KHR_materials_volume"};
+    builder.document["extensionsUsed"] = used;
+    builder.document["materials"] = {
+        {{"emissiveFactor", {1.0, 1.0, 1.0}},
+         {"extensions",
+          {{"KHR_materials_clearcoat", {{"clearcoatFactor", 0.5}, {"clearcoatTexture", {{"index", 0}}}}},
+           {"KHR_materials_emissive_strength", {{"emissiveStrength", 5.0}}},
+           {"KHR_materials_ior", {{"ior", 1.4}}},
+           {"KHR_materials_sheen", {{"sheenColorFactor", {1.0, 0.5, 0.0}}}},
+           {"KHR_materials_specular", {{"specularFactor", 0.25}}},
+           {"KHR_materials_transmission", {{"transmissionFactor", 1.0}}},
+           {"KHR_materials_volume", {{"thicknessFactor", 0.5}, {"attenuationDistance", 2.0}}}}}}};
+    builder.document["meshes"][0]["primitives"][0]["material"] = 0;
+    const ModelInfo info = load(builder.save(scratch.path("extended.gltf"), "extended"));
+    ASSERT_EQ(info.meshes, 1u);
+    const PbrParameters& pbr = object->getMesh(0)->getMaterial()->pbr;
+    ASSERT_TRUE(pbr.clearcoat && pbr.sheen && pbr.specular && pbr.transmission && pbr.volume);
+    EXPECT_FLOAT_EQ(pbr.clearcoat->factor, 0.5f);
+    EXPECT_TRUE(pbr.clearcoat->map.isLoaded());
+    EXPECT_EQ(pbr.clearcoat->map.sampler.wrapS, TextureWrap::clampToEdge);
+    EXPECT_FLOAT_EQ(pbr.emissiveStrength, 5.0f);
+    EXPECT_FLOAT_EQ(pbr.ior, 1.4f);
+    EXPECT_EQ(pbr.sheen->colorFactor, glm::vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(pbr.specular->factor, 0.25f);
+    EXPECT_FLOAT_EQ(pbr.transmission->factor, 1.0f);
+    EXPECT_FLOAT_EQ(pbr.volume->thicknessFactor, 0.5f);
+    EXPECT_FLOAT_EQ(pbr.volume->attenuationDistance, 2.0f);
+    EXPECT_TRUE(info.extensionsNotShown.empty());
+}
