@@ -40,6 +40,9 @@ namespace ZarvoLight {
 // shadow pass, the pre-pass and the lit pass alike), with its entry's skin matrices and
 // its mesh's morph targets sent before each of its draws; see SceneObject::applyDeformation.
 //
+// With `ambientOcclusion` on, a pass after the lit one darkens creases and contacts from
+// the scene's depth (see AmbientOcclusion); off, it does nothing at all.
+//
 // Every mesh is lit by the scene's environment: the sky's (see Skybox::environment),
 // or a neutral studio for a scene without a sky, whose Phong materials then take their
 // ambient light and reflections from it too.
