@@ -11,7 +11,7 @@
 layout(local_size_x = 8, local_size_y = 8) in;
 
 layout(binding = 0) uniform samplerCube u_Base;
-layout(binding = 0, rgba16f) uniform writeonly imageCube u_Level;
+layout(binding = 0, rgba32f) uniform writeonly imageCube u_Level;
 
 uniform float u_Size;
 uniform float u_BaseSize;

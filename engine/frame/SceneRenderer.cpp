@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "effects/EnvironmentMap.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
 #include "effects/ShadowMapping.h"
@@ -244,7 +245,7 @@ void SceneRenderer::useShadowProgram(const ShaderVariants::Variant& variant)
 
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 {
-    const EnvironmentLight& environment = environmentOf(scene);
+    EnvironmentLight& environment = environmentOf(scene);
     PostProcessing::getSceneFrameBuffer()->bind();
     environment.bind();
     culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
@@ -262,6 +263,7 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    drawBackground(scene);
     drawTransmissive(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
@@ -274,16 +276,26 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
             object->advancePath(deltaTime);
 }
 
-const EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
+EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
 {
-    if (scene.sky) {
-        litBy = &scene.sky->environment();
-        return *litBy;
+    EnvironmentLight* light = nullptr;
+    if (scene.environment) {
+        light = &scene.environment->getLight();
+    } else if (scene.sky) {
+        light = &scene.sky->environment();
+    } else {
+        if (!studio)
+            studio = std::make_unique<EnvironmentLight>();
+        light = studio.get();
     }
-    if (!studio)
-        studio = std::make_unique<EnvironmentLight>();
-    litBy = studio.get();
-    return *litBy;
+    // Sent again only when it changes, or when another light takes over.
+    const glm::vec2 orientation(scene.environmentRotation, scene.environmentIntensity);
+    if (light != litBy || orientation != orientationSent) {
+        light->setOrientation(orientation.x, orientation.y);
+        orientationSent = orientation;
+    }
+    litBy = light;
+    return *light;
 }
 
 bool SceneRenderer::environmentReady() const
@@ -505,14 +517,26 @@ void SceneRenderer::drawSky(Scene& scene, float)
         scene.sky->draw();
 }
 
+// Behind what is drawn by now, before the surfaces that let it show through them: they
+// write no depth (blended) or read a copy of it (transmissive). Leaves blending off.
+void SceneRenderer::drawBackground(const Scene& scene)
+{
+    if (scene.sky)
+        return;
+    sceneBackground.draw(scene.background, *litBy, scene.environment.get());
+    glDisable(GL_BLEND);
+    currentVariant = nullptr;
+}
+
 void SceneRenderer::blurBrightParts(Scene&, float)
 {
     if (PostProcessing::bloom)
         PostProcessing::applyBloomBlur();
 }
 
-void SceneRenderer::composite(Scene&, float)
+void SceneRenderer::composite(Scene& scene, float)
 {
+    PostProcessing::keepAlpha = !scene.sky && scene.background.kind == Background::Kind::transparent;
     PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
 }
 

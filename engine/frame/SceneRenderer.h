@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/AmbientOcclusion.h"
+#include "effects/EnvironmentBackground.h"
 #include "effects/EnvironmentLight.h"
 #include "effects/ShadowVolume.h"
 #include "frame/DrawList.h"
@@ -126,9 +127,13 @@ private:
     // threshold, lights and sky.
     void sendFrameUniforms(const Scene& scene);
     void sendLights(const Scene& scene);
-    const EnvironmentLight& environmentOf(const Scene& scene);
+    // The light of the scene's environment, or of its sky, or the studio's, with the
+    // scene's turn and intensity sent to it.
+    EnvironmentLight& environmentOf(const Scene& scene);
     void cullForCamera(const Scene& scene);
     void drawDepths(const Scene& scene);
+    // A scene without a sky box: its background (see EnvironmentBackground).
+    void drawBackground(const Scene& scene);
     void drawShaded(const Scene& scene);
     void drawMasked(const Scene& scene);
     void drawTransmissive(const Scene& scene);
@@ -158,7 +163,10 @@ private:
     std::unique_ptr<EnvironmentLight> studio;
     // Made the first time it is switched on.
     std::unique_ptr<AmbientOcclusion> occlusion;
-    const EnvironmentLight* litBy = nullptr;
+    EnvironmentLight* litBy = nullptr;
+    // The turn (degrees) and intensity last sent to `litBy`.
+    glm::vec2 orientationSent{0.0f, 1.0f};
+    EnvironmentBackground sceneBackground;
     // The last sun warned of by warnOfSunWithoutDirection.
     std::weak_ptr<const DirectionalLight> warnedSun;
     // The largest counts of point and spot lights warned of by warnOfUnlitLamps.
