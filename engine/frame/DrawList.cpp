@@ -184,7 +184,7 @@ void DrawList::refreshGroups(const Scene& scene)
         group.depth = &litVariants.depthOnly(group.vertexFeatures);
         group.shadow = &shadowVariants.withVertexFeatures(group.vertexFeatures);
         group.mode = material ? material->alphaMode : AlphaMode::opaque;
-        group.transmits = group.mode != AlphaMode::blend && (key.features & transmission);
+        group.transmits = (key.features & transmission) != 0;
         // Program, then material, then the group itself (its mesh and winding): 16, 16, 32 bits.
         group.key = idOf(programIds, group.lit) << 48 | (group.materialId & 0xffff) << 32 | index;
         sortedGroups[index] = index;

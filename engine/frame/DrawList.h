@@ -47,7 +47,8 @@ public:
         std::uint8_t vertexFeatures;
         // Refreshed by `update` from the mesh's material and the scene's lights.
         AlphaMode mode;
-        // Opaque or cut out, with a material that lets light through.
+        // Its material lets light through: drawn after the copy of what lies behind
+        // (among the blended ones when it blends).
         bool transmits;
         const ShaderVariants::Variant* lit;
         const ShaderVariants::Variant* depth;

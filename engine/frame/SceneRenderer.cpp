@@ -354,10 +354,13 @@ void SceneRenderer::drawMasked(const Scene& scene)
 
 // What lies behind is copied once, after the opaque and cut-out surfaces and the sky
 // (which its own pass then draws again around these), so that transmissive surfaces
-// see neither themselves nor each other. They write their depths like cut-out ones.
+// see neither themselves nor each other; blended ones that transmit read the same copy
+// later. The opaque and cut-out ones write their depths like cut-out ones.
 void SceneRenderer::drawTransmissive(const Scene& scene)
 {
-    if (cameraView.transmissive.empty())
+    const auto transmits = [this](const DrawView::Batch& batch) { return drawList.group(batch.group).transmits; };
+    if (cameraView.transmissive.empty() &&
+        std::none_of(cameraView.blended.begin(), cameraView.blended.end(), transmits))
         return;
     if (scene.sky) {
         scene.sky->draw();

@@ -846,7 +846,8 @@ TEST_F(PhysicallyBasedTest, ASheenBrightensTowardGrazingLight)
 TEST_F(PhysicallyBasedTest, TransmissionShowsWhatLiesBehindTintedByTheBaseColour)
 {
     scene.sky = blackSky;
-    add("behind", square(8.0f, glowing({0.2f, 1.0f, 0.5f})), {0.0f, 0.0f, -2.0f});
+    auto behind = glowing({0.2f, 1.0f, 0.5f});
+    add("behind", square(8.0f, behind), {0.0f, 0.0f, -2.0f});
     auto glass = pbr(glm::vec3(1.0f), 0.0f, 0.0f);
     add("glass", square(6.0f, glass));
     EXPECT_LT(centre().g, 0.05f);
@@ -858,6 +859,12 @@ TEST_F(PhysicallyBasedTest, TransmissionShowsWhatLiesBehindTintedByTheBaseColour
     const glm::vec3 tinted = centre();
     EXPECT_NEAR(tinted.g, 0.5f * clear.g, 0.01f);
     EXPECT_NEAR(tinted.b, 0.0f, 1e-3f);
+    // Blended glass, the only one of the frame, reads this frame's copy all the same.
+    glass->alphaMode = AlphaMode::blend;
+    behind->pbr.emissiveFactor = glm::vec3(1.0f, 0.2f, 0.5f);
+    const glm::vec3 blended = centre();
+    EXPECT_NEAR(blended.r, 0.96f, 0.015f);
+    EXPECT_NEAR(blended.g, 0.1f * blended.r, 0.01f);
 }
 
 // Beer-Lambert: through a volume of thickness t, each channel keeps attenuation colour
