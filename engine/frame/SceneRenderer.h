@@ -3,6 +3,7 @@
 #include "effects/AmbientOcclusion.h"
 #include "effects/EnvironmentBackground.h"
 #include "effects/EnvironmentLight.h"
+#include "effects/ShadowCascades.h"
 #include "effects/ShadowVolume.h"
 #include "frame/DrawList.h"
 #include "frame/DrawView.h"
@@ -105,7 +106,12 @@ public:
 
     // The draws of the last frame's views, for a benchmark to count.
     const DrawView& cameraDraws() const { return cameraView; }
-    const DrawView& shadowDraws() const { return shadowView; }
+    // The shadow pass's, over every cascade when it had them.
+    const DrawView& shadowDraws() const;
+    // Whether the last frame's sun cast its shadow through cascades.
+    bool shadowsCascaded() const { return drawList.cascadedShadows; }
+    // The cascades of the last frame that had them.
+    const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades() const { return lastCascades; }
     // Off, every placement is drawn on its own; the picture is the same.
     void setInstancing(bool on) { drawList.instancing = on; }
 
@@ -121,7 +127,9 @@ private:
     void warnOfUnlitLamps(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
-    void castShadows(const Scene& scene);
+    bool standsWithin(const Scene& scene) const;
+    void castCascades(const Scene& scene);
+    void castShadows(DrawView& view);
     void useShadowProgram(const ShaderVariants::Variant& variant);
     // What every program of the lit pass needs once a frame: shadow map, bloom
     // threshold, lights and sky.
@@ -152,6 +160,8 @@ private:
     DrawList drawList{litVariants, shadowVariants};
     DrawView cameraView;
     DrawView shadowView;
+    DrawView cascadeView;
+    std::array<ShadowCascades::Cascade, ShadowCascades::count> lastCascades{};
     // Kept between frames so that the pass allocates nothing once it has grown.
     TransmissionBackground background;
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
