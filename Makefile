@@ -31,11 +31,12 @@ test: setup
 # end's buffer updates.
 bench: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_bench zarvo_cpu_bench zarvo_scene_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_bench zarvo_cpu_bench zarvo_scene_bench zarvo_load_bench
 	scripts/with-display $(BUILD_DIR)/bench/zarvo_bench
 	scripts/with-display env GALLIUM_NOOP=true GALLIUM_THREAD=0 $(BUILD_DIR)/bench/zarvo_cpu_bench
 	scripts/with-display $(BUILD_DIR)/bench/zarvo_scene_bench
 	scripts/with-display env GALLIUM_NOOP=true GALLIUM_THREAD=0 $(BUILD_DIR)/bench/zarvo_scene_bench
+	scripts/with-display $(BUILD_DIR)/bench/zarvo_load_bench
 
 # The unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the end-to-end tests drive the same code at far greater cost, so they stay out.

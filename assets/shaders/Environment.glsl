@@ -13,6 +13,11 @@ layout(std140, binding = 1) uniform EnvironmentLight {
     // x, y: cosine and sine of the environment's turn about +Y (counter-clockwise seen
     // from above); z: the factor on all its light.
     vec4 orientation;
+    // A sun taken out of the harmonics, which cannot hold its sharp terminator: xyz
+    // towards it in the environment's frame, and in the next the irradiance / pi it
+    // gives a surface facing it (zero without a sun).
+    vec4 sunDirection;
+    vec4 sunIrradiance;
 } environment;
 
 // The direction in the environment's own frame that the world direction `d` meets.
@@ -24,6 +29,8 @@ vec3 environmentFrame(vec3 d)
 
 #ifndef VERTEX_STAGE
 layout(binding = 9) uniform samplerCube u_PrefilteredEnvironment;
+
+
 layout(binding = 10) uniform sampler2D u_SplitSumTable;
 #endif
 
@@ -38,6 +45,8 @@ vec3 irradianceEvenBands(vec3 worldNormal)
     sum += environment.irradianceSH[6].rgb * (0.315392 * (3.0 * n.z * n.z - 1.0));
     sum += environment.irradianceSH[7].rgb * (1.092548 * n.x * n.z);
     sum += environment.irradianceSH[8].rgb * (0.546274 * (n.x * n.x - n.y * n.y));
+    // The sun's max(cos, 0) is (cos + |cos|) / 2: its even half here, its odd half below.
+    sum += environment.sunIrradiance.rgb * (0.5 * abs(dot(n, environment.sunDirection.xyz)));
     return sum * environment.orientation.z;
 }
 
@@ -46,6 +55,7 @@ vec3 irradianceOddBands(vec3 worldNormal)
     vec3 n = environmentFrame(worldNormal);
     vec3 sum = environment.irradianceSH[1].rgb * (0.488603 * n.y) + environment.irradianceSH[2].rgb * (0.488603 * n.z) +
                environment.irradianceSH[3].rgb * (0.488603 * n.x);
+    sum += environment.sunIrradiance.rgb * (0.5 * dot(n, environment.sunDirection.xyz));
     return sum * environment.orientation.z;
 }
 
@@ -61,8 +71,9 @@ vec3 environmentIrradiance(vec3 n)
 // roughness reflects it.
 vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
 {
+    vec3 lookup = environmentFrame(direction);
     float level = perceptualRoughness * environment.prefilteredLevels.x;
-    return textureLod(u_PrefilteredEnvironment, environmentFrame(direction), level).rgb * environment.orientation.z;
+    return textureLod(u_PrefilteredEnvironment, lookup, level).rgb * environment.orientation.z;
 }
 
 // The specular BRDF integrated over the hemisphere: f0's scale in x, the bias in y.

@@ -24,10 +24,12 @@ constexpr int smallestLevelSize = 4;
 // A sky's irradiance is projected from the base's level of this many texels a face:
 // plenty for three bands.
 constexpr int irradianceSize = 16;
-// The light's block: 9 coefficients, the prefiltered map's last level, the orientation.
+// The light's block: 9 coefficients, the prefiltered map's last level, the orientation,
+// and the sun taken out of the coefficients (its direction, its irradiance).
 constexpr GLsizeiptr levelsOffset = 9 * sizeof(glm::vec4);
 constexpr GLsizeiptr orientationOffset = 10 * sizeof(glm::vec4);
-constexpr GLsizeiptr blockSize = 11 * sizeof(glm::vec4);
+constexpr GLsizeiptr sunOffset = 11 * sizeof(glm::vec4);
+constexpr GLsizeiptr blockSize = 13 * sizeof(glm::vec4);
 // Few, because each sample reads the base at the level whose texels span the solid
 // angle it stands for.
 constexpr int prefilterSamples = 16;
@@ -140,6 +142,9 @@ void EnvironmentLight::createTargets()
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
     glBufferData(GL_SHADER_STORAGE_BUFFER, blockSize, nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_SHADER_STORAGE_BUFFER, levelsOffset, sizeof(glm::vec4), &levels);
+    // No sun until an image's irradiance finds one.
+    const glm::vec4 noSun[2] = {glm::vec4(0.0f), glm::vec4(0.0f)};
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof noSun, noSun);
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
     setOrientation(0.0f, 1.0f);
 }
@@ -191,12 +196,14 @@ void EnvironmentLight::projectIrradiance()
     if (irradianceImage) {
         if (warmingUp)
             return;
-        const auto coefficients = environmentIrradiance(*irradianceImage);
+        const EnvironmentIrradiance integrated = EnvironmentIrradiance::of(*irradianceImage);
         glm::vec4 block[9];
         for (int k = 0; k < 9; ++k)
-            block[k] = glm::vec4(coefficients[k], 0.0f);
+            block[k] = glm::vec4(integrated.harmonics[k], 0.0f);
+        const glm::vec4 sun[2] = {glm::vec4(integrated.sunDirection, 0.0f), glm::vec4(integrated.sunIrradiance, 0.0f)};
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
         glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, sizeof block, block);
+        glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof sun, sun);
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
         return;
     }

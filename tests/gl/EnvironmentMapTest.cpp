@@ -210,41 +210,54 @@ TEST_F(EnvironmentMapTest, TheImageFacesAsKhronosPlacesItUnmirroredAndTurnsCount
     EXPECT_GT(at(lit, middle, middle + 12).g, 1.2f * at(lit, middle, middle - 12).g);
 }
 
-// A sun of 100,000 in one texel, far above what half floats hold: its energy reaches the
-// irradiance whole. The coefficients against the same projection summed here over the
-// texel's own solid angle.
+// A sun of 100,000 in one texel, far above what half floats hold, on a dim uniform
+// sky: its energy reaches the irradiance whole. The irradiance the lit program reads
+// (the block's harmonics, and the sun it keeps apart from them) against a CPU
+// integration of the image's cosine-weighted radiance, at normals all round the sun.
 TEST_F(EnvironmentMapTest, ASunOfOneTexelKeepsItsEnergyInTheIrradiance)
 {
     constexpr int width = 1024, height = 512, sunX = 300, sunY = 180;
-    constexpr float sun = 100000.0f;
+    constexpr float sun = 100000.0f, sky = 0.5f;
     const std::string path = scratch.path("sun.exr");
-    std::vector<float> rgb(std::size_t(width) * height * 3, 0.0f);
+    std::vector<float> rgb(std::size_t(width) * height * 3, sky);
     for (int c = 0; c < 3; ++c)
         rgb[(std::size_t(sunY) * width + sunX) * 3 + c] = sun;
     writeExr(path, width, height, rgb);
     ASSERT_EQ(scene.setEnvironment(path), "");
 
-    std::vector<glm::vec4> block(9);
+    // The block's layout (Environment.glsl): 9 harmonics, the levels, the orientation,
+    // the sun's direction and its irradiance / pi.
+    std::vector<glm::vec4> block(13);
     glBindBuffer(GL_UNIFORM_BUFFER, scene.environment->getLight().irradianceBuffer());
-    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, 9 * sizeof(glm::vec4), block.data());
+    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, 13 * sizeof(glm::vec4), block.data());
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
-
-    const double solidAngle = glm::two_pi<double>() / width *
-                              (std::cos(glm::pi<double>() * sunY / height) - std::cos(glm::pi<double>() * (sunY + 1) / height));
-    const glm::vec3 d = texelDirection(sunX, sunY, width, height);
-    const double basis[9] = {0.282095, 0.488603 * d.y, 0.488603 * d.z, 0.488603 * d.x, 1.092548 * d.x * d.y,
-                             1.092548 * d.y * d.z, 0.315392 * (3.0 * d.z * d.z - 1.0), 1.092548 * d.x * d.z,
-                             0.546274 * (d.x * d.x - d.y * d.y)};
-    const double band[9] = {1.0, 2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 0.25, 0.25, 0.25, 0.25, 0.25};
-    double expectedInSunDirection = 0.0;
-    double actualInSunDirection = 0.0;
-    for (int k = 0; k < 9; ++k) {
-        const double expected = sun * solidAngle * basis[k] * band[k];
-        expectedInSunDirection += expected * basis[k];
-        actualInSunDirection += block[k].r * basis[k];
-        EXPECT_NEAR(block[k].r, expected, 0.02 * std::abs(expected) + 1e-3 * sun * solidAngle) << "coefficient " << k;
+    auto engineIrradiance = [&](glm::vec3 n) {
+        const double basis[9] = {0.282095, 0.488603 * n.y, 0.488603 * n.z, 0.488603 * n.x, 1.092548 * n.x * n.y,
+                                 1.092548 * n.y * n.z, 0.315392 * (3.0 * n.z * n.z - 1.0), 1.092548 * n.x * n.z,
+                                 0.546274 * (n.x * n.x - n.y * n.y)};
+        double sum = 0.0;
+        for (int k = 0; k < 9; ++k)
+            sum += block[k].r * basis[k];
+        return sum + block[12].r * std::max(0.0f, glm::dot(n, glm::vec3(block[11])));
+    };
+    auto cpuIrradiance = [&](glm::vec3 n) {
+        double sum = 0.0;
+        for (int y = 0; y < height; ++y) {
+            const double solidAngle = glm::two_pi<double>() / width *
+                                      (std::cos(glm::pi<double>() * y / height) - std::cos(glm::pi<double>() * (y + 1) / height));
+            for (int x = 0; x < width; ++x)
+                sum += rgb[(std::size_t(y) * width + x) * 3] * solidAngle *
+                       std::max(0.0f, glm::dot(n, texelDirection(x, y, width, height)));
+        }
+        return sum / glm::pi<double>();
+    };
+    const glm::vec3 towardsSun = texelDirection(sunX, sunY, width, height);
+    const glm::vec3 across = glm::normalize(glm::cross(towardsSun, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const double facing = cpuIrradiance(towardsSun);
+    for (float degrees : {0.0f, 30.0f, 60.0f, 85.0f, 120.0f, 180.0f}) {
+        const glm::vec3 n = std::cos(glm::radians(degrees)) * towardsSun + std::sin(glm::radians(degrees)) * across;
+        EXPECT_NEAR(engineIrradiance(n), cpuIrradiance(n), 0.02 * facing) << degrees << " degrees from the sun";
     }
-    EXPECT_NEAR(actualInSunDirection, expectedInSunDirection, 0.02 * expectedInSunDirection);
 }
 
 // An OpenEXR image of 32-bit floats keeps values half floats cannot hold.

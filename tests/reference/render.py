@@ -72,6 +72,18 @@ def set_camera(position, fov_degrees):
     bpy.context.scene.camera = camera
 
 
+def isolate_objects():
+    # Each object is seen by the camera alone: no reflection, shadow or light of one on
+    # another, as a renderer that lights each surface by the environment alone draws them.
+    for obj in bpy.context.scene.objects:
+        if obj.type == "MESH":
+            obj.visible_diffuse = False
+            obj.visible_glossy = False
+            obj.visible_transmission = False
+            obj.visible_volume_scatter = False
+            obj.visible_shadow = False
+
+
 def use_multiple_scattering():
     # The engine gives back the energy that single scattering between microfacets loses.
     for material in bpy.data.materials:
@@ -106,10 +118,12 @@ def set_render(size, output):
 
 
 def render_case(scenes, references, fields):
-    name, scene_file, world, rotation, x, y, z, fov, size = fields
+    name, scene_file, world, rotation, x, y, z, fov, size, isolated = fields
     clear_scene()
     bpy.ops.import_scene.gltf(filepath=os.path.join(scenes, scene_file))
     use_multiple_scattering()
+    if isolated == "isolated":
+        isolate_objects()
     set_world(world, float(rotation))
     set_camera((float(x), float(y), float(z)), float(fov))
     set_render(int(size), os.path.abspath(os.path.join(references, name + ".png")))
