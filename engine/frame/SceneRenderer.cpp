@@ -200,6 +200,14 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     const bool casting = light && light->castsShadows;
     warnOfUnlitLamps(scene);
+    // A camera just reframed onto another model must not be judged by its last view:
+    // it takes this frame's first (its path's step of this pass included) and sends
+    // its matrices to the lit program, as it would in the lit pass.
+    if (scene.camera)
+        scene.camera->advancePath(deltaTime);
+    ShaderLibrary::use(litProgram);
+    viewThroughCamera(scene, deltaTime);
+    cameraViewed = true;
     // The light shines the way its shadow looks, so the two always agree.
     if (light) {
         warnOfSunWithoutDirection(scene);
@@ -226,14 +234,14 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
         }
     }
     for (const auto& [name, object] : scene.objects)
-        object->advancePath(deltaTime);
+        if (object != scene.camera)
+            object->advancePath(deltaTime);
     ShadowMapping::endDepthPass();
 }
 
 // The camera stands within the bounds of what casts shadows, without a shadow box of the
 // sun's own: the scene is larger than the view, and one map over all of it would spread
-// its texels too thin where the camera looks. The camera's matrices are those of its last
-// update (the lit pass follows this one); before its first there is no view to split.
+// its texels too thin where the camera looks. The camera's matrices are this frame's.
 bool SceneRenderer::standsWithin(const Scene& scene) const
 {
     const auto light = scene.sun->getDirectionalLight();
@@ -314,7 +322,7 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     ShaderLibrary::use(litProgram);
     sendFrameUniforms(scene);
     // The camera first: every object drawn after it uses this frame's view.
-    viewThroughCamera(scene, deltaTime);
+    takeFrameView(scene, deltaTime);
     drawList.update(scene);
     cullForCamera(scene);
     cameraView.bind();
@@ -502,6 +510,19 @@ void SceneRenderer::sendFrameUniforms(const Scene& scene)
     sendLights(scene);
 }
 
+void SceneRenderer::takeFrameView(Scene& scene, float deltaTime)
+{
+    const bool viewed = cameraViewed;
+    cameraViewed = false;
+    if (!scene.camera)
+        return;
+    if (!viewed)
+        viewThroughCamera(scene, deltaTime);
+    else if (const auto camera = scene.camera->getCamera())
+        camera->applyToShader();
+    scene.camera->advancePath(deltaTime);
+}
+
 // The camera takes the window's shape every frame, so that a resized window shows the
 // scene neither stretched nor cut.
 void SceneRenderer::viewThroughCamera(Scene& scene, float deltaTime)
@@ -514,7 +535,6 @@ void SceneRenderer::viewThroughCamera(Scene& scene, float deltaTime)
         camera->setAspectRatio(static_cast<float>(window.getWidth()) / static_cast<float>(window.getHeight()));
         camera->update(deltaTime);
     }
-    scene.camera->advancePath(deltaTime);
 }
 
 void SceneRenderer::sendLights(const Scene& scene)

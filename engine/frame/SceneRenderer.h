@@ -71,6 +71,8 @@ public:
     bool ambientOcclusion = false;
     float occlusionRadius = 0.5f;
 
+    // Updates the camera first, so that the choice of cascades and the cascades
+    // themselves follow this frame's view (the scene pass then keeps that view).
     void renderShadows(Scene& scene, float deltaTime);
     // Binds (and clears) the scene frame buffer, then lays down every mesh's depth and
     // draws every mesh lit. "DefaultShader" itself is sent the frame's lights and view
@@ -127,6 +129,9 @@ private:
     void warnOfUnlitLamps(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
+    // The lit pass's view: this frame's shadow pass has updated the camera, or else
+    // the lit pass updates it now.
+    void takeFrameView(Scene& scene, float deltaTime);
     bool standsWithin(const Scene& scene) const;
     void castCascades(const Scene& scene);
     void castShadows(DrawView& view);
@@ -168,6 +173,8 @@ private:
     const ShaderVariants::Variant* currentVariant = nullptr;
     // The material last sent to the program in use.
     const Material* materialSent = nullptr;
+    // This frame's shadow pass has updated the camera; the lit pass clears it.
+    bool cameraViewed = false;
     // Whether face culling is on in this frame's lit pass (F2 turns it off).
     bool culling = true;
     std::unique_ptr<EnvironmentLight> studio;

@@ -149,4 +149,23 @@ TEST_F(ShadowCascadesTest, AMovingCameraLeavesAStillShadowsEdgeOnItsTexels)
     }
 }
 
+// The choice is made from the frame's own view, whatever the camera saw in the frame
+// before: a camera reframed onto another model must not split the view it left.
+TEST_F(ShadowCascadesTest, EachFrameChoosesCascadesFromWhereItsCameraStandsNow)
+{
+    const struct {
+        glm::vec3 eye;
+        bool cascaded;
+    } steps[] = {{{0.0f, 5.0f, 5.0f}, true}, {{0.0f, 40.0f, 5.0f}, false}, {{0.0f, 5.0f, 5.0f}, true}};
+    for (const auto& step : steps) {
+        camera->getTransform()->setPosition(step.eye);
+        camera->getCamera()->lookAt({0.0f, 0.0f, -7.0f});
+        renderer.renderShadows(scene, 0.0f);
+        EXPECT_EQ(renderer.shadowsCascaded(), step.cascaded) << step.eye.y;
+        SmallViewport viewport(size, size);
+        renderer.renderObjects(scene, 0.0f);
+        PostProcessing::getSceneFrameBuffer()->unbind();
+    }
+}
+
 } // namespace
