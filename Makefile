@@ -24,15 +24,19 @@ test: setup
 	scripts/with-display ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Figures, not verdicts: the real scene timed pass by pass, in the Release build; then
-# the CPU's share of a frame, under Mesa's no-op driver so that nothing is drawn. The
+# the CPU's share of a frame, under Mesa's no-op driver so that nothing is drawn; then
+# the generated scenes (a town, a large model), drawn and under the no-op driver. The
 # no-op driver runs without its worker thread: that keeps its work on the main thread,
 # where it is counted, and Mesa 22.3's threaded no-op driver crashes in the GUI back
 # end's buffer updates.
 bench: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_bench zarvo_cpu_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zarvo_bench zarvo_cpu_bench zarvo_scene_bench zarvo_load_bench
 	scripts/with-display $(BUILD_DIR)/bench/zarvo_bench
 	scripts/with-display env GALLIUM_NOOP=true GALLIUM_THREAD=0 $(BUILD_DIR)/bench/zarvo_cpu_bench
+	scripts/with-display $(BUILD_DIR)/bench/zarvo_scene_bench
+	scripts/with-display env GALLIUM_NOOP=true GALLIUM_THREAD=0 $(BUILD_DIR)/bench/zarvo_scene_bench
+	scripts/with-display $(BUILD_DIR)/bench/zarvo_load_bench
 
 # The unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the end-to-end tests drive the same code at far greater cost, so they stay out.

@@ -14,6 +14,7 @@
 #include "SceneNames.h"
 
 #include "core/EngineAssets.h"
+#include "effects/EnvironmentMap.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
 #include "frame/SceneRenderer.h"
@@ -23,6 +24,7 @@
 #include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
 #include "renderer/Camera.h"
+#include "renderer/HdrImage.h"
 #include "scene/Animator.h"
 #include "scene/Lights.h"
 #include "scene/Material.h"
@@ -328,6 +330,45 @@ SphereGrid timeSphereGrid(App& app)
         times.floor.milliseconds.push_back(floor);
     }
     return times;
+}
+
+// An HDR environment of 2048 x 1024 texels made into the scene's light: a sky of
+// smooth gradients with a sun of 100,000 in a few texels, as a real sky brings. The
+// precomputation's median (GPU passes and the irradiance on the CPU) and the whole
+// making of the environment, upload and mip levels included, over a few runs.
+struct EnvironmentTimes {
+    double precompute;
+    double whole;
+};
+
+EnvironmentTimes timeEnvironment()
+{
+    HdrImage image{2048, 1024, std::vector<float>(std::size_t(2048) * 1024 * 3)};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            float* texel = image.rgb.data() + (std::size_t(y) * image.width + x) * 3;
+            const float up = 1.0f - 2.0f * (y + 0.5f) / image.height;
+            const bool sun = std::abs(x - 700) < 3 && std::abs(y - 300) < 3;
+            for (int c = 0; c < 3; ++c)
+                texel[c] = sun ? 100000.0f : 0.2f + 0.8f * std::max(up, 0.0f) * (1.0f - 0.2f * c);
+        }
+    std::vector<double> precompute, whole;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = BenchClock::now();
+        EnvironmentMap map(image, "the benchmark's sky");
+        whole.push_back(millisecondsSince(start, BenchClock::now()));
+        precompute.push_back(map.getLight().precomputeMilliseconds());
+    }
+    return {median(precompute), median(whole)};
+}
+
+void printEnvironment(std::FILE* out, const EnvironmentTimes& times)
+{
+    std::fprintf(out, "## An HDR environment of 2048 x 1024 made into light (medians of 5)\n\n");
+    Table table({"step", "ms"});
+    table.add({"precomputation (prefiltered map, irradiance)", fixed(times.precompute, 1)});
+    table.add({"whole, with the upload and the image's mip levels", fixed(times.whole, 1)});
+    table.print(out);
 }
 
 void printSphereGrid(std::FILE* out, const SphereGrid& grid)
@@ -695,6 +736,7 @@ int main(int, char** argv)
     const PassTimes& passes = *timedPasses;
     const std::vector<double> frames = timeFreeRunningFrames(*app);
     const SphereGrid sphereGrid = timeSphereGrid(*app);
+    const EnvironmentTimes environment = timeEnvironment();
     const Characters characterTimes = timeCharacters(*app);
 
     sceneLayerOf(*app).getScene().at(ZarvoDemo::SceneNames::camera)->getPathFollower()->pause();
@@ -724,6 +766,7 @@ int main(int, char** argv)
     printVariants(out, variants);
     printParticles(out, particleSteps);
     printSphereGrid(out, sphereGrid);
+    printEnvironment(out, environment);
     printCharacters(out, characterTimes);
     std::fprintf(out, "## Memory\n\n");
     Table memory({"figure", "value"});
@@ -756,6 +799,8 @@ int main(int, char** argv)
         {"start-up no more than 0.3 s longer: variants compiled in <= 300 ms",
          fixed(variantMilliseconds, 1) + " ms for " + std::to_string(variants.size()), variantMilliseconds <= 300.0},
         {"edge smoothing in the composite <= 2 copy units", fixed(edgeSmoothing, 2) + " units", edgeSmoothing <= 2.0},
+        {"precomputing a 2048 x 1024 HDR environment <= 150 ms", fixed(environment.precompute, 1) + " ms",
+         environment.precompute <= 150.0},
         {"no heap allocation in the frame loop (path paused)", std::to_string(AllocationCounter::calls()),
          AllocationCounter::calls() == 0},
         {"particle step linear: tenfold count <= 11 x time", fixed(growth, 2) + " x at most", growth <= linearLimit},

@@ -91,7 +91,8 @@ std::string PictureOutput::write(const std::string& modelPath, const std::filesy
     const double frameSeconds = secondsSince(frameStart);
 
     const Clock::time_point writeStart = Clock::now();
-    if (!app.saveScreenshot(picture))
+    const bool transparent = line.look.background.kind == Background::Kind::transparent;
+    if (!app.saveScreenshot(picture, transparent))
         return "could not write " + picture.string();
     const double writeSeconds = secondsSince(writeStart);
     Log::getLogger()->info("Timing: {0}: load {1:.3f} s, {2} frame(s) {3:.3f} s, write {4:.3f} s", modelPath,

@@ -33,6 +33,7 @@ Viewer::Viewer()
     EventHub::subscribe(EventType::FileDropped, this);
     EventHub::subscribe(EventType::KeyReleased, this);
     LogWindow::setAutoScroll(true);
+    environmentPanel.apply(stage, LookOptions{});
 }
 
 bool Viewer::open(const std::string& path)
@@ -79,6 +80,7 @@ void Viewer::onGuiRender()
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);
     CameraPanel::draw(stage.cameraFigures());
+    environmentPanel.draw(stage);
     // At the top right, over the background above the framed model.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.55f, 10.0f), ImGuiCond_FirstUseEver);
@@ -90,9 +92,14 @@ void Viewer::onGuiRender()
 void Viewer::onEvent(Event& event)
 {
     switch (event.getType()) {
-    case EventType::FileDropped:
-        open(static_cast<FileDroppedEvent&>(event).getPaths().front());
+    case EventType::FileDropped: {
+        const std::string& path = static_cast<FileDroppedEvent&>(event).getPaths().front();
+        if (EnvironmentPanel::isEnvironmentFile(path))
+            environmentPanel.openEnvironment(stage, path);
+        else
+            open(path);
         break;
+    }
     case EventType::KeyReleased:
         // A key typed into the log's filter is the filter's.
         if (!Input::isKeyboardCapturedByGui())

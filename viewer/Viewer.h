@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationPanel.h"
+#include "EnvironmentPanel.h"
 #include "ViewChoices.h"
 
 #include "core/Layer.h"
@@ -21,7 +22,8 @@ namespace ZarvoViewer {
 // A model viewer as one layer: opens a model file (from the command line or dropped on
 // the window) onto the engine's ModelStage, draws it every frame and, in the GUI, what was loaded
 // and its animations, to play and pose, beside the engine's log. F frames the model
-// again; Space plays or pauses its animation; the orbit follows the mouse. An animated
+// again; Space plays or pauses its animation; the orbit follows the mouse. The light and
+// colour start as LookOptions' defaults (the studio, Khronos PBR Neutral). An animated
 // model plays its first animation, looping, once shown. Needs the application's window
 // when made.
 class Viewer : public ZarvoLight::Layer, public ZarvoLight::EventListener {
@@ -38,7 +40,8 @@ public:
 
     void onUpdate(ZarvoLight::FrameTime frameTime) override;
     void onGuiRender() override;
-    // A dropped file opens (the first, when several are dropped); F (released) frames
+    // A dropped file opens (the first, when several are dropped): an .hdr or .exr as the
+    // environment, anything else as the model; F (released) frames
     // the model again, Space (released) plays or pauses its animation; neither key acts
     // while a GUI text field has the keyboard.
     void onEvent(ZarvoLight::Event& event) override;
@@ -69,6 +72,8 @@ public:
     // Why the last file could not be opened; empty once one opens.
     const std::string& getFailure() const { return failure; }
     ZarvoLight::ModelStage& getStage() { return stage; }
+    // The light and colour the model is shown in.
+    EnvironmentPanel& getEnvironmentPanel() { return environmentPanel; }
 
 private:
     ZarvoLight::ModelStage::Loaded load(const std::string& path);
@@ -78,6 +83,7 @@ private:
     ZarvoLight::ModelStage stage;
     ViewChoices choices;
     AnimationPanel animationPanel;
+    EnvironmentPanel environmentPanel;
     ZarvoLight::ModelInfo shown;
     std::string shownPath;
     std::string failure;

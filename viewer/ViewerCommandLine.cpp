@@ -20,6 +20,9 @@ const char* const usage =
     "                  [--camera-position X,Y,Z] [--camera-target X,Y,Z] [--fov DEG]\n"
     "                  [--orbit THETA,PHI,RADIUS] [--up AXIS] [--no-ground] [--no-sun]\n"
     "                  [--ambient-occlusion] [--verbose]\n"
+    "                  [--environment FILE] [--environment-rotation DEG]\n"
+    "                  [--environment-intensity K] [--background KIND]\n"
+    "                  [--tone-mapping OPERATOR] [--exposure EV]\n"
     "\n"
     "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
@@ -44,7 +47,12 @@ const char* const usage =
     "                         sun too (without it, its lights and the environment alone)\n"
     "  --help                 print this text and exit\n";
 
-// After the staging options.
+// After the staging options, before the light and colour ones.
+const char* const usageLook =
+    "\n"
+    "Light and colour:\n";
+
+// After the light and colour options.
 const char* const usageEnd =
     "\n"
     "With --output each picture says one line on standard error: the model, each stage's\n"
@@ -57,7 +65,7 @@ const char* const usageEnd =
 
 std::string usageText()
 {
-    return std::string(usage) + StagingOptions::usage + usageEnd;
+    return std::string(usage) + StagingOptions::usage + usageLook + LookOptions::usage() + usageEnd;
 }
 
 ViewerCommandLine refusal(std::string error)
@@ -160,6 +168,12 @@ ViewerCommandLine ViewerCommandLine::parse(const std::vector<std::string>& argum
         if (argument == "--help") {
             line.request = Request::Help;
             return line;
+        }
+        std::string lookError;
+        if (line.look.read(arguments, i, lookError)) {
+            if (!lookError.empty())
+                return refusal(lookError);
+            continue;
         }
         if (argument == "--window") {
             if (!hasValue)

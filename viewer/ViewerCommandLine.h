@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookOptions.h"
 #include "StagingOptions.h"
 #include "ViewChoices.h"
 
@@ -18,6 +19,7 @@ namespace ZarvoViewer {
 //              [--view YAW,PITCH] [--time SECONDS] [--animation N]
 //              [--scene N] [--camera N] [--variant N] [--sun] [--help]
 //              [camera, stage and log options: see StagingOptions]
+//              [the light and colour options of LookOptions]
 // Without --output: a resizable window, 1280 x 720 unless asked otherwise, that shows
 // the GUI at start and at most one model. With --output: no window (headless), and the
 // framed model written as a PNG of the window's size; FILE.png takes one model, DIR/ (a
@@ -52,6 +54,8 @@ struct ViewerCommandLine {
     ViewChoices choices;
     // The camera, the stage and the log.
     StagingOptions staging;
+    // The environment, background, tone mapping and exposure.
+    LookOptions look;
     // Why the line was refused, when it was.
     std::string error;
 

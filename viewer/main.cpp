@@ -41,8 +41,15 @@ int main(int argc, char** argv)
     commandLine.staging.applyTo(viewer->getStage());
     // The scene asked for is taken by each open; the rest once a model is shown.
     viewer->choose(commandLine.choices);
-    if (!commandLine.output.empty())
+    const std::string refused = viewer->getEnvironmentPanel().apply(viewer->getStage(), commandLine.look);
+    if (!commandLine.output.empty()) {
+        // A picture in another light than the one asked for would pass for it.
+        if (!refused.empty()) {
+            std::cerr << "zarvo-view: " << commandLine.look.environment << ": " << refused << "\n";
+            return 1;
+        }
         return ZarvoViewer::PictureOutput(app, *viewer, commandLine, started).run(std::cerr);
+    }
 
     if (commandLine.modelPaths.empty()) {
         ZarvoLight::Log::getLogger()->info("No model given: drop a model file on the window");

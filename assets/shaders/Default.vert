@@ -78,24 +78,7 @@ out VertexData {
 #include "Deform.glsl"
 #endif
 
-// Surfaces steeper than this to the light (the tangent of the angle between normal and
-// light) take this slope; nearer grazing they are in their own shadow anyway.
-const float SHADOW_MAX_TANGENT = 10.0;
-
-// The light's projection is orthographic, so its matrix is a rotation scaled per axis:
-// a plane's normal in clip space is the world normal through the matrix divided by each
-// axis' scale squared, and the plane's depth rises by -n.x / n.z per unit of x.
-vec2 shadowSlope(vec3 worldNormal)
-{
-    mat3 light = mat3(u_LightViewProjectionMatrix);
-    mat3 rows = transpose(light);
-    vec3 scaleSquared = vec3(dot(rows[0], rows[0]), dot(rows[1], rows[1]), dot(rows[2], rows[2]));
-    vec3 n = light * worldNormal / max(scaleSquared, vec3(1e-20));
-    // The steepest slope allowed, in clip units: the tangent times depth scale over x scale.
-    float limit = SHADOW_MAX_TANGENT * sqrt(scaleSquared.z / max(scaleSquared.x, 1e-20));
-    vec2 slope = -n.xy / (abs(n.z) > 1e-20 ? n.z : 1e-20);
-    return clamp(slope, -limit, limit);
-}
+#include "ShadowSlope.glsl"
 
 void main()
 {
@@ -134,6 +117,6 @@ void main()
     vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
     vec3 inMap = (u_LightViewProjectionMatrix * world).xyz * 0.5 + 0.5;
     vertexOut.shadowTexel = vec3(inMap.xy * mapSize - 0.5, inMap.z);
-    vertexOut.shadowSlope = shadowSlope(vertexOut.normal) / mapSize;
+    vertexOut.shadowSlope = shadowSlope(u_LightViewProjectionMatrix, vertexOut.normal) / mapSize;
     gl_Position = u_ProjectionMatrix * u_ViewMatrix * world;
 }

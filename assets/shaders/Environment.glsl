@@ -1,6 +1,8 @@
 // Light from the environment, precomputed once per sky by EnvironmentLight: the
 // diffuse irradiance as nine spherical harmonics, and the specular part as a cube map
 // prefiltered per roughness plus the split-sum table of the BRDF's scale and bias.
+// Both are kept as the environment's image lies; its turn about +Y and its intensity
+// apply as it is read, so either changes without a new precomputation.
 
 layout(std140, binding = 1) uniform EnvironmentLight {
     // Irradiance / pi (a white surface's diffuse light) in the real SH basis of bands
@@ -8,30 +10,53 @@ layout(std140, binding = 1) uniform EnvironmentLight {
     vec4 irradianceSH[9];
     // x: the prefiltered cube map's last mip level, at roughness 1.
     vec4 prefilteredLevels;
+    // x, y: cosine and sine of the environment's turn about +Y (counter-clockwise seen
+    // from above); z: the factor on all its light.
+    vec4 orientation;
+    // A sun taken out of the harmonics, which cannot hold its sharp terminator: xyz
+    // towards it in the environment's frame, and in the next the irradiance / pi it
+    // gives a surface facing it (zero without a sun).
+    vec4 sunDirection;
+    vec4 sunIrradiance;
 } environment;
+
+// The direction in the environment's own frame that the world direction `d` meets.
+vec3 environmentFrame(vec3 d)
+{
+    vec2 turn = environment.orientation.xy;
+    return vec3(turn.x * d.x - turn.y * d.z, d.y, turn.y * d.x + turn.x * d.z);
+}
 
 #ifndef VERTEX_STAGE
 layout(binding = 9) uniform samplerCube u_PrefilteredEnvironment;
+
+
 layout(binding = 10) uniform sampler2D u_SplitSumTable;
 #endif
 
 // The irradiance's bands 0 and 2, which are the same for n and -n, and band 1, which
 // changes sign: a back face, whose normal is turned, takes even - odd.
-vec3 irradianceEvenBands(vec3 n)
+vec3 irradianceEvenBands(vec3 worldNormal)
 {
+    vec3 n = environmentFrame(worldNormal);
     vec3 sum = environment.irradianceSH[0].rgb * 0.282095;
     sum += environment.irradianceSH[4].rgb * (1.092548 * n.x * n.y);
     sum += environment.irradianceSH[5].rgb * (1.092548 * n.y * n.z);
     sum += environment.irradianceSH[6].rgb * (0.315392 * (3.0 * n.z * n.z - 1.0));
     sum += environment.irradianceSH[7].rgb * (1.092548 * n.x * n.z);
     sum += environment.irradianceSH[8].rgb * (0.546274 * (n.x * n.x - n.y * n.y));
-    return sum;
+    // The sun's max(cos, 0) is (cos + |cos|) / 2: its even half here, its odd half below.
+    sum += environment.sunIrradiance.rgb * (0.5 * abs(dot(n, environment.sunDirection.xyz)));
+    return sum * environment.orientation.z;
 }
 
-vec3 irradianceOddBands(vec3 n)
+vec3 irradianceOddBands(vec3 worldNormal)
 {
-    return environment.irradianceSH[1].rgb * (0.488603 * n.y) + environment.irradianceSH[2].rgb * (0.488603 * n.z) +
-           environment.irradianceSH[3].rgb * (0.488603 * n.x);
+    vec3 n = environmentFrame(worldNormal);
+    vec3 sum = environment.irradianceSH[1].rgb * (0.488603 * n.y) + environment.irradianceSH[2].rgb * (0.488603 * n.z) +
+               environment.irradianceSH[3].rgb * (0.488603 * n.x);
+    sum += environment.sunIrradiance.rgb * (0.5 * dot(n, environment.sunDirection.xyz));
+    return sum * environment.orientation.z;
 }
 
 // What a white Lambertian surface facing `n` receives from the environment: 1 under a
@@ -46,7 +71,9 @@ vec3 environmentIrradiance(vec3 n)
 // roughness reflects it.
 vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
 {
-    return textureLod(u_PrefilteredEnvironment, direction, perceptualRoughness * environment.prefilteredLevels.x).rgb;
+    vec3 lookup = environmentFrame(direction);
+    float level = perceptualRoughness * environment.prefilteredLevels.x;
+    return textureLod(u_PrefilteredEnvironment, lookup, level).rgb * environment.orientation.z;
 }
 
 // The specular BRDF integrated over the hemisphere: f0's scale in x, the bias in y.

@@ -1,18 +1,26 @@
 #version 430 core
 
 // The environment's base cube map: linear light, each texel the average of the sky
-// over its footprint (2 x 2 filtered taps), or the neutral studio gradient when there
-// is no sky. EnvironmentLight mipmaps it afterwards and filters everything else from it.
+// over its footprint (2 x 2 filtered taps), of an equirectangular HDR image over its
+// footprint, or the neutral studio gradient. EnvironmentLight mipmaps it afterwards
+// and filters everything else from it.
 
 #include "CubeDirection.glsl"
+#include "EnvironmentEquirect.glsl"
 
 layout(local_size_x = 8, local_size_y = 8) in;
 
 // Display-encoded, as the sky box shows it.
 layout(binding = 0) uniform samplerCube u_Sky;
-layout(binding = 0, rgba16f) uniform writeonly imageCube u_Base;
+// Linear light, full range, with mip levels (EquirectTexture).
+layout(binding = 1) uniform sampler2D u_Image;
+layout(binding = 0, rgba32f) uniform writeonly imageCube u_Base;
 
-uniform bool u_Studio;
+// What the base is made from.
+const int STUDIO = 0;
+const int SKY = 1;
+const int IMAGE = 2;
+uniform int u_Source;
 uniform float u_Size;
 
 const float GAMMA = 2.2;
@@ -43,11 +51,42 @@ vec3 skyFootprint(ivec2 texel, int face)
     return sum / 4.0;
 }
 
+// The image over the texel's footprint: 2 x 2 taps, each read at the level whose
+// texels are at least as wide as the taps lie apart, across and along the image's rows.
+// Filtered taps no further apart than the texels they read weigh every texel in full,
+// so a sun of one texel keeps its energy.
+vec3 imageFootprint(ivec2 texel, int face)
+{
+    vec2 imageSize = vec2(textureSize(u_Image, 0));
+    vec2 st = (vec2(texel) + 0.5) / u_Size * 2.0 - 1.0;
+    // The angle between neighbouring taps: the root of the solid angle a tap stands for.
+    float tapAngle = (1.0 / u_Size) * pow(1.0 + dot(st, st), -0.75);
+    vec3 sum = vec3(0.0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            vec3 direction = cubeDirection(vec2(texel) + (vec2(x, y) + 0.5) / 2.0, face, u_Size);
+            float across = 6.28318530718 / imageSize.x * sqrt(max(1.0 - direction.y * direction.y, 1e-6));
+            float texelAngle = min(3.14159265359 / imageSize.y, across);
+            float level = ceil(max(log2(tapAngle / texelAngle), 0.0));
+            sum += textureLod(u_Image, equirectCoordinate(direction), level).rgb;
+        }
+    return sum / 4.0;
+}
+
+vec3 baseColor(ivec2 texel, int face, vec3 direction)
+{
+    if (u_Source == IMAGE)
+        return imageFootprint(texel, face);
+    if (u_Source == SKY)
+        return skyFootprint(texel, face);
+    return studio(direction);
+}
+
 void main()
 {
     ivec2 texel = ivec2(gl_GlobalInvocationID.xy);
     int face = int(gl_GlobalInvocationID.z);
     vec3 direction = cubeDirection(vec2(texel) + 0.5, face, u_Size);
-    vec3 color = u_Studio ? studio(direction) : skyFootprint(texel, face);
+    vec3 color = baseColor(texel, face, direction);
     imageStore(u_Base, ivec3(texel, face), vec4(color, 1.0));
 }

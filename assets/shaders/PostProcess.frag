@@ -7,9 +7,10 @@
 #endif
 
 // The final composite, in pipeline order: the scene (its edges smoothed, or blurred as a
-// whole when asked), plus the blurred bright image, then tone mapping (exposure in HDR
-// mode, a clamp otherwise), then the display's gamma encoding, then the optional
-// inversion. The GUI draws after this, so its text is never smoothed.
+// whole when asked), plus the blurred bright image, then the output transform (see
+// ToneMapping.h: the demo's classic exposure or clamp with a 2.2 power, or exposure in
+// stops, an operator and the sRGB curve), then the optional inversion. The GUI draws
+// after this, so its text is never smoothed.
 //
 // Written for llvmpipe, the renderer of machines without a GPU: every texture read costs
 // about as much as a whole full-screen copy, it runs both sides of an `if`, and it leaves
@@ -46,6 +47,11 @@ uniform bool u_HDR;
 uniform bool u_Bloom;
 uniform bool u_GaussianBlur;
 uniform float u_Exposure;
+// ToneMapping's order: classic, none, neutral, aces.
+uniform int u_ToneMapping;
+// 2^EV.
+uniform float u_ExposureScale;
+uniform bool u_KeepAlpha;
 
 layout(location = 0) out vec4 FragColor;
 
@@ -156,14 +162,72 @@ vec3 sceneColor()
     return sum / total;
 }
 
+const int CLASSIC = 0;
+const int NEUTRAL = 2;
+const int ACES = 3;
+
+// Khronos PBR Neutral, as Khronos publishes it.
+vec3 neutral(vec3 color)
+{
+    const float startCompression = 0.8 - 0.04;
+    const float desaturation = 0.15;
+    float x = min(color.r, min(color.g, color.b));
+    float offset = x < 0.08 ? x - 6.25 * x * x : 0.04;
+    color -= offset;
+    float peak = max(color.r, max(color.g, color.b));
+    if (peak < startCompression)
+        return color;
+    const float d = 1.0 - startCompression;
+    float newPeak = 1.0 - d * d / (peak + d - startCompression);
+    color *= newPeak / peak;
+    float g = 1.0 - 1.0 / (desaturation * (peak - newPeak) + 1.0);
+    return mix(color, vec3(newPeak), g);
+}
+
+// ACES, Stephen Hill's fit: sRGB into the RRT's space, the fitted curve, and back
+// (the matrices' rows as he gives them, hence the transposes).
+vec3 aces(vec3 color)
+{
+    const mat3 toFitSpace = transpose(mat3(0.59719, 0.35458, 0.04823, 0.07600, 0.90834, 0.01566, 0.02840, 0.13383,
+                                      0.83777));
+    const mat3 fromFitSpace = transpose(mat3(1.60475, -0.53108, -0.07367, -0.10208, 1.10813, -0.00605, -0.00327,
+                                       -0.07276, 1.07602));
+    vec3 v = toFitSpace * color;
+    vec3 a = v * (v + 0.0245786) - 0.000090537;
+    vec3 b = v * (0.983729 * v + 0.4329510) + 0.238081;
+    return fromFitSpace * (a / b);
+}
+
+vec3 srgbEncoded(vec3 linear)
+{
+    vec3 low = linear * 12.92;
+    vec3 high = 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055;
+    return mix(high, low, lessThanEqual(linear, vec3(0.0031308)));
+}
+
+vec3 outputTransform(vec3 color)
+{
+    if (u_ToneMapping == CLASSIC) {
+        color = u_HDR ? vec3(1.0) - exp(-color * u_Exposure) : clamp(color, 0.0, 1.0);
+        return pow(color, vec3(1.0 / GAMMA));
+    }
+    color = max(color * u_ExposureScale, vec3(0.0));
+    if (u_ToneMapping == NEUTRAL)
+        color = neutral(color);
+    else if (u_ToneMapping == ACES)
+        color = aces(color);
+    return srgbEncoded(clamp(color, 0.0, 1.0));
+}
+
 void main()
 {
     vec3 color = sceneColor();
     if (u_Bloom)
         color += texelFetch(u_BloomTexture, texelOf(u_BloomTexture, v_TexCoord), 0).rgb;
-    color = u_HDR ? vec3(1.0) - exp(-color * u_Exposure) : clamp(color, 0.0, 1.0);
-    color = pow(color, vec3(1.0 / GAMMA));
+    color = outputTransform(color);
     if (u_Inversion)
         color = vec3(1.0) - color;
-    FragColor = vec4(color, 1.0);
+    float alpha = u_KeepAlpha ? clamp(texelFetch(u_ScreenTexture, texelOf(u_ScreenTexture, v_TexCoord), 0).a, 0.0, 1.0)
+                              : 1.0;
+    FragColor = vec4(color, alpha);
 }

@@ -215,9 +215,9 @@ void App::saveNumberedScreenshot()
     Screenshot::save(window->getWidth(), window->getHeight(), screenshotFolder, program_invocation_short_name);
 }
 
-bool App::saveScreenshot(const std::filesystem::path& file)
+bool App::saveScreenshot(const std::filesystem::path& file, bool withAlpha)
 {
-    return Screenshot::saveAs(window->getWidth(), window->getHeight(), file);
+    return Screenshot::saveAs(window->getWidth(), window->getHeight(), file, withAlpha);
 }
 
 } // namespace ZarvoLight

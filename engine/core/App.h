@@ -78,10 +78,11 @@ public:
     // Safe to call from a layer's update or an event handler.
     void quit();
     // Saves the frame as it stands in the default frame buffer (the window's back buffer,
-    // or the headless buffer) to `file` as an RGB PNG, creating its folder; call after
-    // the frame is drawn and before its swap (from a layer's update, or after
-    // `runFrame` headless). Whether it was written; failures are logged.
-    bool saveScreenshot(const std::filesystem::path& file);
+    // or the headless buffer) to `file` as an RGB PNG (RGBA `withAlpha`, for a frame
+    // whose alpha says what it covers), creating its folder; call after the frame is
+    // drawn and before its swap (from a layer's update, or after `runFrame` headless).
+    // Whether it was written; failures are logged.
+    bool saveScreenshot(const std::filesystem::path& file, bool withAlpha = false);
     // One pass of the loop after its clear, with a given time step (seconds): every
     // layer's update inside the GUI frame when the GUI is shown, then input and the
     // buffer swap. `run` measures the step with the clock; a benchmark may fix it.

@@ -2,23 +2,34 @@
 
 #include "core/EngineAssets.h"
 #include "core/Log.h"
+#include "effects/EnvironmentIrradiance.h"
+#include "renderer/EquirectTexture.h"
+#include "renderer/HdrImage.h"
 #include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
 
 #include <glm/glm.hpp>
 
 #include <chrono>
+#include <cmath>
 
 namespace ZarvoLight {
 
 namespace {
 
-// The base cube map's faces: each texel averages the sky over a footprint of 2 x 2
-// filtered taps, so a 2048-texel sky is read sparsely (skies are smooth) and quickly.
-constexpr int baseSize = 128;
-constexpr int baseLevels = 8;
-// The irradiance is projected from the base's 16-texel level: plenty for three bands.
-constexpr int irradianceLevel = 3;
+// The base cube map's faces are the prefiltered map's; each texel averages the sky
+// over a footprint of 2 x 2 filtered taps, so a 2048-texel sky is read sparsely (skies
+// are smooth) and quickly. The prefiltered levels stop at faces of this many texels.
+constexpr int smallestLevelSize = 4;
+// A sky's irradiance is projected from the base's level of this many texels a face:
+// plenty for three bands.
+constexpr int irradianceSize = 16;
+// The light's block: 9 coefficients, the prefiltered map's last level, the orientation,
+// and the sun taken out of the coefficients (its direction, its irradiance).
+constexpr GLsizeiptr levelsOffset = 9 * sizeof(glm::vec4);
+constexpr GLsizeiptr orientationOffset = 10 * sizeof(glm::vec4);
+constexpr GLsizeiptr sunOffset = 11 * sizeof(glm::vec4);
+constexpr GLsizeiptr blockSize = 13 * sizeof(glm::vec4);
 // Few, because each sample reads the base at the level whose texels span the solid
 // angle it stands for.
 constexpr int prefilterSamples = 16;
@@ -37,12 +48,20 @@ Shader& program(const char* name, const char* file)
     return *shader;
 }
 
+int levelsDownTo(int size, int smallest)
+{
+    int levels = 1;
+    while ((size >> levels) >= smallest)
+        ++levels;
+    return levels;
+}
+
 GLuint cubeMap(int size, int levels)
 {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);
-    glTexStorage2D(GL_TEXTURE_CUBE_MAP, levels, GL_RGBA16F, size, size);
+    glTexStorage2D(GL_TEXTURE_CUBE_MAP, levels, GL_RGBA32F, size, size);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -64,12 +83,19 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 
 EnvironmentLight::EnvironmentLight(GLuint sky, const std::string& name) : splitSum(SplitSumTable::shared())
 {
-    precompute(sky, name);
+    precompute(Source::sky, sky, name);
+}
+
+EnvironmentLight::EnvironmentLight(const HdrImage& image, const EquirectTexture& texture, const std::string& name)
+    : baseSize(imagePrefilteredSize), irradianceImage(&image), splitSum(SplitSumTable::shared())
+{
+    precompute(Source::image, texture.getId(), name);
+    irradianceImage = nullptr;
 }
 
 EnvironmentLight::EnvironmentLight() : splitSum(SplitSumTable::shared())
 {
-    precompute(0, "the studio");
+    precompute(Source::studio, 0, "the studio");
 }
 
 EnvironmentLight::~EnvironmentLight()
@@ -83,18 +109,18 @@ EnvironmentLight::~EnvironmentLight()
 // The steps run twice: first one group each, which has the driver translate the
 // programs for these textures (llvmpipe does so at the first dispatch), then in full,
 // which is the time logged.
-void EnvironmentLight::precompute(GLuint sky, const std::string& name)
+void EnvironmentLight::precompute(Source source, GLuint texture, const std::string& name)
 {
     createTargets();
     const auto buildStart = std::chrono::steady_clock::now();
     warmingUp = true;
-    dispatchAll(sky);
+    dispatchAll(source, texture);
     glFinish();
     const double buildMilliseconds = millisecondsSince(buildStart);
 
     const auto start = std::chrono::steady_clock::now();
     warmingUp = false;
-    dispatchAll(sky);
+    dispatchAll(source, texture);
     finished = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glClientWaitSync(finished, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{10'000'000'000});
     milliseconds = millisecondsSince(start);
@@ -108,20 +134,33 @@ void EnvironmentLight::precompute(GLuint sky, const std::string& name)
 
 void EnvironmentLight::createTargets()
 {
-    base = cubeMap(baseSize, baseLevels);
-    prefiltered = cubeMap(prefilteredSize, prefilteredLevels);
-    // 9 coefficients, then the prefiltered map's last level (a float in a vec4).
-    const glm::vec4 levels(static_cast<float>(prefilteredLevels - 1), 0.0f, 0.0f, 0.0f);
+    prefilteredLevels = levelsDownTo(baseSize, smallestLevelSize);
+    base = cubeMap(baseSize, levelsDownTo(baseSize, 1));
+    prefiltered = cubeMap(baseSize, prefilteredLevels);
+    const glm::vec4 levels(static_cast<float>(lastLevel()), 0.0f, 0.0f, 0.0f);
     glGenBuffers(1, &irradiance);
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
-    glBufferData(GL_SHADER_STORAGE_BUFFER, 10 * sizeof(glm::vec4), nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_SHADER_STORAGE_BUFFER, 9 * sizeof(glm::vec4), sizeof(glm::vec4), &levels);
+    glBufferData(GL_SHADER_STORAGE_BUFFER, blockSize, nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, levelsOffset, sizeof(glm::vec4), &levels);
+    // No sun until an image's irradiance finds one.
+    const glm::vec4 noSun[2] = {glm::vec4(0.0f), glm::vec4(0.0f)};
+    glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof noSun, noSun);
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
+    setOrientation(0.0f, 1.0f);
 }
 
-void EnvironmentLight::dispatchAll(GLuint sky)
+void EnvironmentLight::setOrientation(float rotationDegrees, float intensity)
 {
-    makeBase(sky);
+    const float angle = glm::radians(rotationDegrees);
+    const glm::vec4 orientation(std::cos(angle), std::sin(angle), intensity, 0.0f);
+    glBindBuffer(GL_UNIFORM_BUFFER, irradiance);
+    glBufferSubData(GL_UNIFORM_BUFFER, orientationOffset, sizeof(glm::vec4), &orientation);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void EnvironmentLight::dispatchAll(Source source, GLuint texture)
+{
+    makeBase(source, texture);
     projectIrradiance();
     prefilter();
     glMemoryBarrier(GL_TEXTURE_FETCH_BARRIER_BIT | GL_UNIFORM_BARRIER_BIT);
@@ -132,26 +171,47 @@ GLuint EnvironmentLight::groups(int size) const
     return warmingUp ? 1 : (static_cast<GLuint>(size) + localSize - 1) / localSize;
 }
 
-void EnvironmentLight::makeBase(GLuint sky)
+void EnvironmentLight::makeBase(Source source, GLuint texture)
 {
     Shader& shader = program("EnvironmentBaseShader", "EnvironmentBase.comp");
-    shader.setBool("u_Studio", sky == 0);
+    shader.setInt("u_Source", static_cast<int>(source));
     shader.setFloat("u_Size", static_cast<float>(baseSize));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, sky);
-    glBindImageTexture(0, base, 0, GL_TRUE, 0, GL_WRITE_ONLY, GL_RGBA16F);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, source == Source::sky ? texture : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, source == Source::image ? texture : 0);
+    glBindImageTexture(0, base, 0, GL_TRUE, 0, GL_WRITE_ONLY, GL_RGBA32F);
     glDispatchCompute(groups(baseSize), groups(baseSize), 6);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glMemoryBarrier(GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
     glBindTexture(GL_TEXTURE_CUBE_MAP, base);
     glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
 }
 
+// An image's irradiance is integrated from its own texels, at full range; a sky's or
+// the studio's from the base.
 void EnvironmentLight::projectIrradiance()
 {
+    if (irradianceImage) {
+        if (warmingUp)
+            return;
+        const EnvironmentIrradiance integrated = EnvironmentIrradiance::of(*irradianceImage);
+        glm::vec4 block[9];
+        for (int k = 0; k < 9; ++k)
+            block[k] = glm::vec4(integrated.harmonics[k], 0.0f);
+        const glm::vec4 sun[2] = {glm::vec4(integrated.sunDirection, 0.0f), glm::vec4(integrated.sunIrradiance, 0.0f)};
+        glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
+        glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, sizeof block, block);
+        glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof sun, sun);
+        glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
+        return;
+    }
+    const int level = levelsDownTo(baseSize, irradianceSize) - 1;
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, irradiance);
     Shader& shader = program("EnvironmentIrradianceShader", "EnvironmentIrradiance.comp");
-    shader.setInt("u_Level", irradianceLevel);
-    shader.setFloat("u_Size", static_cast<float>(baseSize >> irradianceLevel));
+    shader.setInt("u_Level", level);
+    shader.setFloat("u_Size", static_cast<float>(baseSize >> level));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, base);
     glDispatchCompute(1, 1, 1);
@@ -162,17 +222,17 @@ void EnvironmentLight::projectIrradiance()
 void EnvironmentLight::prefilter()
 {
     glCopyImageSubData(base, GL_TEXTURE_CUBE_MAP, 0, 0, 0, 0, prefiltered, GL_TEXTURE_CUBE_MAP, 0, 0, 0, 0,
-                       prefilteredSize, prefilteredSize, 6);
+                       baseSize, baseSize, 6);
     Shader& shader = program("EnvironmentPrefilterShader", "EnvironmentPrefilter.comp");
     shader.setFloat("u_BaseSize", static_cast<float>(baseSize));
     shader.setInt("u_SampleCount", prefilterSamples);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, base);
     for (int level = 1; level < prefilteredLevels; ++level) {
-        const int size = prefilteredSize >> level;
+        const int size = baseSize >> level;
         shader.setFloat("u_Size", static_cast<float>(size));
-        shader.setFloat("u_Roughness", static_cast<float>(level) / (prefilteredLevels - 1));
-        glBindImageTexture(0, prefiltered, level, GL_TRUE, 0, GL_WRITE_ONLY, GL_RGBA16F);
+        shader.setFloat("u_Roughness", static_cast<float>(level) / lastLevel());
+        glBindImageTexture(0, prefiltered, level, GL_TRUE, 0, GL_WRITE_ONLY, GL_RGBA32F);
         glDispatchCompute(groups(size), groups(size), 6);
     }
 }

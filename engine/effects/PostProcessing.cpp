@@ -5,6 +5,8 @@
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 
+#include <cmath>
+
 namespace ZarvoLight {
 
 bool PostProcessing::inversion = false;
@@ -12,6 +14,9 @@ bool PostProcessing::hdr = false;
 bool PostProcessing::bloom = true;
 float PostProcessing::exposure = 1.0f;
 bool PostProcessing::gaussianBlur = false;
+ToneMapping PostProcessing::toneMapping = ToneMapping::classic;
+float PostProcessing::exposureStops = 0.0f;
+bool PostProcessing::keepAlpha = false;
 glm::vec3 PostProcessing::bloomThreshold{0.2126f, 0.7152f, 0.0722f};
 
 std::shared_ptr<ScreenQuadBuffer> PostProcessing::screenQuad;
@@ -98,6 +103,9 @@ void PostProcessing::render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned i
     shader->setBool("u_Bloom", bloom);
     shader->setFloat("u_Exposure", exposure);
     shader->setBool("u_GaussianBlur", gaussianBlur);
+    shader->setInt("u_ToneMapping", static_cast<int>(toneMapping));
+    shader->setFloat("u_ExposureScale", std::exp2(exposureStops));
+    shader->setBool("u_KeepAlpha", keepAlpha);
     shader->setInt("u_ScreenTexture", sourceUnit);
     frameBuffer->getColorTexture(index)->bind(sourceUnit);
     // Bound whether bloom is on or not; with bloom off it holds the last blur that ran.

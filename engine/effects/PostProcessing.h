@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/BloomTiles.h"
+#include "effects/ToneMapping.h"
 #include "renderer/FrameBuffer.h"
 #include "renderer/ScreenQuadBuffer.h"
 
@@ -22,9 +23,16 @@ public:
     static bool inversion;
     static bool hdr;
     static bool bloom;
-    // Scales the scene's radiance before HDR tone mapping.
+    // Scales the scene's radiance before HDR tone mapping (ToneMapping::classic).
     static float exposure;
     static bool gaussianBlur;
+    // The output transform; the demo's classic one until a program chooses another.
+    static ToneMapping toneMapping;
+    // Exposure in stops (EV) for every operator but the classic one: the radiance is
+    // multiplied by 2^exposureStops before it is mapped.
+    static float exposureStops;
+    // Whether the picture's alpha is the scene's (a transparent background) rather than 1.
+    static bool keepAlpha;
     // The weights by which the scene program picks the part of a colour that blooms;
     // starts at the luminance weights of red, green and blue.
     static glm::vec3 bloomThreshold;

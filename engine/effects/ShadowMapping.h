@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/ShadowCascades.h"
 #include "effects/ShadowVolume.h"
 #include "renderer/DepthBuffer.h"
 #include "renderer/ScreenQuadBuffer.h"
@@ -32,13 +33,25 @@ public:
     // the depth texture's viewport; `end` restores what `renderDepthMap` restores.
     static void beginDepthPass(const ShadowVolume& volume);
     static void endDepthPass();
+    // Makes bindShadowMap send the cascades (for programs built with SHADOW_CASCADES),
+    // for a camera at `eye` looking along `forward`; `useSingleMap` goes back to one map.
+    static void useCascades(const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades,
+                            glm::vec3 eye, glm::vec3 forward);
+    static void useSingleMap();
+    // The cascades' matrices alone ("u_CascadeClip"), with which the shadow pass draws
+    // each cascade into its tile of the map (cascade i at column i % 2, row i / 2);
+    // nothing without cascades.
+    static void sendCascades();
+    static bool isCascaded() { return cascaded; }
 
     // Shows the depth texture over the current viewport ("ShadowMappingQuadShader",
     // texture unit 6).
     static void renderDebugQuad();
 
     // Hands the active program "u_LightViewProjectionMatrix" and the depth texture as
-    // "u_DepthMap" on texture unit 7.
+    // "u_DepthMap" on texture unit 7, and with cascades their matrices, depths and the
+    // camera's axis ("u_CascadeClip", "u_CascadeFar", "u_CascadeBlendFrom",
+    // "u_CascadeEye", "u_CascadeForward"; see Shadow.glsl).
     static void bindShadowMap();
 
     // The fixed box: 80 x 80 world units across, depths 0.1 to 50 from the light.
@@ -56,6 +69,15 @@ private:
     static glm::mat4 lightViewProjection;
     static std::shared_ptr<DepthBuffer> depthBuffer;
     static std::shared_ptr<ScreenQuadBuffer> screenQuad;
+    struct CascadeUniforms {
+        glm::mat4 clip[ShadowCascades::count];
+        float far[ShadowCascades::count];
+        float blendFrom[ShadowCascades::count];
+        glm::vec3 eye;
+        glm::vec3 forward;
+    };
+    static bool cascaded;
+    static CascadeUniforms cascadeUniforms;
 };
 
 } // namespace ZarvoLight

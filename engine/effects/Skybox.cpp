@@ -59,7 +59,7 @@ void Skybox::bindForReflection()
     texture->bind(textureUnit);
 }
 
-const EnvironmentLight& Skybox::environment()
+EnvironmentLight& Skybox::environment()
 {
     if (!light)
         light = std::make_unique<EnvironmentLight>(texture->getId(), "the sky box");

@@ -39,7 +39,7 @@ public:
     // Hands the active program the cube map as "u_Skybox" on texture unit 5.
     void bindForReflection();
     // The light this sky casts on a scene, precomputed the first time it is asked for.
-    const EnvironmentLight& environment();
+    EnvironmentLight& environment();
 
 private:
     static constexpr unsigned textureUnit = 5;

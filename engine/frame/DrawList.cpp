@@ -81,7 +81,7 @@ bool DrawList::sameObjects(const Scene& scene) const
     for (const auto& [name, object] : scene.objects) {
         if (object == scene.camera)
             continue;
-        if (index >= objects.size() || objects[index].object != object.get() ||
+        if (index >= objects.size() || objects[index].id != object->getId() ||
             objects[index].entries != object->getMeshCount())
             return false;
         ++index;
@@ -97,7 +97,8 @@ void DrawList::rebuild(const Scene& scene)
         if (object == scene.camera)
             continue;
         const auto entries = static_cast<std::uint32_t>(object->getMeshCount());
-        objects.push_back({object.get(), glm::mat4(0.0f), 0, static_cast<std::uint32_t>(slots.size()), entries});
+        objects.push_back({object.get(), object->getId(), glm::mat4(0.0f), 0, static_cast<std::uint32_t>(slots.size()),
+                           entries});
         for (std::uint32_t entry = 0; entry < entries; ++entry)
             slots.push_back({object.get(), object->getMesh(entry).get(), entry, 0, false, 0});
     }
@@ -179,12 +180,13 @@ void DrawList::refreshGroups(const Scene& scene)
         const Material* material = group.mesh->getMaterial().get();
         const auto shininess = static_cast<std::uint16_t>(material ? ShaderVariants::shininessOf(material->alpha) : 0);
         const ShaderVariants::Key key{material ? material->features() : 0u, pointLights, spotLights, shininess,
-                                      !scene.sky, group.vertexFeatures};
+                                      !scene.sky, group.vertexFeatures, cascadedShadows};
         group.lit = &litVariants.get(key);
         group.depth = &litVariants.depthOnly(group.vertexFeatures);
-        group.shadow = &shadowVariants.withVertexFeatures(group.vertexFeatures);
+        group.shadow = &shadowVariants.withVertexFeatures(
+            static_cast<std::uint8_t>(group.vertexFeatures | (cascadedShadows ? ShaderVariants::cascades : 0)));
         group.mode = material ? material->alphaMode : AlphaMode::opaque;
-        group.transmits = group.mode != AlphaMode::blend && (key.features & transmission);
+        group.transmits = (key.features & transmission) != 0;
         // Program, then material, then the group itself (its mesh and winding): 16, 16, 32 bits.
         group.key = idOf(programIds, group.lit) << 48 | (group.materialId & 0xffff) << 32 | index;
         sortedGroups[index] = index;
@@ -223,7 +225,7 @@ BoundingBox DrawList::bounds() const
 void DrawList::cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& eye)
 {
     visible.clear();
-    tree.query(toClip, [this, &toClip](std::uint32_t index, bool certain) {
+    tree.query(ViewVolume::Clip{toClip}, [this, &toClip](std::uint32_t index, bool certain) {
         const Slot& slot = slots[index];
         if (isDeforming(slot.vertexFeatures))
             return;
@@ -233,6 +235,20 @@ void DrawList::cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& ey
     });
     visible.insert(visible.end(), deforming.begin(), deforming.end());
     emit(view, eye);
+}
+
+// Appends the placements that may cast into the casters' slice, each entry tagged.
+void DrawList::cullCasters(const ViewVolume::Casters& casters, std::uint32_t tag)
+{
+    tree.query(casters, [this, &casters, tag](std::uint32_t index, bool certain) {
+        if (isDeforming(slots[index].vertexFeatures))
+            return;
+        if (!certain && casters.outside(worldBoxes[index]))
+            return;
+        visible.push_back(index | tag);
+    });
+    for (const std::uint32_t index : deforming)
+        visible.push_back(index | tag);
 }
 
 void DrawList::collectAll(DrawView& view, const glm::vec3& eye)
@@ -248,16 +264,16 @@ void DrawList::collectAll(DrawView& view, const glm::vec3& eye)
 void DrawList::emit(DrawView& view, const glm::vec3& eye)
 {
     std::fill(groupCounts.begin(), groupCounts.end(), 0u);
-    for (const std::uint32_t index : visible)
-        ++groupCounts[slots[index].group];
+    for (const std::uint32_t entry : visible)
+        ++groupCounts[slots[entry & slotMask].group];
     std::uint32_t start = 0;
     for (const std::uint32_t group : sortedGroups) {
         groupStarts[group] = start;
         start += groupCounts[group];
     }
     view.order.resize(visible.size());
-    for (const std::uint32_t index : visible)
-        view.order[groupStarts[slots[index].group]++] = index;
+    for (const std::uint32_t entry : visible)
+        view.order[groupStarts[slots[entry & slotMask].group]++] = entry;
     view.opaque.clear();
     view.masked.clear();
     view.transmissive.clear();
@@ -267,7 +283,7 @@ void DrawList::emit(DrawView& view, const glm::vec3& eye)
         const std::uint32_t first = groupStarts[group] - count;
         if (groups[group].mode == AlphaMode::blend) {
             for (std::uint32_t i = first; i < first + count; ++i)
-                view.blended.push_back({group, i, 1, distanceTo(groups[group], view.order[i], eye)});
+                view.blended.push_back({group, i, 1, distanceTo(groups[group], view.order[i] & slotMask, eye)});
             continue;
         }
         auto& batches = groups[group].transmits                 ? view.transmissive

@@ -2,11 +2,13 @@
 
 #include "frame/DrawView.h"
 #include "frame/PlacementTree.h"
+#include "frame/ViewVolume.h"
 #include "frame/Scene.h"
 #include "frame/ShaderVariants.h"
 #include "renderer/StorageBuffer.h"
 #include "scene/Material.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +31,9 @@ class Mesh;
 class DrawList {
 public:
     static constexpr unsigned instanceBinding = 6;
+    // An entry of a view's order: the placement's slot below `cascadeShift`, a cascade above.
+    static constexpr std::uint32_t cascadeShift = 30;
+    static constexpr std::uint32_t slotMask = (1u << cascadeShift) - 1u;
 
     // One placement's matrices as the programs read them (std430).
     struct Instance {
@@ -47,7 +52,8 @@ public:
         std::uint8_t vertexFeatures;
         // Refreshed by `update` from the mesh's material and the scene's lights.
         AlphaMode mode;
-        // Opaque or cut out, with a material that lets light through.
+        // Its material lets light through: drawn after the copy of what lies behind
+        // (among the blended ones when it blends).
         bool transmits;
         const ShaderVariants::Variant* lit;
         const ShaderVariants::Variant* depth;
@@ -61,6 +67,8 @@ public:
 
     // Off, every placement is a draw of its own (for comparison: the picture is the same).
     bool instancing = true;
+    // Whether the lit programs read the sun's shadow from cascades (ShaderVariants::Key).
+    bool cascadedShadows = false;
 
     // Brings the slots, the hierarchy and the groups' programs up to date with `scene`.
     // Allocates nothing while the scene's objects and their entries stay the same.
@@ -68,6 +76,19 @@ public:
     // Fills `view` with the draws of what is not wholly outside the volume `toClip`
     // carries into clip space; blended ones sorted far to near from `eye`.
     void cull(DrawView& view, const glm::mat4& toClip, const glm::vec3& eye);
+    // Fills `view` with the draws of what may cast a shadow into each slice of the
+    // camera's view (see ViewVolume::Casters), deforming entries always, every cascade
+    // in the same draws: a placement's entry in the order carries its cascade in the
+    // top two bits (see Instances.glsl).
+    template <std::size_t count>
+    void cullCascades(DrawView& view, const std::array<ViewVolume::Casters, count>& casters)
+    {
+        static_assert(count <= 4, "a cascade's index fits two bits");
+        visible.clear();
+        for (std::uint32_t cascade = 0; cascade < count; ++cascade)
+            cullCasters(casters[cascade], cascade << cascadeShift);
+        emit(view, glm::vec3(0.0f));
+    }
     // Every group's draws, for a view that leaves nothing out.
     void collectAll(DrawView& view, const glm::vec3& eye);
     // Binds the instances' buffer at `instanceBinding`.
@@ -90,6 +111,7 @@ private:
     };
     struct ObjectState {
         const SceneObject* object;
+        std::uint64_t id;
         glm::mat4 model;
         std::uint64_t version;
         std::uint32_t firstSlot;
@@ -103,7 +125,7 @@ private:
     void regroup();
     void refreshGroups(const Scene& scene);
     void writeInstances();
-    void visit(std::uint32_t slot);
+    void cullCasters(const ViewVolume::Casters& casters, std::uint32_t tag);
     void emit(DrawView& view, const glm::vec3& eye);
     float distanceTo(const Group& group, std::uint32_t slot, const glm::vec3& eye) const;
 

@@ -89,7 +89,7 @@ void ModelLights::add(const PunctualLight& light, std::size_t index)
         object->setSpotLight(std::move(record));
         ++spotLights;
     }
-    objects.push_back({&light, objectName(light, index), std::move(object), far});
+    objects.push_back({index, objectName(light, index), std::move(object), far});
 }
 
 float ModelLights::farDistance() const
@@ -126,14 +126,15 @@ void ModelLights::place()
     const auto& graph = model->getSceneGraph();
     const glm::mat4 placement = model->getTransform()->computeModelMatrix();
     for (const Lit& lit : objects) {
-        const glm::mat4 world = placement * graph->getWorld(lit.light->node);
+        const PunctualLight& light = graph->getLights()[lit.light];
+        const glm::mat4 world = placement * graph->getWorld(light.node);
         const glm::vec3 axis = downAxis(world);
         if (lit.far) {
             // Shines along the axis from far behind the model's centre.
             const glm::vec3 centre = model->getBounds().center();
             lit.object->getTransform()->setPosition(centre - axis * farDistance());
             const float distance = farDistance();
-            lit.object->getPointLight()->color = recordColor(lit.light->intensity) * distance * distance;
+            lit.object->getPointLight()->color = recordColor(light.intensity) * distance * distance;
             continue;
         }
         lit.object->getTransform()->setPosition(glm::vec3(world[3]));

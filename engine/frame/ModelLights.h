@@ -49,7 +49,8 @@ public:
 
 private:
     struct Lit {
-        const PunctualLight* light;
+        // Its index among the graph's lights, which later loads into the model may add to.
+        std::size_t light;
         // Its object's name in the scene.
         std::string name;
         std::shared_ptr<SceneObject> object;

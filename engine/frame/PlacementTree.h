@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/BoundingBox.h"
-#include "frame/ViewVolume.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,11 +21,12 @@ public:
     // the items under it, the shape of the tree kept.
     void refit(const std::vector<BoundingBox>& boxes);
 
-    // Calls `visit(item, certain)` for every item whose branch is not wholly outside the
-    // volume `toClip` carries into clip space (ViewVolume::outside). `certain` says the
-    // item lies wholly inside it; otherwise the caller tests the item itself.
-    template <typename Visit>
-    void query(const glm::mat4& toClip, Visit&& visit) const
+    // Calls `visit(item, certain)` for every item whose branch `volume` does not place
+    // wholly outside it: `volume.outside(box)` and `volume.inside(box)` must hold for
+    // every box within a box they hold for (as ViewVolume's tests do). `certain` says the
+    // item lies wholly inside; otherwise the caller tests the item itself.
+    template <typename Volume, typename Visit>
+    void query(const Volume& volume, Visit&& visit) const
     {
         if (nodes.empty())
             return;
@@ -35,9 +35,9 @@ public:
         stack[depth++] = 0;
         while (depth > 0) {
             const Node& node = nodes[stack[--depth]];
-            if (ViewVolume::outside(node.box, toClip))
+            if (volume.outside(node.box))
                 continue;
-            const bool inside = ViewVolume::inside(node.box, toClip);
+            const bool inside = volume.inside(node.box);
             if (inside || node.left == 0) {
                 for (std::uint32_t i = node.first; i < node.first + node.count; ++i)
                     visit(items[i], inside);

@@ -1,5 +1,7 @@
 #include "frame/Scene.h"
 
+#include "effects/EnvironmentMap.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -51,6 +53,17 @@ void Scene::remove(const std::string& name)
         sun = nullptr;
     unfile(pointLights, object);
     unfile(spotLights, object);
+}
+
+std::string Scene::setEnvironment(const std::string& path, float rotationDegrees, float intensity)
+{
+    EnvironmentMap::Loaded loaded = EnvironmentMap::load(path);
+    if (!loaded.map)
+        return loaded.failure;
+    environment = std::move(loaded.map);
+    environmentRotation = rotationDegrees;
+    environmentIntensity = intensity;
+    return {};
 }
 
 } // namespace ZarvoLight

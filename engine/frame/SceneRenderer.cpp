@@ -2,8 +2,10 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "effects/EnvironmentMap.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
+#include "effects/ShadowCascades.h"
 #include "effects/ShadowMapping.h"
 #include "effects/Skybox.h"
 #include "renderer/Camera.h"
@@ -205,26 +207,81 @@ void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
             light->direction = sunDirection(scene);
     }
     drawList.update(scene);
-    ShadowMapping::beginDepthPass(light && light->shadowBox
-                                      ? ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox)
-                                      : ShadowVolume::fitted(sunDirection(scene), drawList.bounds()));
-    if (casting)
-        castShadows(scene);
+    // The groups take their shadow programs from the choice: again when it changes.
+    const bool cascaded = casting && standsWithin(scene);
+    if (cascaded != drawList.cascadedShadows) {
+        drawList.cascadedShadows = cascaded;
+        drawList.update(scene);
+    }
+    if (drawList.cascadedShadows) {
+        castCascades(scene);
+    } else {
+        ShadowMapping::useSingleMap();
+        ShadowMapping::beginDepthPass(light && light->shadowBox
+                                          ? ShadowVolume::aimedAtOrigin(sunPosition(scene), *light->shadowBox)
+                                          : ShadowVolume::fitted(sunDirection(scene), drawList.bounds()));
+        if (casting) {
+            drawList.cull(shadowView, ShadowMapping::getLightViewProjection(), glm::vec3(0.0f));
+            castShadows(shadowView);
+        }
+    }
     for (const auto& [name, object] : scene.objects)
         object->advancePath(deltaTime);
     ShadowMapping::endDepthPass();
 }
 
-// Depths alone, with no material: every placement that reaches into the sun's volume,
-// each group with the shadow program made for its vertex features.
-void SceneRenderer::castShadows(const Scene& scene)
+// The camera stands within the bounds of what casts shadows, without a shadow box of the
+// sun's own: the scene is larger than the view, and one map over all of it would spread
+// its texels too thin where the camera looks. The camera's matrices are those of its last
+// update (the lit pass follows this one); before its first there is no view to split.
+bool SceneRenderer::standsWithin(const Scene& scene) const
 {
-    const glm::vec3 eye = scene.camera ? scene.camera->getTransform()->position : glm::vec3(0.0f);
-    drawList.cull(shadowView, ShadowMapping::getLightViewProjection(), eye);
-    shadowView.bind();
+    const auto light = scene.sun->getDirectionalLight();
+    if (light->shadowBox || !scene.camera || !scene.camera->getCamera())
+        return false;
+    const auto& shared = *RenderHub::sharedUniformData;
+    const bool perspective = shared.projection[2][3] == -1.0f && shared.projection[1][1] != 0.0f;
+    const BoundingBox bounds = drawList.bounds();
+    const glm::vec3 eye(glm::inverse(shared.view)[3]);
+    return perspective && !bounds.isEmpty() && glm::all(glm::greaterThanEqual(eye, bounds.min)) &&
+           glm::all(glm::lessThanEqual(eye, bounds.max));
+}
+
+// Each cascade draws what may cast into its slice of the view into its tile of the map.
+// The shadows reach as far as the scene is wide, within the camera's far plane.
+void SceneRenderer::castCascades(const Scene& scene)
+{
+    const auto& shared = *RenderHub::sharedUniformData;
+    const Camera& camera = *scene.camera->getCamera();
+    const BoundingBox bounds = drawList.bounds();
+    const float reach = std::min(camera.getFarPlane(), 2.0f * bounds.radius());
+    const glm::vec3 direction = sunDirection(scene);
+    const int tile = ShadowMapping::getDepthBuffer()->getDepthTexture()->getWidth() / 2;
+    lastCascades =
+        ShadowCascades::fit(shared.view, shared.projection, camera.getNearPlane(), reach, direction, bounds, tile);
+    const auto& cascades = lastCascades;
+    const glm::mat4 toWorld = glm::inverse(shared.view);
+    ShadowMapping::beginDepthPass(cascades.back().volume);
+    ShadowMapping::useCascades(cascades, glm::vec3(toWorld[3]), -glm::normalize(glm::vec3(toWorld[2])));
+    std::array<ViewVolume::Casters, ShadowCascades::count> casters;
+    for (std::size_t i = 0; i < casters.size(); ++i)
+        casters[i] = ViewVolume::Casters(cascades[i].sliceToClip, direction, bounds);
+    drawList.cullCascades(cascadeView, casters);
+    for (GLenum plane = GL_CLIP_DISTANCE0; plane <= GL_CLIP_DISTANCE3; ++plane)
+        glEnable(plane);
+    castShadows(cascadeView);
+    for (GLenum plane = GL_CLIP_DISTANCE0; plane <= GL_CLIP_DISTANCE3; ++plane)
+        glDisable(plane);
+}
+
+// Depths alone, with no material, each group with the shadow program made for its
+// vertex features and the light's matrix of the moment.
+void SceneRenderer::castShadows(DrawView& view)
+{
+    view.bind();
     drawList.bindInstances();
     currentVariant = nullptr;
-    for (const auto* batches : {&shadowView.opaque, &shadowView.masked, &shadowView.transmissive, &shadowView.blended})
+    for (const auto* batches : {&view.opaque, &view.masked, &view.transmissive, &view.blended})
         for (const DrawView::Batch& batch : *batches) {
             useShadowProgram(*drawList.group(batch.group).shadow);
             drawInstances(batch);
@@ -233,18 +290,24 @@ void SceneRenderer::castShadows(const Scene& scene)
     currentVariant = nullptr;
 }
 
+const DrawView& SceneRenderer::shadowDraws() const
+{
+    return drawList.cascadedShadows ? cascadeView : shadowView;
+}
+
 void SceneRenderer::useShadowProgram(const ShaderVariants::Variant& variant)
 {
     if (&variant == currentVariant)
         return;
     useProgramOf(variant, shadowProgram);
     ShaderLibrary::activeShader()->setMat4("u_LightViewProjectionMatrix", ShadowMapping::getLightViewProjection());
+    ShadowMapping::sendCascades();
     currentVariant = &variant;
 }
 
 void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
 {
-    const EnvironmentLight& environment = environmentOf(scene);
+    EnvironmentLight& environment = environmentOf(scene);
     PostProcessing::getSceneFrameBuffer()->bind();
     environment.bind();
     culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
@@ -262,6 +325,7 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
     glDisable(GL_BLEND);
     drawShaded(scene);
     drawMasked(scene);
+    drawBackground(scene);
     drawTransmissive(scene);
     glEnable(GL_BLEND);
     drawBlended(scene);
@@ -274,16 +338,26 @@ void SceneRenderer::renderObjects(Scene& scene, float deltaTime)
             object->advancePath(deltaTime);
 }
 
-const EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
+EnvironmentLight& SceneRenderer::environmentOf(const Scene& scene)
 {
-    if (scene.sky) {
-        litBy = &scene.sky->environment();
-        return *litBy;
+    EnvironmentLight* light = nullptr;
+    if (scene.environment) {
+        light = &scene.environment->getLight();
+    } else if (scene.sky) {
+        light = &scene.sky->environment();
+    } else {
+        if (!studio)
+            studio = std::make_unique<EnvironmentLight>();
+        light = studio.get();
     }
-    if (!studio)
-        studio = std::make_unique<EnvironmentLight>();
-    litBy = studio.get();
-    return *litBy;
+    // Sent again only when it changes, or when another light takes over.
+    const glm::vec2 orientation(scene.environmentRotation, scene.environmentIntensity);
+    if (light != litBy || orientation != orientationSent) {
+        light->setOrientation(orientation.x, orientation.y);
+        orientationSent = orientation;
+    }
+    litBy = light;
+    return *light;
 }
 
 bool SceneRenderer::environmentReady() const
@@ -342,10 +416,13 @@ void SceneRenderer::drawMasked(const Scene& scene)
 
 // What lies behind is copied once, after the opaque and cut-out surfaces and the sky
 // (which its own pass then draws again around these), so that transmissive surfaces
-// see neither themselves nor each other. They write their depths like cut-out ones.
+// see neither themselves nor each other; blended ones that transmit read the same copy
+// later. The opaque and cut-out ones write their depths like cut-out ones.
 void SceneRenderer::drawTransmissive(const Scene& scene)
 {
-    if (cameraView.transmissive.empty())
+    const auto transmits = [this](const DrawView::Batch& batch) { return drawList.group(batch.group).transmits; };
+    if (cameraView.transmissive.empty() &&
+        std::none_of(cameraView.blended.begin(), cameraView.blended.end(), transmits))
         return;
     if (scene.sky) {
         scene.sky->draw();
@@ -505,14 +582,26 @@ void SceneRenderer::drawSky(Scene& scene, float)
         scene.sky->draw();
 }
 
+// Behind what is drawn by now, before the surfaces that let it show through them: they
+// write no depth (blended) or read a copy of it (transmissive). Leaves blending off.
+void SceneRenderer::drawBackground(const Scene& scene)
+{
+    if (scene.sky)
+        return;
+    sceneBackground.draw(scene.background, *litBy, scene.environment.get());
+    glDisable(GL_BLEND);
+    currentVariant = nullptr;
+}
+
 void SceneRenderer::blurBrightParts(Scene&, float)
 {
     if (PostProcessing::bloom)
         PostProcessing::applyBloomBlur();
 }
 
-void SceneRenderer::composite(Scene&, float)
+void SceneRenderer::composite(Scene& scene, float)
 {
+    PostProcessing::keepAlpha = !scene.sky && scene.background.kind == Background::Kind::transparent;
     PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "effects/AmbientOcclusion.h"
+#include "effects/EnvironmentBackground.h"
 #include "effects/EnvironmentLight.h"
+#include "effects/ShadowCascades.h"
 #include "effects/ShadowVolume.h"
 #include "frame/DrawList.h"
 #include "frame/DrawView.h"
@@ -39,6 +41,9 @@ namespace ZarvoLight {
 // A skinned or morphing mesh is drawn by variants whose vertex stage deforms it (in the
 // shadow pass, the pre-pass and the lit pass alike), with its entry's skin matrices and
 // its mesh's morph targets sent before each of its draws; see SceneObject::applyDeformation.
+//
+// With `ambientOcclusion` on, a pass after the lit one darkens creases and contacts from
+// the scene's depth (see AmbientOcclusion); off, it does nothing at all.
 //
 // Every mesh is lit by the scene's environment: the sky's (see Skybox::environment),
 // or a neutral studio for a scene without a sky, whose Phong materials then take their
@@ -101,7 +106,12 @@ public:
 
     // The draws of the last frame's views, for a benchmark to count.
     const DrawView& cameraDraws() const { return cameraView; }
-    const DrawView& shadowDraws() const { return shadowView; }
+    // The shadow pass's, over every cascade when it had them.
+    const DrawView& shadowDraws() const;
+    // Whether the last frame's sun cast its shadow through cascades.
+    bool shadowsCascaded() const { return drawList.cascadedShadows; }
+    // The cascades of the last frame that had them.
+    const std::array<ShadowCascades::Cascade, ShadowCascades::count>& cascades() const { return lastCascades; }
     // Off, every placement is drawn on its own; the picture is the same.
     void setInstancing(bool on) { drawList.instancing = on; }
 
@@ -117,15 +127,21 @@ private:
     void warnOfUnlitLamps(const Scene& scene);
 
     void viewThroughCamera(Scene& scene, float deltaTime);
-    void castShadows(const Scene& scene);
+    bool standsWithin(const Scene& scene) const;
+    void castCascades(const Scene& scene);
+    void castShadows(DrawView& view);
     void useShadowProgram(const ShaderVariants::Variant& variant);
     // What every program of the lit pass needs once a frame: shadow map, bloom
     // threshold, lights and sky.
     void sendFrameUniforms(const Scene& scene);
     void sendLights(const Scene& scene);
-    const EnvironmentLight& environmentOf(const Scene& scene);
+    // The light of the scene's environment, or of its sky, or the studio's, with the
+    // scene's turn and intensity sent to it.
+    EnvironmentLight& environmentOf(const Scene& scene);
     void cullForCamera(const Scene& scene);
     void drawDepths(const Scene& scene);
+    // A scene without a sky box: its background (see EnvironmentBackground).
+    void drawBackground(const Scene& scene);
     void drawShaded(const Scene& scene);
     void drawMasked(const Scene& scene);
     void drawTransmissive(const Scene& scene);
@@ -144,6 +160,8 @@ private:
     DrawList drawList{litVariants, shadowVariants};
     DrawView cameraView;
     DrawView shadowView;
+    DrawView cascadeView;
+    std::array<ShadowCascades::Cascade, ShadowCascades::count> lastCascades{};
     // Kept between frames so that the pass allocates nothing once it has grown.
     TransmissionBackground background;
     std::vector<const ShaderVariants::Variant*> preparedThisFrame;
@@ -155,7 +173,10 @@ private:
     std::unique_ptr<EnvironmentLight> studio;
     // Made the first time it is switched on.
     std::unique_ptr<AmbientOcclusion> occlusion;
-    const EnvironmentLight* litBy = nullptr;
+    EnvironmentLight* litBy = nullptr;
+    // The turn (degrees) and intensity last sent to `litBy`.
+    glm::vec2 orientationSent{0.0f, 1.0f};
+    EnvironmentBackground sceneBackground;
     // The last sun warned of by warnOfSunWithoutDirection.
     std::weak_ptr<const DirectionalLight> warnedSun;
     // The largest counts of point and spot lights warned of by warnOfUnlitLamps.

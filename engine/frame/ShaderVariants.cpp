@@ -67,6 +67,7 @@ constexpr VertexFeatureDefine vertexFeatureDefines[] = {
     {ShaderVariants::morphing, "USE_MORPHING"},
     {ShaderVariants::skinning, "USE_SKINNING"},
     {ShaderVariants::instanced, "USE_INSTANCING"},
+    {ShaderVariants::cascades, "SHADOW_CASCADES"},
 };
 
 constexpr std::uint8_t knownVertexFeatures()
@@ -195,6 +196,8 @@ std::string ShaderVariants::nameOf(Key key) const
             name += std::string(" ") + feature.name;
     if (key.environmentAmbient)
         name += " USE_IBL";
+    if (key.shadowCascades)
+        name += " SHADOW_CASCADES";
     if (const std::uint32_t unknown = key.features & ~knownFeatures())
         name += fmt::format(" 0x{0:x}", unknown);
     return name + vertexNames(key.vertexFeatures) + "]";
@@ -213,6 +216,8 @@ std::string ShaderVariants::definesOf(Key key)
             lines += std::string("#define ") + feature.name + "\n";
     if (key.environmentAmbient || (key.features & metallicRoughness))
         lines += "#define USE_IBL\n";
+    if (key.shadowCascades)
+        lines += "#define SHADOW_CASCADES\n";
     return lines + vertexDefines(key.vertexFeatures);
 }
 
@@ -224,7 +229,7 @@ ShaderVariants::Key ShaderVariants::clamped(Key key)
     return {key.features, std::min(key.pointLights, std::uint8_t{maxLights}),
             std::min(key.spotLights, std::uint8_t{maxLights}),
             static_cast<std::uint16_t>(wholeShininess ? key.shininess : 0), phong && key.environmentAmbient,
-            key.vertexFeatures};
+            key.vertexFeatures, key.shadowCascades};
 }
 
 std::uint8_t ShaderVariants::lightCount(std::size_t lights)
@@ -249,7 +254,7 @@ std::uint64_t ShaderVariants::packed(Key key)
     static_assert(maxLights < 16, "a light count fits its 4 bits");
     return std::uint64_t{key.features} | std::uint64_t{key.pointLights} << 32 | std::uint64_t{key.spotLights} << 36 |
            std::uint64_t{key.shininess} << 40 | std::uint64_t{key.environmentAmbient} << 50 |
-           packedVertexFeatures(key.vertexFeatures);
+           packedVertexFeatures(key.vertexFeatures) | std::uint64_t{key.shadowCascades} << 60;
 }
 
 const ShaderVariants::Variant& ShaderVariants::build(std::uint64_t packedKey, const std::string& name,

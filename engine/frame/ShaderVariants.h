@@ -30,6 +30,9 @@ public:
         // USE_INSTANCING: the placement from the draw list's buffers, by instance
         // (see DrawList), in place of the model and normal matrix uniforms.
         instanced = 1u << 2,
+        // SHADOW_CASCADES: the shadow pass draws every cascade at once, each instance
+        // into its cascade's tile (see DrawList::cullCascades).
+        cascades = 1u << 3,
     };
 
     // What selects a variant, packed into the cache's 64-bit key.
@@ -49,6 +52,9 @@ public:
         bool environmentAmbient = false;
         // VertexFeature bits; a bit no define stands for is logged and kept, as above.
         std::uint8_t vertexFeatures = 0;
+        // The sun's shadow comes from cascades of the map (SHADOW_CASCADES, see
+        // ShadowCascades) rather than from one map over the whole scene.
+        bool shadowCascades = false;
     };
     static_assert(sizeof(Key) <= 12, "a variant key stays a few bytes");
 

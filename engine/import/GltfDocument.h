@@ -21,8 +21,10 @@ struct GltfDocument {
 };
 
 // Parses `bytes` (a GLB or the JSON of a .gltf file) read from `path`. On failure
-// returns nothing and sets `failure` to the first line of the reason.
-std::optional<GltfDocument> parseGltf(const std::vector<unsigned char>& bytes, const std::string& path,
+// returns nothing and sets `failure` to the first line of the reason. A GLB's binary
+// chunk becomes its first buffer in the memory `bytes` came in, not copied, so that a
+// large file is held once.
+std::optional<GltfDocument> parseGltf(std::vector<unsigned char> bytes, const std::string& path,
                                       std::string& failure);
 
 } // namespace ZarvoLight

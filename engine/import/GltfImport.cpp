@@ -188,7 +188,7 @@ std::shared_ptr<Mesh> GltfImport::buildMesh(int meshIndex, std::size_t primitive
     const tinygltf::Primitive& primitive = model.meshes[static_cast<std::size_t>(meshIndex)].primitives[primitiveIndex];
     std::shared_ptr<Material> material = materials.material(primitive.material);
     const bool tangents =
-        material->pbr.normalMap.isLoaded() || variants.needsTangents(meshIndex, primitiveIndex, materials);
+        material->pbr.needsTangents() || variants.needsTangents(meshIndex, primitiveIndex, materials);
     PrimitiveRead read = readPrimitive(model, static_cast<std::size_t>(meshIndex), primitiveIndex, tangents, modelPath);
     if (read.outcome == PrimitiveOutcome::pointsOrLines)
         ++pointAndLinePrimitives;

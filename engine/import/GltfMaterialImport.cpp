@@ -1,6 +1,7 @@
 #include "import/GltfMaterialImport.h"
 
 #include "core/Log.h"
+#include "import/GltfMaterialExtensions.h"
 #include "import/TextureCache.h"
 #include "import/TextureLookup.h"
 #include "renderer/MaterialTexture.h"
@@ -159,6 +160,17 @@ TextureTransform transformOf(const tinygltf::ExtensionMap& extensions)
 
 } // namespace
 
+std::optional<std::pair<const unsigned char*, std::size_t>> embeddedImageBytes(const tinygltf::Model& model,
+                                                                               int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= model.images.size())
+        return std::nullopt;
+    const tinygltf::Image& image = model.images[static_cast<std::size_t>(index)];
+    if (!image.image.empty())
+        return std::make_pair(image.image.data(), image.image.size());
+    return viewOf(model, image.bufferView);
+}
+
 GltfMaterialImport::GltfMaterialImport(const tinygltf::Model& model, std::string modelPath, TextureCache& cache)
     : model(model), modelPath(std::move(modelPath)), cache(cache)
 {
@@ -199,6 +211,10 @@ std::shared_ptr<Material> GltfMaterialImport::build(int index)
     pbr.occlusionMap =
         slot(source.occlusionTexture.index, source.occlusionTexture.texCoord, source.occlusionTexture.extensions);
     pbr.emissiveMap = slotOf(source.emissiveTexture);
+    GltfMaterialExtensions::read(source.extensions, pbr,
+                                 [this](int texture, int texCoord, const tinygltf::ExtensionMap& extensions) {
+                                     return slot(texture, texCoord, extensions);
+                                 });
     material->emission = displayEncoded(pbr.emissiveFactor * pbr.emissiveStrength);
     material->alphaMode = alphaModeOf(source.alphaMode);
     material->alphaCutoff = static_cast<float>(source.alphaCutoff);
@@ -276,8 +292,7 @@ std::shared_ptr<MaterialTexture> GltfMaterialImport::embeddedImage(int index)
     if (auto cached = cache.find(key))
         return cached;
     const tinygltf::Image& source = model.images[static_cast<std::size_t>(index)];
-    const auto bytes = source.image.empty() ? viewOf(model, source.bufferView)
-                                            : std::make_pair(source.image.data(), source.image.size());
+    const auto bytes = embeddedImageBytes(model, index);
     const RgbaImage decoded =
         bytes ? RgbaImage::decode(bytes->first, bytes->second)
               : RgbaImage::failed("its buffer view " + std::to_string(source.bufferView) +

@@ -2,7 +2,10 @@
 
 #include "scene/TextureSlot.h"
 
+#include <cstddef>
 #include <map>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,11 @@ namespace ZarvoLight {
 class Material;
 class MaterialTexture;
 class TextureCache;
+
+// The encoded bytes of image `index` when it travels in the file: a data URI's, or its
+// buffer view's when the view lies within its buffer; none otherwise.
+std::optional<std::pair<const unsigned char*, std::size_t>> embeddedImageBytes(const tinygltf::Model& model,
+                                                                               int index);
 
 // Turns the materials of one glTF document into the engine's metallic-roughness
 // materials: base colour, metal and roughness with their map, normal map and scale,

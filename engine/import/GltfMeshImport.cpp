@@ -106,14 +106,14 @@ std::vector<glm::vec4> colorsOf(const AccessorData<float>& data)
 
 // Triangles of the primitive's mode from the vertex sequence `order`; a strip turns
 // every other triangle so that all face the same way.
-std::vector<std::uint32_t> triangles(int mode, const std::vector<std::uint32_t>& order)
+std::vector<std::uint32_t> triangles(int mode, std::vector<std::uint32_t> order)
 {
-    std::vector<std::uint32_t> result;
     const std::size_t n = order.size();
     if (mode == TINYGLTF_MODE_TRIANGLES) {
-        result.assign(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n / 3 * 3));
-        return result;
+        order.resize(n / 3 * 3);
+        return order;
     }
+    std::vector<std::uint32_t> result;
     if (n < 3)
         return result;
     result.reserve((n - 2) * 3);

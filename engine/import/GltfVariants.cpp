@@ -59,7 +59,7 @@ bool GltfVariants::needsTangents(int mesh, std::size_t primitive, GltfMaterialIm
     const tinygltf::Value* mappings = mappingsOf(mesh, primitive);
     for (std::size_t m = 0; mappings && m < mappings->ArrayLen(); ++m) {
         const int index = materialOf(mappings->Get(static_cast<int>(m)), model);
-        if (index >= 0 && materials.material(index)->pbr.normalMap.isLoaded())
+        if (index >= 0 && materials.material(index)->pbr.needsTangents())
             return true;
     }
     return false;

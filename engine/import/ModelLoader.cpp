@@ -366,8 +366,7 @@ std::shared_ptr<Mesh> ModelLoader::buildMesh(const aiMesh& mesh, const aiScene& 
     std::shared_ptr<Material> material =
         current.materials->import(*scene.mMaterials[materialIndex], mesh.HasTextureCoords(0));
     MeshImportOptions options;
-    options.tangents = material->pbr.normalMap.texture != nullptr ||
-                       (material->pbr.clearcoat && material->pbr.clearcoat->normalMap.texture);
+    options.tangents = material->pbr.normalMap.texture != nullptr;
     options.displayEncodedColors = !isGltf(scene);
     MeshData data = importMeshData(mesh, path, options);
     if (data.indices.empty()) {

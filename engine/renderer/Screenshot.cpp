@@ -18,11 +18,8 @@ namespace ZarvoLight {
 
 namespace {
 
-constexpr int channels = 3;
-
-// RGB rows from the bottom up, as GL returns them. Without alpha: the window's alpha
-// channel holds whatever the passes left there, not coverage.
-std::vector<std::uint8_t> readBackBuffer(int width, int height)
+// RGB or RGBA rows from the bottom up, as GL returns them.
+std::vector<std::uint8_t> readBackBuffer(int width, int height, int channels)
 {
     GLint readFrameBuffer = 0;
     GLint packAlignment = 4;
@@ -32,7 +29,7 @@ std::vector<std::uint8_t> readBackBuffer(int width, int height)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * channels);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFrameBuffer));
@@ -77,9 +74,10 @@ std::filesystem::path Screenshot::save(int width, int height, const std::filesys
     return path;
 }
 
-bool Screenshot::saveAs(int width, int height, const std::filesystem::path& file)
+bool Screenshot::saveAs(int width, int height, const std::filesystem::path& file, bool withAlpha)
 {
-    const std::vector<std::uint8_t> pixels = readBackBuffer(width, height);
+    const int channels = withAlpha ? 4 : 3;
+    const std::vector<std::uint8_t> pixels = readBackBuffer(width, height, channels);
     if (file.has_parent_path() && !createFolder(file.parent_path()))
         return false;
     stbi_flip_vertically_on_write(1);

@@ -207,6 +207,11 @@ void applyPbr(const PbrParameters& pbr, Shader& shader)
 
 } // namespace
 
+bool PbrParameters::needsTangents() const
+{
+    return normalMap.isLoaded() || (clearcoat && clearcoat->normalMap.isLoaded());
+}
+
 Material::Material(const glm::vec3& reflectionConstants, float alpha, const glm::vec3& color)
     : reflectionConstants(reflectionConstants), color(color), alpha(alpha)
 {

@@ -162,6 +162,10 @@ struct PbrParameters {
     std::optional<SheenParameters> sheen;
     std::optional<TransmissionParameters> transmission;
     std::optional<VolumeParameters> volume;
+
+    // Whether a map is read in the mesh's tangent frame: the normal map, or the
+    // clearcoat's, when either holds an image.
+    bool needsTangents() const;
 };
 
 // The look of a Phong material, by name, for Material::phong. Set the fields one by one

@@ -48,11 +48,16 @@ std::vector<BoundingBox> vertexReach(const MeshData& data)
     return reach;
 }
 
+// Without a box per vertex: a large mesh would hold twice its positions' size meanwhile.
 BoundingBox morphedBoundsOf(const MeshData& data)
 {
     BoundingBox box;
-    for (const BoundingBox& vertex : vertexReach(data))
-        box.add(vertex);
+    for (const glm::vec3& position : data.positions)
+        box.add(position);
+    for (const MorphTarget& target : data.morphTargets)
+        if (usable(target, data.positions.size()))
+            for (std::size_t v = 0; v < data.positions.size(); ++v)
+                box.add(data.positions[v] + target.positionDeltas[v]);
     return box;
 }
 

@@ -12,12 +12,19 @@
 
 #include <GL/glew.h>
 
+#include <atomic>
 #include <utility>
 
 namespace ZarvoLight {
 
+namespace {
+
+std::atomic<std::uint64_t> lastId{0};
+
+} // namespace
+
 SceneObject::SceneObject(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale)
-    : transform(std::make_shared<Transform>(position, rotation, scale))
+    : transform(std::make_shared<Transform>(position, rotation, scale)), id(++lastId)
 {
 }
 

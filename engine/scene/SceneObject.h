@@ -52,6 +52,9 @@ public:
     // Counts the changes to the entries (adding one, a placement, a skin's edit), so
     // that whoever keeps what they place can tell whether it still holds.
     std::uint64_t getPlacementVersion() const { return placementVersion; }
+    // Unique among every object the process makes, where an address is not: a new
+    // object may take a removed one's place.
+    std::uint64_t getId() const { return id; }
     // Entries, counting a mesh once for each place it is drawn.
     std::size_t getMeshCount() const { return meshes.size(); }
 
@@ -141,6 +144,7 @@ private:
     void drawMeshes() const;
 
     std::shared_ptr<Transform> transform;
+    std::uint64_t id;
     std::uint64_t placementVersion = 0;
     // Mutable for the skins' uploads, which drawing (a const call) makes when they are due.
     mutable std::vector<MeshEntry> meshes;

@@ -1,6 +1,13 @@
 #include "FuzzChecks.h"
 
 #include "core/Log.h"
+#include "import/GltfAccessor.h"
+#include "import/GltfAnimationImport.h"
+#include "import/GltfDocument.h"
+#include "import/GltfMaterialImport.h"
+#include "import/GltfMeshImport.h"
+#include "renderer/RgbaImage.h"
+#include "scene/SceneGraph.h"
 #include "paths/Path.h"
 #include "paths/PathFollower.h"
 #include "paths/PathGenerator.h"
@@ -17,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -167,7 +176,98 @@ std::string checkLogLines(const std::string& added)
     return {};
 }
 
+template <typename List>
+std::string checkPerVertex(const List& list, std::size_t vertices, const char* name)
+{
+    if (!list.empty() && list.size() != vertices)
+        return std::string(name) + " has " + std::to_string(list.size()) + " entries for " +
+               std::to_string(vertices) + " vertices";
+    return {};
+}
+
+std::string checkMeshData(const MeshData& data)
+{
+    const std::size_t vertices = data.positions.size();
+    for (const std::uint32_t index : data.indices)
+        if (index >= vertices)
+            return "index " + std::to_string(index) + " of " + std::to_string(vertices) + " vertices";
+    if (data.indices.size() % 3 != 0)
+        return "indices that are not triangles";
+    for (const std::string& fault :
+         {checkPerVertex(data.normals, vertices, "normals"), checkPerVertex(data.texCoords, vertices, "uvs"),
+          checkPerVertex(data.texCoords1, vertices, "second uvs"), checkPerVertex(data.colors, vertices, "colours"),
+          checkPerVertex(data.tangents, vertices, "tangents"), checkPerVertex(data.boneIndices, vertices, "bones"),
+          checkPerVertex(data.boneWeights, vertices, "weights")})
+        if (!fault.empty())
+            return fault;
+    for (const MorphTarget& target : data.morphTargets)
+        if (target.positionDeltas.size() != vertices || !checkPerVertex(target.normalDeltas, vertices, "").empty())
+            return "a morph target not of the mesh's size";
+    return {};
+}
+
+std::string checkGltfGeometry(const tinygltf::Model& model)
+{
+    for (std::size_t m = 0; m < model.meshes.size(); ++m) {
+        for (std::size_t p = 0; p < model.meshes[m].primitives.size(); ++p) {
+            const PrimitiveRead read = readPrimitive(model, m, p, true, "fuzz.gltf");
+            if (read.outcome != PrimitiveOutcome::read)
+                continue;
+            if (std::string fault = checkMeshData(read.data); !fault.empty())
+                return "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + ": " + fault;
+        }
+    }
+    for (const tinygltf::Skin& skin : model.skins) {
+        std::string failure;
+        const AccessorData<float> matrices = readAccessor<float>(model, skin.inverseBindMatrices, failure);
+        if (matrices.values.size() != matrices.count * static_cast<std::size_t>(matrices.components))
+            return "inverse bind matrices of the wrong size";
+    }
+    return {};
+}
+
+// Every node on a graph of its own, every animation sampled at its ends and between.
+std::string checkGltfAnimations(const tinygltf::Model& model)
+{
+    SceneGraph graph;
+    std::map<int, std::size_t> nodes;
+    for (std::size_t n = 0; n < model.nodes.size(); ++n)
+        nodes.emplace(static_cast<int>(n), graph.addNode("", SceneGraph::noParent, glm::mat4(1.0f)));
+    for (const Animation& animation : importGltfAnimations(model, nodes, graph, "fuzz.gltf")) {
+        for (const float time : {-1.0f, 0.0f, animation.duration * 0.37f, animation.duration, animation.duration + 1})
+            for (const NodeChannel& channel : animation.nodes)
+                if (channel.node >= graph.getNodes().size())
+                    return "a channel on node " + std::to_string(channel.node);
+                else
+                    (void)localAt(channel, time);
+        for (const MorphChannel& channel : animation.morphs)
+            for (std::size_t target = 0; target < 4; ++target)
+                (void)weightAt(channel, target, animation.duration * 0.5f);
+    }
+    return {};
+}
+
 } // namespace
+
+std::string checkGltfImport(const std::uint8_t* data, std::size_t size)
+{
+    // A folder of its own with nothing in it, so that names of external files find none.
+    static const std::string folder =
+        (std::filesystem::temp_directory_path() / ("zarvo-fuzz-gltf-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    std::string failure;
+    const std::optional<GltfDocument> document =
+        parseGltf(std::vector<unsigned char>(data, data + size), folder + "/fuzz.gltf", failure);
+    if (!document)
+        return failure.empty() ? "a refusal without a reason" : std::string();
+    const tinygltf::Model& model = document->model;
+    for (std::size_t image = 0; image < model.images.size(); ++image)
+        if (const auto bytes = embeddedImageBytes(model, static_cast<int>(image)))
+            (void)RgbaImage::decode(bytes->first, bytes->second);
+    if (std::string fault = checkGltfGeometry(model); !fault.empty())
+        return fault;
+    return checkGltfAnimations(model);
+}
 
 std::string checkPathFile(const std::uint8_t* data, std::size_t size)
 {

@@ -18,6 +18,12 @@ std::string checkShaderFile(const std::uint8_t* data, std::size_t size);
 // Log messages (one per zero byte) appended to the log window, then its lines.
 std::string checkLogWindow(const std::uint8_t* data, std::size_t size);
 
+// A glTF file (JSON or GLB) read as the importer reads it without a GL context: parsed,
+// every primitive's geometry, every skin's matrices, every animation sampled and every
+// image that travels in the file decoded, each result checked for consistency (indices
+// within the vertices, one entry per vertex in every list).
+std::string checkGltfImport(const std::uint8_t* data, std::size_t size);
+
 // The engine log keeps formatting every message but writes it nowhere, so that
 // millions of inputs neither flood the console nor grow the log window.
 void silenceLog();

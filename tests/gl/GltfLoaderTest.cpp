@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -124,6 +126,8 @@ TEST_F(GltfLoaderTest, TextureSlotsKeepTheirSamplerUvSetAndTransform)
            {"metallicRoughnessTexture", {{"index", 1}}}}},
          {"emissiveTexture", {{"index", 2}}}}};
     builder.document["meshes"][0]["primitives"][0]["material"] = 0;
+    builder.document["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_1"] =
+        builder.floats({0, 0, 1, 0, 0, 1}, "VEC2");
     const ModelInfo info = load(builder.save(scratch.path("sampled.gltf"), "sampled"));
     ASSERT_EQ(info.meshes, 1u);
     const PbrParameters& pbr = object->getMesh(0)->getMaterial()->pbr;
@@ -294,4 +298,86 @@ TEST_F(GltfLoaderTest, PointsAndLinesAreSkippedWithOneLine)
     const ModelInfo info = load(path);
     EXPECT_EQ(info.meshes, 1u);
     EXPECT_TRUE(log.contains("Skipped 2 of the meshes of " + path + ": points and lines are not drawn"));
+}
+
+// The material extensions reach the material, their textures as slots like the core
+// maps', and none of them is reported as not shown.
+TEST_F(GltfLoaderTest, MaterialExtensionsAreReadIntoTheMaterial)
+{
+    GltfBuilder builder = triangle();
+    builder.document["images"] = {{{"bufferView", builder.view(redPixel)}, {"mimeType", "image/png"}}};
+    builder.document["samplers"] = {{{"wrapS", 33071}}};
+    builder.document["textures"] = {{{"source", 0}, {"sampler", 0}}};
+    const std::vector<std::string> used = {"KHR_materials_clearcoat", "KHR_materials_emissive_strength",
+                                           "KHR_materials_ior",       "KHR_materials_sheen",
+                                           "KHR_materials_specular",  "KHR_materials_transmission",
+                                           "KHR_materials_volume"};
+    builder.document["extensionsUsed"] = used;
+    builder.document["materials"] = {
+        {{"emissiveFactor", {1.0, 1.0, 1.0}},
+         {"extensions",
+          {{"KHR_materials_clearcoat", {{"clearcoatFactor", 0.5}, {"clearcoatTexture", {{"index", 0}}}}},
+           {"KHR_materials_emissive_strength", {{"emissiveStrength", 5.0}}},
+           {"KHR_materials_ior", {{"ior", 1.4}}},
+           {"KHR_materials_sheen", {{"sheenColorFactor", {1.0, 0.5, 0.0}}}},
+           {"KHR_materials_specular", {{"specularFactor", 0.25}}},
+           {"KHR_materials_transmission", {{"transmissionFactor", 1.0}}},
+           {"KHR_materials_volume", {{"thicknessFactor", 0.5}, {"attenuationDistance", 2.0}}}}}}};
+    builder.document["meshes"][0]["primitives"][0]["material"] = 0;
+    const ModelInfo info = load(builder.save(scratch.path("extended.gltf"), "extended"));
+    ASSERT_EQ(info.meshes, 1u);
+    const PbrParameters& pbr = object->getMesh(0)->getMaterial()->pbr;
+    ASSERT_TRUE(pbr.clearcoat && pbr.sheen && pbr.specular && pbr.transmission && pbr.volume);
+    EXPECT_FLOAT_EQ(pbr.clearcoat->factor, 0.5f);
+    EXPECT_TRUE(pbr.clearcoat->map.isLoaded());
+    EXPECT_EQ(pbr.clearcoat->map.sampler.wrapS, TextureWrap::clampToEdge);
+    EXPECT_FLOAT_EQ(pbr.emissiveStrength, 5.0f);
+    EXPECT_FLOAT_EQ(pbr.ior, 1.4f);
+    EXPECT_EQ(pbr.sheen->colorFactor, glm::vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(pbr.specular->factor, 0.25f);
+    EXPECT_FLOAT_EQ(pbr.transmission->factor, 1.0f);
+    EXPECT_FLOAT_EQ(pbr.volume->thicknessFactor, 0.5f);
+    EXPECT_FLOAT_EQ(pbr.volume->attenuationDistance, 2.0f);
+    EXPECT_TRUE(info.extensionsNotShown.empty());
+}
+
+// Joints land on their nodes with the skin's inverse bind matrices as offsets, and the
+// node's morph weights win over the mesh's.
+TEST_F(GltfLoaderTest, SkinsBindTheirJointsAndANodesMorphWeightsWinOverItsMeshs)
+{
+    GltfBuilder builder = triangle();
+    auto& primitive = builder.document["meshes"][0]["primitives"][0];
+    const int joints = builder.accessor(builder.view(GltfBuilder::bytesOf<std::uint8_t>({0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0})),
+                                        GltfBuilder::unsignedByteType, "VEC4", 3);
+    primitive["attributes"]["JOINTS_0"] = joints;
+    primitive["attributes"]["WEIGHTS_0"] = builder.floats({0.5f, 0.5f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
+    primitive["targets"] = {{{"POSITION", builder.floats({0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3")}},
+                            {{"POSITION", builder.floats({0, 1, 0, 0, 1, 0, 0, 1, 0}, "VEC3")}}};
+    builder.document["meshes"][0]["weights"] = {0.25, 0.75};
+    builder.document["meshes"][0]["extras"] = {{"targetNames", {"forward", "up"}}};
+    const glm::mat4 inverse0 = glm::translate(glm::mat4(1.0f), glm::vec3(0, -1, 0));
+    const glm::mat4 inverse1 = glm::translate(glm::mat4(1.0f), glm::vec3(-2, 0, 0));
+    std::vector<float> matrices;
+    for (const glm::mat4& m : {inverse0, inverse1})
+        for (int k = 0; k < 16; ++k)
+            matrices.push_back(m[k / 4][k % 4]);
+    const int inverses = builder.floats(matrices, "MAT4");
+    builder.document["nodes"][0]["skin"] = 0;
+    builder.document["nodes"][0]["weights"] = {1.0, 0.0};
+    builder.document["nodes"].push_back({{"name", "hip"}, {"translation", {0, 1, 0}}, {"children", {2}}});
+    builder.document["nodes"].push_back({{"name", "knee"}, {"translation", {2, -1, 0}}});
+    builder.document["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", inverses}}};
+    builder.document["scenes"][0]["nodes"] = {0, 1};
+    const ModelInfo info = load(builder.save(scratch.path("skinned.gltf"), "skinned-morphed"));
+    ASSERT_EQ(info.meshes, 1u);
+    EXPECT_EQ(info.bones, 2u);
+    EXPECT_EQ(info.morphTargets, 2u);
+    const Mesh& mesh = *object->getMesh(0);
+    const SceneGraph& graph = *object->getSceneGraph();
+    ASSERT_EQ(mesh.getBones().size(), 2u);
+    EXPECT_EQ(graph.getNodes()[mesh.getBones()[0].node].name, "hip");
+    EXPECT_EQ(graph.getNodes()[mesh.getBones()[1].node].name, "knee");
+    EXPECT_EQ(mesh.getBones()[0].offset, inverse0);
+    EXPECT_EQ(mesh.getBones()[1].offset, inverse1);
+    EXPECT_EQ(mesh.getMorphWeights(), (std::vector<float>{1.0f, 0.0f}));
 }

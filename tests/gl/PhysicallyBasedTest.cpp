@@ -23,6 +23,7 @@
 #include <functional>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ std::shared_ptr<Mesh> singleFace(float width, float height, std::shared_ptr<Mate
 // Physically based materials drawn by the scene renderer, seen head on by a camera 5
 // units in front of the origin, looking down -Z, under a sky of one colour.
 class PhysicallyBasedTest : public GlTest {
+public:
+    // A file in the suite's scratch folder, for images the helpers below write.
+    static std::string scratchPath(const std::string& name) { return scratch->path(name); }
+
 protected:
     static void SetUpTestSuite()
     {
@@ -634,6 +639,19 @@ glm::vec3 quadrantAt(glm::vec2 uv)
     return quadrantColours[row][column];
 }
 
+// The quadrants' image, as a texture.
+std::shared_ptr<MaterialTexture> quadrantImage()
+{
+    const std::string file = PhysicallyBasedTest::scratchPath("quadrants.png");
+    Image quadrants{2, 2, {}};
+    for (const auto& row : quadrantColours)
+        for (const glm::vec3& c : row)
+            quadrants.rgba.insert(quadrants.rgba.end(),
+                                  {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255), std::uint8_t(c.b * 255), 255});
+    writePng(file, quadrants);
+    return std::make_shared<MaterialTexture>(file, 0);
+}
+
 // A UV in [0, 1) that reads the same texel of a 2 x 2 image; clamped ones to the edge
 // texels' centres, so that only the image's inner edge counts as one.
 float wrapped(float t, TextureWrap wrap)
@@ -652,16 +670,7 @@ float wrapped(float t, TextureWrap wrap)
 // reach of a texel edge (in UV after the transform) are left out.
 TEST_F(PhysicallyBasedTest, EachMapReadsItsTransformedUvsWithItsSamplersWrapAndFilter)
 {
-    const auto image = [] {
-        const std::string file = scratch->path("quadrants.png");
-        Image quadrants{2, 2, {}};
-        for (const auto& row : quadrantColours)
-            for (const glm::vec3& c : row)
-                quadrants.rgba.insert(quadrants.rgba.end(), {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255),
-                                                             std::uint8_t(c.b * 255), 255});
-        writePng(file, quadrants);
-        return std::make_shared<MaterialTexture>(file, 0);
-    }();
+    const auto image = quadrantImage();
     SamplerParameters nearest;
     nearest.magFilter = nearest.minFilter = TextureFilter::nearest;
     nearest.mipmapMode = MipmapMode::none;
@@ -707,6 +716,31 @@ TEST_F(PhysicallyBasedTest, EachMapReadsItsTransformedUvsWithItsSamplersWrapAndF
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(filter, GL_LINEAR);
+}
+
+// A map reads the UV set its slot names (TEXCOORD_1 at the second attribute), or the
+// one its KHR_texture_transform names instead.
+TEST_F(PhysicallyBasedTest, EachMapReadsTheUvSetItNames)
+{
+    auto material = unlitMaterial(glm::vec3(1.0f));
+    material->pbr.baseColorMap.texture = quadrantImage();
+    MeshData data = createBox(8.0f, 8.0f, 0.01f);
+    data.texCoords.assign(data.positions.size(), glm::vec2(0.25f, 0.25f));
+    data.texCoords1.assign(data.positions.size(), glm::vec2(0.75f, 0.75f));
+    auto mesh = std::make_shared<Mesh>(std::move(data));
+    mesh->setMaterial(material);
+    add("plane", mesh);
+    struct Case {
+        int texCoord;
+        std::optional<int> overridden;
+        glm::vec3 expected;
+    };
+    for (const Case& c : {Case{0, {}, quadrantColours[0][0]}, Case{1, {}, quadrantColours[1][1]},
+                          Case{1, 0, quadrantColours[0][0]}, Case{0, 1, quadrantColours[1][1]}}) {
+        material->pbr.baseColorMap.texCoord = c.texCoord;
+        material->pbr.baseColorMap.transform.texCoord = c.overridden;
+        EXPECT_EQ(centre(), c.expected) << "set " << c.texCoord << " overridden " << c.overridden.value_or(-1);
+    }
 }
 
 // Linear magnification blends the four texels at the image's centre; NEAREST does not.
@@ -812,7 +846,8 @@ TEST_F(PhysicallyBasedTest, ASheenBrightensTowardGrazingLight)
 TEST_F(PhysicallyBasedTest, TransmissionShowsWhatLiesBehindTintedByTheBaseColour)
 {
     scene.sky = blackSky;
-    add("behind", square(8.0f, glowing({0.2f, 1.0f, 0.5f})), {0.0f, 0.0f, -2.0f});
+    auto behind = glowing({0.2f, 1.0f, 0.5f});
+    add("behind", square(8.0f, behind), {0.0f, 0.0f, -2.0f});
     auto glass = pbr(glm::vec3(1.0f), 0.0f, 0.0f);
     add("glass", square(6.0f, glass));
     EXPECT_LT(centre().g, 0.05f);
@@ -824,6 +859,12 @@ TEST_F(PhysicallyBasedTest, TransmissionShowsWhatLiesBehindTintedByTheBaseColour
     const glm::vec3 tinted = centre();
     EXPECT_NEAR(tinted.g, 0.5f * clear.g, 0.01f);
     EXPECT_NEAR(tinted.b, 0.0f, 1e-3f);
+    // Blended glass, the only one of the frame, reads this frame's copy all the same.
+    glass->alphaMode = AlphaMode::blend;
+    behind->pbr.emissiveFactor = glm::vec3(1.0f, 0.2f, 0.5f);
+    const glm::vec3 blended = centre();
+    EXPECT_NEAR(blended.r, 0.96f, 0.015f);
+    EXPECT_NEAR(blended.g, 0.1f * blended.r, 0.01f);
 }
 
 // Beer-Lambert: through a volume of thickness t, each channel keeps attenuation colour

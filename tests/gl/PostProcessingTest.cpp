@@ -169,6 +169,8 @@ protected:
         PostProcessing::bloom = true;
         PostProcessing::exposure = 1.0f;
         PostProcessing::gaussianBlur = false;
+        PostProcessing::toneMapping = ToneMapping::classic;
+        PostProcessing::exposureStops = 0.0f;
         GlTest::TearDown();
     }
 
@@ -584,6 +586,79 @@ TEST_F(PostProcessingTest, EachSwitchChangesTheCompositeAsNamed)
             EXPECT_NEAR(actual[i], c.expected[i], 3e-3f) << c.name << " channel " << i;
     }
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+// The sRGB curve, Khronos PBR Neutral and Hill's ACES fit as their authors give them.
+glm::vec3 srgb(glm::vec3 linear)
+{
+    glm::vec3 out;
+    for (int i = 0; i < 3; ++i)
+        out[i] = linear[i] <= 0.0031308f ? 12.92f * linear[i] : 1.055f * std::pow(linear[i], 1.0f / 2.4f) - 0.055f;
+    return out;
+}
+
+glm::vec3 pbrNeutral(glm::vec3 color)
+{
+    const float x = std::min(color.r, std::min(color.g, color.b));
+    color -= x < 0.08f ? x - 6.25f * x * x : 0.04f;
+    const float peak = std::max(color.r, std::max(color.g, color.b));
+    if (peak < 0.76f)
+        return color;
+    const float d = 0.24f;
+    const float newPeak = 1.0f - d * d / (peak + d - 0.76f);
+    color *= newPeak / peak;
+    const float g = 1.0f - 1.0f / (0.15f * (peak - newPeak) + 1.0f);
+    return glm::mix(color, glm::vec3(newPeak), g);
+}
+
+glm::vec3 acesHill(glm::vec3 color)
+{
+    const float in[3][3] = {{0.59719f, 0.35458f, 0.04823f}, {0.07600f, 0.90834f, 0.01566f}, {0.02840f, 0.13383f, 0.83777f}};
+    const float out[3][3] = {{1.60475f, -0.53108f, -0.07367f}, {-0.10208f, 1.10813f, -0.00605f}, {-0.00327f, -0.07276f, 1.07602f}};
+    glm::vec3 v, fitted, result;
+    for (int r = 0; r < 3; ++r)
+        v[r] = in[r][0] * color.r + in[r][1] * color.g + in[r][2] * color.b;
+    for (int i = 0; i < 3; ++i)
+        fitted[i] = (v[i] * (v[i] + 0.0245786f) - 0.000090537f) / (v[i] * (0.983729f * v[i] + 0.4329510f) + 0.238081f);
+    for (int r = 0; r < 3; ++r)
+        result[r] = out[r][0] * fitted.r + out[r][1] * fitted.g + out[r][2] * fitted.b;
+    return glm::clamp(result, 0.0f, 1.0f);
+}
+
+// Each output transform maps the scene's radiance, times 2^EV, as its reference does,
+// then encodes it with the sRGB curve; the demo's HDR switch plays no part in them.
+TEST_F(PostProcessingTest, EachToneMappingMapsAsItsReferenceAndEncodesSrgb)
+{
+    PostProcessing::bloom = false;
+    PostProcessing::hdr = true;
+    struct Case {
+        ToneMapping toneMapping;
+        float stops;
+        glm::vec3 scene;
+        glm::vec3 expected;
+    };
+    const glm::vec3 dim(0.002f, 0.05f, 0.3f);
+    const glm::vec3 bright(0.9f, 2.5f, 12.0f);
+    const Case cases[] = {
+        {ToneMapping::none, 0.0f, dim, srgb(dim)},
+        {ToneMapping::none, 0.0f, bright, glm::vec3(srgb(glm::vec3(0.9f)).r, 1.0f, 1.0f)},
+        {ToneMapping::none, -2.0f, bright, srgb(glm::min(bright / 4.0f, glm::vec3(1.0f)))},
+        {ToneMapping::neutral, 0.0f, dim, srgb(pbrNeutral(dim))},
+        {ToneMapping::neutral, 0.0f, bright, srgb(pbrNeutral(bright))},
+        {ToneMapping::neutral, 1.5f, dim, srgb(pbrNeutral(dim * std::exp2(1.5f)))},
+        {ToneMapping::aces, 0.0f, dim, srgb(acesHill(dim))},
+        {ToneMapping::aces, 0.0f, bright, srgb(acesHill(bright))},
+    };
+    for (const Case& c : cases) {
+        fillScene(0, glm::vec4(c.scene, 1.0f));
+        PostProcessing::toneMapping = c.toneMapping;
+        PostProcessing::exposureStops = c.stops;
+        const glm::vec3 actual = composite(50, 50);
+        for (int i = 0; i < 3; ++i)
+            // Half-float targets keep about three decimal digits.
+            EXPECT_NEAR(actual[i], c.expected[i], 3e-3f)
+                << toneMappingName(c.toneMapping) << " at " << c.stops << " EV, channel " << i;
+    }
 }
 
 TEST_F(PostProcessingTest, GaussianBlurSoftensAnEdgeAndIndexOneShowsTheBrightImage)

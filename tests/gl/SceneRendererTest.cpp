@@ -290,8 +290,9 @@ TEST_F(SceneRendererTest, OnlyMeshesOutOfSightAreLeftOut)
     const Rgba edge = readPixel(1, 540);
     PostProcessing::getSceneFrameBuffer()->unbind();
 
-    // One box of 12 triangles, in the depth pre-pass and in the shaded pass.
-    EXPECT_EQ(triangles, 24u);
+    // One box of 12 triangles, in the depth pre-pass and in the shaded pass, and the
+    // background's two.
+    EXPECT_EQ(triangles, 26u);
     EXPECT_GT(std::abs(edge.g - 0.1f), 0.05f);
 }
 

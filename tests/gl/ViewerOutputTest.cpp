@@ -199,6 +199,26 @@ TEST_F(ViewerOutputTest, AModelWithoutTheAnimationAskedForIsReported)
     EXPECT_TRUE(contains(run.err, "Wrote 1 of 3 pictures")) << run.err;
 }
 
+// The room's own camera looks straight down on its orange block, which then fills the
+// picture's centre; a file without cameras is reported and the others still render.
+TEST_F(ViewerOutputTest, APictureLooksThroughTheFilesCameraAskedFor)
+{
+    ScratchDir scratch;
+    const std::string room = fs::absolute("tests/gltf/punctual/lit-room.gltf").string();
+    const std::string cubes = fs::absolute("tests/gltf/variants/variants-and-scenes.gltf").string();
+    const fs::path folder = scratch.path() / "filmed";
+    const ProgramRun run = viewWithoutDisplay(scratch, "'" + room + "' '" + cubes + "' --output '" + folder.string() +
+                                                           "/' --window 160x90 --camera 1");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "variants-and-scenes.png"));
+    EXPECT_TRUE(contains(run.err, "zarvo-view: " + cubes + ": the model has no camera\n")) << run.err;
+    const Image picture = readPng((folder / "lit-room.png").string());
+    ASSERT_EQ(picture.width, 160);
+    const std::uint8_t* centre = &picture.rgba[(45 * 160 + 80) * 4];
+    EXPECT_GT(centre[0], centre[1] + 40) << "orange";
+    EXPECT_GT(centre[1], centre[2] + 40) << "orange";
+}
+
 TEST(PictureOutput, NamesOnePicturePerModelInAFolder)
 {
     using Paths = std::vector<fs::path>;
@@ -308,6 +328,86 @@ TEST_F(ViewerOutputTest, TheHeadlessPictureIsTheWindowsFrame)
         writeActual("viewer_headless", headless);
     }
     EXPECT_LE(rms, 1.0 / 255.0);
+}
+
+// A picture is refused, not written in the studio's light, when the environment asked
+// for cannot be read; the line names the file.
+TEST_F(ViewerOutputTest, ABadEnvironmentFileIsRefusedWithNoPicture)
+{
+    ScratchDir scratch;
+    const std::string model = EngineAssets::file("models/sample.obj");
+    const std::string bad = scratch.write("sky.hdr", "not an image\n");
+    const std::string missing = scratch.path("missing.exr");
+    struct Case {
+        std::string environment;
+        std::string reason;
+    };
+    for (const Case& c : {Case{bad, "is not a Radiance HDR or OpenEXR image"}, Case{missing, "no such file"}}) {
+        SCOPED_TRACE(c.environment);
+        const fs::path picture = scratch.path() / "lit.png";
+        const ProgramRun run = viewWithoutDisplay(scratch, "'" + model + "' --environment '" + c.environment +
+                                                               "' --output '" + picture.string() + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(fs::exists(picture));
+        // Quiet otherwise: that line is all it says.
+        EXPECT_EQ(run.err, "zarvo-view: " + c.environment + ": " + c.reason + "\n");
+    }
+}
+
+// What each light and colour option does to the picture, against the defaults: the
+// corners show the background, the middle the model.
+TEST_F(ViewerOutputTest, EachLightAndColourOptionShowsInThePicture)
+{
+    ScratchDir scratch;
+    const std::string model = EngineAssets::file("models/sample.obj");
+    const std::string forest = "/usr/share/blender/datafiles/studiolights/world/forest.exr";
+    auto picture = [&](const std::string& name, const std::string& options) {
+        const fs::path path = scratch.path() / (name + ".png");
+        const ProgramRun run =
+            viewWithoutDisplay(scratch, "'" + model + "' --window 96x64 --output '" + path.string() + "' " + options);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        return readPng(path.string());
+    };
+    auto pixel = [](const Image& image, int x, int y) { return &image.rgba[(std::size_t(y) * image.width + x) * 4]; };
+    const Image plain = picture("plain", "");
+    const std::uint8_t* corner = pixel(plain, 0, 0);
+    EXPECT_EQ(corner[3], 255);
+
+    const Image transparent = picture("transparent", "--background transparent");
+    EXPECT_EQ(pixel(transparent, 0, 0)[3], 0) << "the background is see-through";
+    EXPECT_EQ(pixel(transparent, 48, 32)[3], 255) << "the model is opaque";
+
+    // Tone mapped as the scene is: PBR Neutral turns a pure red a little towards white.
+    const Image red = picture("red", "--background '#ff0000'");
+    EXPECT_GT(pixel(red, 0, 0)[0], 240);
+    EXPECT_LT(pixel(red, 0, 0)[1], 40);
+    const Image exactRed = picture("exact-red", "--background '#ff0000' --tone-mapping none");
+    EXPECT_EQ(std::vector<int>(pixel(exactRed, 0, 0), pixel(exactRed, 0, 0) + 4), (std::vector<int>{255, 0, 0, 255}));
+
+    // The forest's sky, above the model, is neither the grey nor the same when turned.
+    const Image sky = picture("sky", "--environment " + forest + " --background environment");
+    const Image turned = picture("turned", "--environment " + forest + " --background environment --environment-rotation 90");
+    const Image blurred = picture("blurred", "--environment " + forest + " --background blur");
+    EXPECT_GT(changedShare(sky, plain), 0.3);
+    EXPECT_GT(changedShare(sky, turned), 0.1);
+    EXPECT_GT(changedShare(sky, blurred), 0.1);
+
+    const Image dim = picture("dim", "--environment " + forest + " --environment-intensity 0.25");
+    const Image lit = picture("lit", "--environment " + forest);
+    const Image brighter = picture("brighter", "--exposure 1");
+    const Image clamped = picture("clamped", "--tone-mapping none");
+    const Image aces = picture("aces", "--tone-mapping aces");
+    auto brightness = [&](const Image& image) {
+        double sum = 0.0;
+        for (int y = 16; y < 48; ++y)
+            for (int x = 32; x < 64; ++x)
+                sum += pixel(image, x, y)[0] + pixel(image, x, y)[1] + pixel(image, x, y)[2];
+        return sum;
+    };
+    EXPECT_LT(brightness(dim), brightness(lit));
+    EXPECT_GT(brightness(brighter), brightness(plain));
+    EXPECT_GT(changedShare(clamped, plain), 0.01);
+    EXPECT_GT(changedShare(aces, plain), 0.01);
 }
 
 } // namespace

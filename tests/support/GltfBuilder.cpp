@@ -150,8 +150,12 @@ std::vector<unsigned char> GltfBuilder::glb() const
 
 std::string GltfBuilder::save(const std::string& path, const std::string& name) const
 {
-    const std::string text = gltf();
-    writeFile(path, text);
-    writeFile(std::string(ZARVO_GLTF_FIXTURE_DIR) + "/" + name + ".gltf", text);
+    writeFile(path, gltf());
+    keep(name);
     return path;
+}
+
+void GltfBuilder::keep(const std::string& name) const
+{
+    writeFile(std::string(ZARVO_GLTF_FIXTURE_DIR) + "/" + name + ".gltf", gltf());
 }

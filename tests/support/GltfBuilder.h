@@ -58,9 +58,11 @@ public:
     std::vector<unsigned char> glb() const;
     const std::vector<unsigned char>& buffer() const { return bytes; }
 
-    // Writes gltf() to `path` and, so that the glTF validator can look at every valid
-    // fixture the tests write, a copy under the build's fixture folder named `name`.
+    // Writes gltf() to `path` and keep(name); returns the path.
     std::string save(const std::string& path, const std::string& name) const;
+    // Leaves a copy of gltf() under the build's fixture folder as `name`.gltf, where the
+    // glTF validator looks at every valid fixture the tests write.
+    void keep(const std::string& name) const;
 
 private:
     nlohmann::json finished(const std::string& uri) const;

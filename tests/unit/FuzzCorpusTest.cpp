@@ -29,6 +29,7 @@ const struct {
     {"read_vector3", ZarvoFuzz::checkReadVector3, {"assets/paths", "tests/fuzz/corpus/read_vector3"}},
     {"shader_file", ZarvoFuzz::checkShaderFile, {"assets/shaders", "tests/fuzz/corpus/shader_file"}},
     {"log_window", ZarvoFuzz::checkLogWindow, {"tests/fuzz/corpus/log_window"}},
+    {"gltf_import", ZarvoFuzz::checkGltfImport, {"tests/fuzz/corpus/gltf_import"}},
 };
 
 std::vector<fs::path> filesIn(const std::vector<const char*>& folders)

@@ -259,6 +259,8 @@ TEST(GltfMesh, AQuantizedMeshEqualsItsFloatTwin)
                                                 "VEC3", 3, 0, true)},
                      {"TEXCOORD_0", packed.accessor(packed.view(Builder::bytesOf(packedUvs)),
                                                     Builder::unsignedShortType, "VEC2", 3, 0, true)}});
+    floats.keep("float-twin");
+    packed.keep("quantized");
     const GltfDocument floatDocument = parsed(floats);
     const GltfDocument packedDocument = parsed(packed);
     const PrimitiveRead twin = readPrimitive(floatDocument.model, 0, 0, false, "float.gltf");
@@ -289,6 +291,8 @@ Animation translationAnimation(const std::string& interpolation, const std::vect
     builder.document["animations"] = {
         {{"samplers", {{{"input", input}, {"output", values}, {"interpolation", interpolation}}}},
          {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}}}}}};
+    if (output.size() == 27 || interpolation == "STEP")
+        builder.keep("animation-" + interpolation);
     const GltfDocument document = parsed(builder);
     SceneGraph graph;
     graph.addNode("moved", SceneGraph::noParent, glm::mat4(1.0f));
@@ -347,4 +351,42 @@ TEST(GltfAnimation, ASamplerWhoseOutputDoesNotFitItsInputIsSkippedAndNamed)
     EXPECT_TRUE(animation.nodes.empty());
     EXPECT_TRUE(log.contains("Skipped channel 0 of animation Animation 0 of moving.gltf: its output accessor 1 has 3 "
                              "elements of 3 for 3 keys"));
+}
+
+// A GLB's binary chunk is its first buffer, held in the file's own memory; one that
+// claims more bytes than its chunk holds is refused.
+TEST(GltfDocument, AGlbBufferComesFromItsBinaryChunkOrTheFileIsRefused)
+{
+    Builder builder;
+    builder.floats({1, 2, 3, 4}, "SCALAR");
+    std::string failure;
+    const auto document = parseGltf(builder.glb(), "memory.glb", failure);
+    ASSERT_TRUE(document) << failure;
+    EXPECT_EQ(readAccessor<float>(document->model, 0, failure).values, (std::vector<float>{1, 2, 3, 4}));
+    builder.document["accessors"][0]["count"] = 1;
+    std::vector<unsigned char> claimsMore = builder.glb();
+    const std::string length = "\"byteLength\":16}]";
+    const auto at = std::search(claimsMore.begin(), claimsMore.end(), length.begin(), length.end());
+    ASSERT_NE(at, claimsMore.end());
+    *(at + 13) = '9';
+    EXPECT_FALSE(parseGltf(claimsMore, "memory.glb", failure));
+    EXPECT_EQ(failure, "its buffer 0 has 96 bytes, its binary chunk 16");
+}
+
+// Morph targets keep the names the mesh's extras.targetNames give them, in order.
+TEST(GltfMesh, MorphTargetsTakeTheirNamesFromTheMeshsExtras)
+{
+    Builder builder;
+    const int position = builder.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3");
+    const int up = builder.floats({0, 1, 0, 0, 1, 0, 0, 1, 0}, "VEC3");
+    builder.meshNode({{"POSITION", position}});
+    builder.document["meshes"][0]["primitives"][0]["targets"] = {{{"POSITION", up}}, {{"POSITION", up}}};
+    builder.document["meshes"][0]["extras"] = {{"targetNames", {"smile", "frown"}}};
+    builder.keep("morph-names");
+    const GltfDocument document = parsed(builder);
+    const PrimitiveRead read = readPrimitive(document.model, 0, 0, false, "faces.gltf");
+    ASSERT_EQ(read.data.morphTargets.size(), 2u);
+    EXPECT_EQ(read.data.morphTargets[0].name, "smile");
+    EXPECT_EQ(read.data.morphTargets[1].name, "frown");
+    EXPECT_EQ(read.data.morphTargets[1].positionDeltas[2], glm::vec3(0, 1, 0));
 }
