@@ -22,8 +22,9 @@ struct PunctualLight;
 // records get the intensity times the colour over pi.
 //
 // The first directional light becomes the scene's sun and casts the shadow; a further
-// one becomes a point light so far off (a thousand model radii) that its direction and
-// strength vary by a thousandth across the model. Point and spot lights beyond what the
+// one becomes a point light so far off (a thousand model radii, a model counting as at
+// least a unit in radius) that its direction and strength vary by a thousandth across
+// the model. Point and spot lights beyond what the
 // lit programs take (ShaderVariants::maxLights of each, counting those) are left dark,
 // with one log line.
 class ModelLights {

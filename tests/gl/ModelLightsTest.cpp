@@ -160,6 +160,22 @@ TEST_F(ModelLightsTest, AFilesLightGivesTheRadianceItsDefinitionGivesAtAPixel)
     }
 }
 
+// Beside the sun, a second directional light shines as one: the square it faces shows its
+// illuminance over pi while the sun shines away from it.
+TEST_F(ModelLightsTest, ASecondDirectionalLightShinesAsOne)
+{
+    auto model = modelWith(light(PunctualLight::Type::directional), turnedAboutY(180.0f));
+    SceneGraph& graph = *model->getSceneGraph();
+    PunctualLight second = light(PunctualLight::Type::directional);
+    second.node = graph.addNode("second", SceneGraph::noParent, glm::mat4(1.0f));
+    graph.addLight(second);
+    ModelLights lights(model, "lights.gltf");
+    lights.addTo(scene);
+    ASSERT_EQ(scene.pointLights.size(), 1u);
+    // A thousandth of the way to the far light either way, in distance and direction.
+    EXPECT_NEAR(centre(), intensity / glm::pi<float>(), 0.003f * intensity / glm::pi<float>());
+}
+
 // A light follows its node when the node moves, as an animation moves it.
 TEST_F(ModelLightsTest, ALightFollowsItsNode)
 {
