@@ -23,7 +23,7 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 #include "scene/MeshBuilders.h"
-#include "scene/ModelLoader.h"
+#include "import/ModelLoader.h"
 #include "scene/Transform.h"
 
 #include <GL/glew.h>

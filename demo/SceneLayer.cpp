@@ -25,7 +25,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cmath>
 #include <string>
 
 namespace ZarvoDemo {
@@ -143,10 +142,8 @@ void SceneLayer::attachLights()
     sunlight->shadowBox = ShadowMapping::fixedBox;
     scene.objects.at(SceneNames::sun)->setDirectionalLight(sunlight);
     scene.objects.at(SceneNames::pointLight)->setPointLight(std::make_shared<PointLight>(white, attenuation));
-    // Cone half-angles of 10.5 and 12.5 degrees, given as cosines.
-    scene.objects.at(SceneNames::spotLight)->setSpotLight(std::make_shared<SpotLight>(
-        white, attenuation, glm::vec3(0.0f, 0.0f, -1.0f), std::cos(glm::radians(10.5f)),
-        std::cos(glm::radians(12.5f))));
+    scene.objects.at(SceneNames::spotLight)
+        ->setSpotLight(SpotLight::withConeDegrees(white, attenuation, glm::vec3(0.0f, 0.0f, -1.0f), 10.5f, 12.5f));
 
     scene.sun = scene.objects.at(SceneNames::sun);
     scene.pointLights.push_back(scene.objects.at(SceneNames::pointLight));

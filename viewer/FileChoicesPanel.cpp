@@ -102,6 +102,7 @@ void FileChoicesPanel::drawSun(Viewer& viewer)
     const ModelLights* lights = stage.getFileLights();
     if (!lights || lights->isEmpty())
         return;
+    ImGui::Text("Lights     %zu of the file's own", stage.getModel()->getSceneGraph()->getLights().size());
     bool sun = stage.hasOwnSun();
     if (ImGui::Checkbox("The viewer's sun", &sun))
         stage.askForOwnSun(sun);

@@ -7,8 +7,8 @@ class Viewer;
 // The choices a model's own file offers, below the figures of the GUI window "Model":
 // which of its scenes is shown (a choice loads the file again with it), which of its
 // cameras the view looks through or the orbit, which of its material variants shows,
-// and, for a file with lights of its own, whether the viewer's sun shines too. Only the
-// choices the file has are drawn. Inside a GUI frame only.
+// and, for a file with lights of its own, how many and whether the viewer's sun shines
+// too. Only the choices the file has are drawn. Inside a GUI frame only.
 class FileChoicesPanel {
 public:
     static void draw(Viewer& viewer);

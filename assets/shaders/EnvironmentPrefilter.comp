@@ -39,7 +39,10 @@ void main()
         // With n = v the sample's density over directions is D / 4.
         float pdf = D_GGX(NoH, a) * 0.25;
         float sampleSolidAngle = 1.0 / (float(u_SampleCount) * pdf + 1e-6);
-        float level = max(0.5 * log2(sampleSolidAngle / texelSolidAngle) + 1.0, 0.0);
+        // The level whose texels span the sample's solid angle, with no further blur:
+        // measured against a path tracer, the customary extra level blurs rough
+        // reflections of a small sun too far.
+        float level = max(0.5 * log2(sampleSolidAngle / texelSolidAngle), 0.0);
         sum += textureLod(u_Base, l, level).rgb * NoL;
         weight += NoL;
     }

@@ -17,9 +17,11 @@ constexpr const char* programName = "EnvironmentBackgroundShader";
 // Where the environment's image is read: a unit no material or pass of the lit pass uses.
 constexpr unsigned imageUnit = 21;
 
+// The library looks the name up as a std::string, kept here so that a frame allocates none.
 void useProgram()
 {
-    if (!ShaderLibrary::get(programName))
+    static const std::string name(programName);
+    if (!ShaderLibrary::get(name))
         ShaderLibrary::add(programName, std::make_shared<Shader>(EngineAssets::file("shaders/EnvironmentBackground.vert"),
                                                                  EngineAssets::file("shaders/EnvironmentBackground.frag")));
     ShaderLibrary::use(programName);

@@ -1,5 +1,6 @@
 #include "frame/ModelLights.h"
 
+#include "core/BoundingBox.h"
 #include "core/Log.h"
 #include "frame/ShaderVariants.h"
 #include "scene/Lights.h"
@@ -19,8 +20,10 @@ namespace {
 
 // The inverse square of the distance, with nothing constant or linear.
 const glm::vec3 inverseSquare(0.0f, 0.0f, 1.0f);
-// A far light stands this many model radii away.
+// A far light stands this many model radii away, and a model smaller than this radius
+// (world units), or without meshes, counts as this large.
 constexpr float farRadii = 1000.0f;
+constexpr float minimumFarRadius = 1.0f;
 
 std::shared_ptr<SceneObject> lightObject()
 {
@@ -89,12 +92,13 @@ void ModelLights::add(const PunctualLight& light, std::size_t index)
         object->setSpotLight(std::move(record));
         ++spotLights;
     }
-    objects.push_back({&light, objectName(light, index), std::move(object), far});
+    objects.push_back({index, objectName(light, index), std::move(object), far});
 }
 
 float ModelLights::farDistance() const
 {
-    return farRadii * std::max(model->getBounds().radius(), 1e-3f);
+    const BoundingBox bounds = model->getBounds();
+    return farRadii * (bounds.isEmpty() ? minimumFarRadius : std::max(bounds.radius(), minimumFarRadius));
 }
 
 void ModelLights::addTo(Scene& scene)
@@ -126,14 +130,16 @@ void ModelLights::place()
     const auto& graph = model->getSceneGraph();
     const glm::mat4 placement = model->getTransform()->computeModelMatrix();
     for (const Lit& lit : objects) {
-        const glm::mat4 world = placement * graph->getWorld(lit.light->node);
+        const PunctualLight& light = graph->getLights()[lit.light];
+        const glm::mat4 world = placement * graph->getWorld(light.node);
         const glm::vec3 axis = downAxis(world);
         if (lit.far) {
             // Shines along the axis from far behind the model's centre.
-            const glm::vec3 centre = model->getBounds().center();
+            const BoundingBox bounds = model->getBounds();
+            const glm::vec3 centre = bounds.isEmpty() ? glm::vec3(placement[3]) : bounds.center();
             lit.object->getTransform()->setPosition(centre - axis * farDistance());
             const float distance = farDistance();
-            lit.object->getPointLight()->color = recordColor(lit.light->intensity) * distance * distance;
+            lit.object->getPointLight()->color = recordColor(light.intensity) * distance * distance;
             continue;
         }
         lit.object->getTransform()->setPosition(glm::vec3(world[3]));

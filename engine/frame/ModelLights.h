@@ -22,8 +22,9 @@ struct PunctualLight;
 // records get the intensity times the colour over pi.
 //
 // The first directional light becomes the scene's sun and casts the shadow; a further
-// one becomes a point light so far off (a thousand model radii) that its direction and
-// strength vary by a thousandth across the model. Point and spot lights beyond what the
+// one becomes a point light so far off (a thousand model radii, a model counting as at
+// least a unit in radius) that its direction and strength vary by a thousandth across
+// the model. Point and spot lights beyond what the
 // lit programs take (ShaderVariants::maxLights of each, counting those) are left dark,
 // with one log line.
 class ModelLights {
@@ -49,7 +50,8 @@ public:
 
 private:
     struct Lit {
-        const PunctualLight* light;
+        // Its index among the graph's lights, which later loads into the model may add to.
+        std::size_t light;
         // Its object's name in the scene.
         std::string name;
         std::shared_ptr<SceneObject> object;

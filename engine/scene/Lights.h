@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,16 @@ struct SpotLight {
               float innerAngle, float outerAngle)
         : color(color), attenuation(attenuation), direction(direction), innerAngle(innerAngle),
           outerAngle(outerAngle) {}
+
+    // The same with the cone's half-angles in degrees, as people give them: full light
+    // within `innerDegrees` of `direction`, none beyond `outerDegrees`.
+    static std::shared_ptr<SpotLight> withConeDegrees(const glm::vec3& color, const glm::vec3& attenuation,
+                                                      const glm::vec3& direction, float innerDegrees,
+                                                      float outerDegrees)
+    {
+        return std::make_shared<SpotLight>(color, attenuation, direction, std::cos(glm::radians(innerDegrees)),
+                                           std::cos(glm::radians(outerDegrees)));
+    }
 
     bool enabled = true;
     glm::vec3 color;

@@ -146,15 +146,13 @@ struct LampsLayer : Layer {
         lamp->addMesh(glowingBall(warm));
         scene.add("lamp", lamp);
 
-        // A cool spot light above the reed on the right, shining down at its foot. The
-        // cone's edges are given as cosines of their half-angles: full light within 15
-        // degrees of the axis, none beyond 25.
+        // A cool spot light above the reed on the right, shining down at its foot: full
+        // light within 15 degrees of its axis, none beyond 25.
         const glm::vec3 cool(0.55f, 0.7f, 1.0f);
         const glm::vec3 spotPosition(1.5f, 4.5f, 0.5f);
         auto spot = objectAt(spotPosition);
-        spot->setSpotLight(std::make_shared<SpotLight>(3.0f * cool, glm::vec3(1.0f, 0.05f, 0.02f),
-                                                       glm::vec3(0.0f, 0.5f, 0.0f) - spotPosition,
-                                                       std::cos(glm::radians(15.0f)), std::cos(glm::radians(25.0f))));
+        spot->setSpotLight(SpotLight::withConeDegrees(3.0f * cool, glm::vec3(1.0f, 0.05f, 0.02f),
+                                                      glm::vec3(0.0f, 0.5f, 0.0f) - spotPosition, 15.0f, 25.0f));
         spot->addMesh(glowingBall(cool));
         scene.add("spot", spot);
 

@@ -1,11 +1,14 @@
 #include "FuzzChecks.h"
 
 #include "core/Log.h"
+#include "import/DracoPrimitive.h"
 #include "import/GltfAccessor.h"
 #include "import/GltfAnimationImport.h"
 #include "import/GltfDocument.h"
 #include "import/GltfMaterialImport.h"
 #include "import/GltfMeshImport.h"
+#include "import/MeshoptBuffers.h"
+#include "import/ParserPlaceholders.h"
 #include "renderer/RgbaImage.h"
 #include "scene/SceneGraph.h"
 #include "paths/Path.h"
@@ -256,10 +259,13 @@ std::string checkGltfImport(const std::uint8_t* data, std::size_t size)
         (std::filesystem::temp_directory_path() / ("zarvo-fuzz-gltf-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     std::string failure;
-    const std::optional<GltfDocument> document =
-        parseGltf(std::vector<unsigned char>(data, data + size), folder + "/fuzz.gltf", failure);
+    std::optional<GltfDocument> document = parseGltf(
+        ParserPlaceholders::filled(std::vector<unsigned char>(data, data + size)), folder + "/fuzz.gltf", failure);
     if (!document)
         return failure.empty() ? "a refusal without a reason" : std::string();
+    // Compressed data that does not decode refuses the file, with its reason.
+    if (!MeshoptBuffers::decode(document->model).empty() || !DracoPrimitive::decode(document->model).empty())
+        return {};
     const tinygltf::Model& model = document->model;
     for (std::size_t image = 0; image < model.images.size(); ++image)
         if (const auto bytes = embeddedImageBytes(model, static_cast<int>(image)))

@@ -1,4 +1,5 @@
 #include "frame/ModelLights.h"
+#include "frame/ModelStage.h"
 #include "frame/SceneRenderer.h"
 #include "renderer/RenderHub.h"
 #include "renderer/Camera.h"
@@ -157,6 +158,59 @@ TEST_F(ModelLightsTest, AFilesLightGivesTheRadianceItsDefinitionGivesAtAPixel)
         EXPECT_NEAR(shown, expected, 0.002f * expected + 1e-3f);
         lights.removeFrom(scene);
     }
+}
+
+// Beside the sun, a second directional light shines as one: the square it faces shows its
+// illuminance over pi while the sun shines away from it.
+TEST_F(ModelLightsTest, ASecondDirectionalLightShinesAsOne)
+{
+    auto model = modelWith(light(PunctualLight::Type::directional), turnedAboutY(180.0f));
+    SceneGraph& graph = *model->getSceneGraph();
+    PunctualLight second = light(PunctualLight::Type::directional);
+    second.node = graph.addNode("second", SceneGraph::noParent, glm::mat4(1.0f));
+    graph.addLight(second);
+    ModelLights lights(model, "lights.gltf");
+    lights.addTo(scene);
+    ASSERT_EQ(scene.pointLights.size(), 1u);
+    // A thousandth of the way to the far light either way, in distance and direction.
+    EXPECT_NEAR(centre(), intensity / glm::pi<float>(), 0.003f * intensity / glm::pi<float>());
+}
+
+// A light follows its node when the node moves, as an animation moves it.
+TEST_F(ModelLightsTest, ALightFollowsItsNode)
+{
+    auto model = modelWith(light(PunctualLight::Type::spot));
+    ModelLights lights(model, "lights.gltf");
+    lights.addTo(scene);
+    SceneGraph& graph = *model->getSceneGraph();
+    graph.setLocal(1, glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, 0.0f, 0.0f)) * turnedAboutY(90.0f));
+    graph.update();
+    lights.place();
+    const auto& lamp = scene.spotLights.at(0);
+    EXPECT_EQ(lamp->getTransform()->position, glm::vec3(3.0f, 0.0f, distance / 2));
+    EXPECT_NEAR(glm::distance(lamp->getSpotLight()->direction, glm::vec3(-1.0f, 0.0f, 0.0f)), 0.0f, 1e-6f);
+}
+
+// The stage's own sun is off for a model that brings its lights, unless asked for; a
+// model without lights keeps it. The file's directional light is the scene's sun.
+TEST_F(ModelLightsTest, TheStagesSunGivesWayToAFilesLights)
+{
+    ModelStage stage;
+    BoundingBox bounds;
+    bounds.add(glm::vec3(-1.0f));
+    bounds.add(glm::vec3(1.0f));
+    stage.show(modelWith(light(PunctualLight::Type::directional)), bounds);
+    EXPECT_FALSE(stage.hasOwnSun());
+    ASSERT_TRUE(stage.getScene().sun);
+    EXPECT_TRUE(stage.getScene().sun->getDirectionalLight()->ownDirection);
+    stage.askForOwnSun(true);
+    EXPECT_TRUE(stage.hasOwnSun());
+    EXPECT_FALSE(stage.getScene().sun->getDirectionalLight()->ownDirection);
+    stage.askForOwnSun(false);
+    EXPECT_FALSE(stage.hasOwnSun());
+    stage.show(std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f)), bounds);
+    EXPECT_TRUE(stage.hasOwnSun());
+    EXPECT_TRUE(stage.getScene().pointLights.empty());
 }
 
 } // namespace

@@ -199,6 +199,26 @@ TEST_F(ViewerOutputTest, AModelWithoutTheAnimationAskedForIsReported)
     EXPECT_TRUE(contains(run.err, "Wrote 1 of 3 pictures")) << run.err;
 }
 
+// The room's own camera looks straight down on its orange block, which then fills the
+// picture's centre; a file without cameras is reported and the others still render.
+TEST_F(ViewerOutputTest, APictureLooksThroughTheFilesCameraAskedFor)
+{
+    ScratchDir scratch;
+    const std::string room = fs::absolute("tests/gltf/punctual/lit-room.gltf").string();
+    const std::string cubes = fs::absolute("tests/gltf/variants/variants-and-scenes.gltf").string();
+    const fs::path folder = scratch.path() / "filmed";
+    const ProgramRun run = viewWithoutDisplay(scratch, "'" + room + "' '" + cubes + "' --output '" + folder.string() +
+                                                           "/' --window 160x90 --camera 1");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "variants-and-scenes.png"));
+    EXPECT_TRUE(contains(run.err, "zarvo-view: " + cubes + ": the model has no camera\n")) << run.err;
+    const Image picture = readPng((folder / "lit-room.png").string());
+    ASSERT_EQ(picture.width, 160);
+    const std::uint8_t* centre = &picture.rgba[(45 * 160 + 80) * 4];
+    EXPECT_GT(centre[0], centre[1] + 40) << "orange";
+    EXPECT_GT(centre[1], centre[2] + 40) << "orange";
+}
+
 TEST(PictureOutput, NamesOnePicturePerModelInAFolder)
 {
     using Paths = std::vector<fs::path>;
