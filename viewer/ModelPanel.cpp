@@ -18,8 +18,8 @@ void vectorLine(const char* label, const glm::vec3& v)
 
 } // namespace
 
-void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, const std::string& failedPath,
-                      const std::string& failure)
+void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, const BoundingBox& bounds,
+                      const std::string& failedPath, const std::string& failure)
 {
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
     ImGui::Begin("Model", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
@@ -31,11 +31,11 @@ void ModelPanel::draw(const std::string& shownPath, const ModelInfo& shown, cons
     if (shownPath.empty())
         ImGui::TextUnformatted("No model: drop a model file on the window");
     else
-        drawFigures(shownPath, shown);
+        drawFigures(shownPath, shown, bounds);
     ImGui::End();
 }
 
-void ModelPanel::drawFigures(const std::string& shownPath, const ModelInfo& shown)
+void ModelPanel::drawFigures(const std::string& shownPath, const ModelInfo& shown, const BoundingBox& bounds)
 {
     ImGui::TextUnformatted(shownPath.c_str());
     ImGui::Text("Nodes      %zu", shown.nodes);
@@ -46,10 +46,10 @@ void ModelPanel::drawFigures(const std::string& shownPath, const ModelInfo& show
     ImGui::Text("Bones      %zu, morph targets %zu", shown.bones, shown.morphTargets);
     ImGui::Text("Animations %zu", shown.animations);
     ImGui::Text("Loaded in  %.3f s", shown.seconds);
-    ImGui::TextUnformatted("Bounds (model units)");
-    vectorLine("min", shown.bounds.min);
-    vectorLine("max", shown.bounds.max);
-    vectorLine("size", shown.bounds.size());
+    ImGui::TextUnformatted("Bounds (model units, axes as the camera's: after the up axis)");
+    vectorLine("min", bounds.min);
+    vectorLine("max", bounds.max);
+    vectorLine("size", bounds.size());
     drawTextures(shown);
 }
 

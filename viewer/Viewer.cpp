@@ -75,7 +75,7 @@ void Viewer::onUpdate(FrameTime frameTime)
 
 void Viewer::onGuiRender()
 {
-    ModelPanel::draw(shownPath, shown, failedPath, failure);
+    ModelPanel::draw(shownPath, shown, stage.modelBounds(), failedPath, failure);
     FileChoicesPanel::draw(*this);
     if (Animator* animator = getAnimator())
         animationPanel.draw(*animator);

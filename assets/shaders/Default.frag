@@ -50,6 +50,9 @@ struct Material {
     vec3 linearEmission;
     // Fragments below it are discarded (ALPHA_MASK).
     float alphaCutoff;
+    // ALPHA_BLEND: the view cosine below which the surface fades out to none edge-on;
+    // 0 for no such fade.
+    float grazingFade;
 };
 
 uniform Material material;
@@ -238,7 +241,8 @@ void main()
 #endif
 
 #ifdef ALPHA_BLEND
-    float alpha = surface.alpha;
+    float facing = dot(surface.normal, surface.toEye);
+    float alpha = surface.alpha * (material.grazingFade > 0.0 ? smoothstep(0.0, material.grazingFade, facing) : 1.0);
 #else
     float alpha = 1.0;
 #endif

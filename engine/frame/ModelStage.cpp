@@ -34,6 +34,9 @@ constexpr float cameraFov = 40.0f;
 // fades out towards its rim.
 constexpr float groundPerRadius = 3.0f;
 constexpr float groundOpaqueShare = 0.25f;
+// The view cosine below which the ground fades out towards its horizon, so that from a
+// level view its far rim, squeezed into a few rows, does not read as a line.
+constexpr float groundGrazingFade = 0.3f;
 constexpr unsigned groundRings = 16;
 constexpr unsigned groundSegments = 96;
 constexpr float fullTurn = 6.2831855f;
@@ -170,6 +173,7 @@ void ModelStage::createGround()
     auto mesh = std::make_shared<Mesh>(fadingDisc(groundOpaqueShare));
     auto material = Material::phong(PhongParameters());
     material->alphaMode = AlphaMode::blend;
+    material->grazingFade = groundGrazingFade;
     mesh->setMaterial(std::move(material));
     ground->addMesh(std::move(mesh));
     scene.add("ground", ground);
@@ -220,7 +224,8 @@ void ModelStage::show(std::shared_ptr<SceneObject> newModel, const BoundingBox& 
     model->getTransform()->setPosition(glm::vec3(0.0f));
     model->getTransform()->setPosition(-bounds.transformed(model->getTransform()->computeModelMatrix()).center());
     scene.add("model", model);
-    fitStageTo(model->getExactBounds());
+    exactBounds = model->getExactBounds();
+    fitStageTo(exactBounds);
     lookThrough(std::nullopt);
     showFileLights();
 }
@@ -250,6 +255,18 @@ void ModelStage::useOwnSun(bool on)
     }
     if (!on && fileLights)
         fileLights->takeSun(scene);
+    showGroundIfLit();
+}
+
+// Lit by the environment alone the ground would only be a disc a little darker than
+// the background, with no shadow on it: it shows when a light of its own reaches it.
+void ModelStage::showGroundIfLit()
+{
+    const bool lit = hasOwnSun() || (fileLights && !fileLights->isEmpty());
+    if (groundShown && lit)
+        scene.add("ground", ground);
+    else
+        scene.objects.erase("ground");
 }
 
 bool ModelStage::hasOwnSun() const
@@ -321,7 +338,18 @@ void ModelStage::fitStageTo(const BoundingBox& bounds)
 
 BoundingBox ModelStage::framedBox() const
 {
-    return model ? model->getExactBounds() : unitBox();
+    return model ? exactBounds : unitBox();
+}
+
+BoundingBox ModelStage::modelBounds() const
+{
+    if (!model)
+        return unitBox();
+    const glm::vec3 offset = model->getTransform()->position;
+    BoundingBox box;
+    box.add(exactBounds.min - offset);
+    box.add(exactBounds.max - offset);
+    return box;
 }
 
 void ModelStage::frame()
@@ -381,10 +409,8 @@ ModelStage::CameraFigures ModelStage::cameraFigures() const
 
 void ModelStage::setGroundShown(bool shown)
 {
-    if (shown)
-        scene.add("ground", ground);
-    else
-        scene.objects.erase("ground");
+    groundShown = shown;
+    showGroundIfLit();
 }
 
 void ModelStage::setSunShown(bool shown)

@@ -101,6 +101,10 @@ public:
         std::optional<glm::vec3> up;
     };
     CameraFigures cameraFigures() const;
+    // The exact box of the shown model (see SceneObject::getExactBounds) in the same
+    // space as the camera's figures, as it stood when shown (an animated model in the
+    // pose it had then); the unit box before the first.
+    BoundingBox modelBounds() const;
     // The axis that is up in files whose format states none (a unit vector along +-X,
     // +-Y or +-Z), for the models loaded from now on; empty for the format's convention:
     // +Z for STL, SMD and BLEND files, +Y for the others. A format that states its up
@@ -108,7 +112,8 @@ public:
     void setUpAxis(const std::optional<glm::vec3>& up) { upAxis = up; }
     // Both shown unless switched off; without the stage's sun the model is lit by the
     // environment (and the file's own lights) alone and casts no shadow from it. Off,
-    // askForOwnSun does not bring it back.
+    // askForOwnSun does not bring it back. The ground shows only while a light other
+    // than the environment (the sun, or the file's) reaches it.
     void setGroundShown(bool shown);
     void setSunShown(bool shown);
     // Screen-space ambient occlusion over the lit scene (see SceneRenderer), off at first.
@@ -150,6 +155,7 @@ private:
     void createSun();
     void showFileLights();
     void useOwnSun(bool on);
+    void showGroundIfLit();
     // World bounds of the model: the ground spreads under them and the sun stands off.
     void fitStageTo(const BoundingBox& bounds);
     BoundingBox framedBox() const;
@@ -163,11 +169,14 @@ private:
     std::shared_ptr<SceneObject> sun;
     std::shared_ptr<SceneObject> camera;
     std::shared_ptr<OrbitController> orbit;
+    // The shown model's exact world box, taken once when shown: a walk over every vertex.
+    BoundingBox exactBounds;
     CameraRequest cameraRequest;
     // Vertical, degrees, for the orbit (a file's camera brings its own).
     float fieldOfView;
     std::optional<glm::vec3> upAxis;
     bool sunShown = true;
+    bool groundShown = true;
     bool frameComplete = false;
     std::unique_ptr<ModelLights> fileLights;
     bool ownSunAskedFor = false;

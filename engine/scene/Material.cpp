@@ -253,6 +253,7 @@ void Material::applyToShader() const
     shader->setVec3("material.linearColor", toLinear(color));
     shader->setVec3("material.linearEmission", toLinear(emission));
     shader->setFloat("material.alpha", alpha);
+    shader->setFloat("material.grazingFade", grazingFade);
     shader->setFloat("material.isRefractive", isRefractive ? 1.0f : 0.0f);
     shader->setFloat("material.isReflective", isReflective ? 1.0f : 0.0f);
     if (textures.empty()) {

@@ -261,6 +261,12 @@ public:
     float alphaCutoff = 0.5f;
     // Drawn from both sides, the back faces lit with their normal turned to the viewer.
     bool doubleSided = false;
+    // A blended Phong surface (AlphaMode::blend) seen at a grazing angle fades out: its
+    // alpha falls smoothly from unchanged where the cosine between its normal and the
+    // view reaches this to 0 edge-on. Near a horizon the cosine falls in step with the
+    // distance on screen, so the fade spans pixels however far the surface reaches.
+    // 0 leaves the alpha alone.
+    float grazingFade = 0.0f;
 };
 
 } // namespace ZarvoLight

@@ -18,11 +18,13 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace ZarvoLight;
 using namespace ZarvoViewer;
@@ -307,6 +309,8 @@ TEST_F(ViewerPictureTest, AZUpFileStandsUprightAndTheUpAxisTurnsOnlyFilesThatSta
         // Stood on the ground, centred on the origin.
         const BoundingBox placed = viewer.getStage().getModel()->getExactBounds();
         EXPECT_TRUE(near(placed.center(), glm::vec3(0.0f), 1e-4f));
+        // The Model window's bounds are in the Camera window's axes: stood up.
+        EXPECT_NEAR(viewer.getStage().modelBounds().size()[c.tallAxis], 10.0f, 1e-4f);
     }
     // Upright, the tower is taller than wide on the screen.
     Viewer viewer;
@@ -331,17 +335,43 @@ TEST_F(ViewerPictureTest, TheGroundFadesOutAndTheGroundAndTheSunCanBeSwitchedOff
     ScratchDir scratch;
     Viewer viewer;
     ASSERT_TRUE(openSettled(viewer, scratch.write("corner.stl", cornerStl)));
+    const auto largestStep = [](const Image& image) {
+        int step = 0;
+        for (int y = 0; y + 1 < image.height; ++y)
+            for (int x = 0; x + 1 < image.width; ++x) {
+                const std::size_t pixel = std::size_t(y) * std::size_t(image.width) + std::size_t(x);
+                for (const std::size_t next : {pixel + 1, pixel + std::size_t(image.width)})
+                    step = std::max(step, int(std::abs(luminance(image, pixel) - luminance(image, next))));
+            }
+        return step;
+    };
     const Image empty = frameWith(viewer, false, false);
     const Image groundOnly = frameWith(viewer, false, true);
     EXPECT_GT(differingPixels(groundOnly, empty), pixelCount(empty) / 5);
-    int largestStep = 0;
-    for (int y = 0; y + 1 < groundOnly.height; ++y)
-        for (int x = 0; x + 1 < groundOnly.width; ++x) {
-            const std::size_t pixel = std::size_t(y) * std::size_t(groundOnly.width) + std::size_t(x);
-            for (const std::size_t next : {pixel + 1, pixel + std::size_t(groundOnly.width)})
-                largestStep = std::max(largestStep, int(std::abs(luminance(groundOnly, pixel) - luminance(groundOnly, next))));
-        }
-    EXPECT_LE(largestStep, 6);
+    EXPECT_LE(largestStep(groundOnly), 6);
+    // Seen level, the far rim lies on the horizon, squeezed into a few rows, where a
+    // fade by distance alone rises from the background to the ground's full light in a
+    // band that reads as a line (under a tenth of the picture's height): the fade takes a
+    // sixth of it at least. Measured down the middle column, against the background.
+    viewer.getStage().setView(30.0f, 0.0f);
+    for (int frames = 0; frames < 20 && !viewer.getStage().isFrameComplete(); ++frames)
+        frameWith(viewer, false, true);
+    const Image level = frameWith(viewer, false, true);
+    const Image levelEmpty = frameWith(viewer, false, false);
+    std::vector<int> rise;
+    for (int y = 0; y < level.height; ++y) {
+        const std::size_t pixel = std::size_t(y) * std::size_t(level.width) + std::size_t(level.width / 2);
+        rise.push_back(std::abs(luminance(level, pixel) - luminance(levelEmpty, pixel)));
+    }
+    const int fullRise = *std::max_element(rise.begin(), rise.end());
+    const auto fadingRows = std::count_if(rise.begin(), rise.end(), [fullRise](int r) {
+        return 10 * r > fullRise && 10 * r < 9 * fullRise;
+    });
+    EXPECT_GE(fadingRows, level.height / 6) << "full rise " << fullRise;
+    EXPECT_LE(largestStep(level), 6);
+    viewer.getStage().setView(30.0f, -25.0f);
+    for (int frames = 0; frames < 20 && !viewer.getStage().isFrameComplete(); ++frames)
+        frameWith(viewer, false, false);
 
     Scene& scene = viewer.getStage().getScene();
     frameWith(viewer, true, true);
@@ -372,8 +402,16 @@ TEST_F(ViewerPictureTest, TheGroundFadesOutAndTheGroundAndTheSunCanBeSwitchedOff
     const Image sunlessGround = frameWith(viewer, false, true);
     // A few silhouette pixels that the composite's edge smoothing blends differently.
     EXPECT_LT(shadowPixels(sunless, sunlessGround), pixelCount(empty) / 10000);
+    // With nothing but the environment to light it the ground would be a disc a little
+    // darker than the background: it leaves, and comes back with the sun.
+    viewer.getStage().setGroundShown(true);
+    EXPECT_EQ(scene.objects.count("ground"), 0u);
+    scene.objects.erase("model");
+    EXPECT_EQ(differingPixels(frame(viewer), empty, 0), 0u);
+    scene.add("model", viewer.getStage().getModel());
     viewer.getStage().setSunShown(true);
     EXPECT_EQ(scene.sun, viewer.getStage().getScene().objects.at("sun"));
+    EXPECT_EQ(scene.objects.count("ground"), 1u);
 }
 
 // --orbit THETA,PHI,RADIUS puts the eye at target + radius (sin phi sin theta, cos phi,
@@ -389,6 +427,8 @@ TEST_F(ViewerPictureTest, TheCameraStandsAndLooksWhereTheCommandLineSays)
     // The Z-up tower stands from (20, 0, -31) to (21, 10, -30) in the model's space.
     ASSERT_TRUE(openSettled(viewer, scratch.write("tower.stl", towerStl)));
     const glm::vec3 centre(20.5f, 5.0f, -30.5f);
+    // Where the Model window says the model is.
+    EXPECT_TRUE(near(stage.modelBounds().center(), centre, 1e-4f));
     const auto checkLooksAt = [&](const glm::vec3& target) {
         frame(viewer);
         const auto& shared = *RenderHub::sharedUniformData;
