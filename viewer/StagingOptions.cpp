@@ -91,6 +91,7 @@ const char* const StagingOptions::usage =
     "                         for STL, SMD and BLEND, +Y for the others)\n"
     "  --no-ground            no ground under the model\n"
     "  --no-sun               no sun: the environment alone lights the model, no shadow\n"
+    "                         and no ground (unless the file's own lights reach it)\n"
     "  --ambient-occlusion    darken creases and contacts (screen-space ambient occlusion)\n"
     "  --verbose              the engine's log on the console\n";
 

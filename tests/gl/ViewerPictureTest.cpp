@@ -328,7 +328,7 @@ TEST_F(ViewerPictureTest, AZUpFileStandsUprightAndTheUpAxisTurnsOnlyFilesThatSta
 
 // --no-ground leaves the background where the ground was; the ground itself fades out
 // with no edge anywhere (a hard rim, or one the far plane cuts, steps by tens of levels
-// from one pixel to the next); --no-sun leaves no sun and no shadow.
+// from one pixel to the next); --no-sun leaves no sun, no shadow and no ground.
 TEST_F(ViewerPictureTest, TheGroundFadesOutAndTheGroundAndTheSunCanBeSwitchedOff)
 {
     FakeInput input;
