@@ -207,9 +207,9 @@ void App::onWindowResized(const WindowResizedEvent& event)
     RenderHub::setViewport(0, 0, event.getWidth(), event.getHeight());
 }
 
-// Key handlers run inside the window's event poll, after the GUI has drawn and before
-// the swap: the back buffer holds the frame exactly as it is about to be shown. The
-// file is named after the program (ZarvoDemo for the demo).
+// Key handlers run when the window hands on its input after the event poll, after the
+// GUI has drawn and before the swap: the back buffer holds the frame exactly as it is
+// about to be shown. The file is named after the program (ZarvoDemo for the demo).
 void App::saveNumberedScreenshot()
 {
     Screenshot::save(window->getWidth(), window->getHeight(), screenshotFolder, program_invocation_short_name);

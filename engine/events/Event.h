@@ -24,8 +24,9 @@ enum class EventCategory {
     Window = 3,
 };
 
-// An input or window event. Built on the stack of the window callback that publishes
-// it and gone when the callback returns: listeners must not keep a reference.
+// An input or window event. Built on the stack of the window code that publishes it
+// (its callbacks, or the hand-over of its queued input after each event poll) and gone
+// when that returns: listeners must not keep a reference.
 class Event {
 public:
     virtual EventCategory getCategory() const = 0;

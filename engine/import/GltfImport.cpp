@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -109,6 +110,12 @@ void GltfImport::addScene(SceneObject& target, SceneGraph& graph, std::optional<
     for (const int node : roots)
         addNode(target, graph, node, root);
     bindSkins();
+    if (!unreadAttributes.empty()) {
+        std::string names = unreadAttributes.front();
+        for (std::size_t n = 1; n < unreadAttributes.size(); ++n)
+            names += ", " + unreadAttributes[n];
+        Log::getLogger()->info("{0} has vertex attributes that are not shown: {1}", modelPath, names);
+    }
     target.setMaterialVariants(variants.result());
     info.materials = materialsUsed.size();
     info.metallicRoughnessMaterials = materialsUsed.size();
@@ -192,6 +199,9 @@ std::shared_ptr<Mesh> GltfImport::buildMesh(int meshIndex, std::size_t primitive
     PrimitiveRead read = readPrimitive(model, static_cast<std::size_t>(meshIndex), primitiveIndex, tangents, modelPath);
     if (read.outcome == PrimitiveOutcome::pointsOrLines)
         ++pointAndLinePrimitives;
+    for (const std::string& name : read.unread)
+        if (std::find(unreadAttributes.begin(), unreadAttributes.end(), name) == unreadAttributes.end())
+            unreadAttributes.push_back(name);
     if (read.outcome != PrimitiveOutcome::read)
         return nullptr;
     if (read.data.indices.empty()) {

@@ -67,6 +67,7 @@ private:
     std::map<std::tuple<int, std::size_t, int>, std::shared_ptr<Mesh>> meshes;
     std::map<int, bool> materialsUsed;
     std::size_t pointAndLinePrimitives = 0;
+    std::vector<std::string> unreadAttributes;
 };
 
 } // namespace ZarvoLight

@@ -16,6 +16,21 @@ namespace {
 
 constexpr std::size_t bonesPerVertex = 4;
 
+const char* const readAttributes[] = {"POSITION", "NORMAL",   "TANGENT",   "TEXCOORD_0", "TEXCOORD_1",
+                                      "COLOR_0",  "JOINTS_0", "WEIGHTS_0"};
+
+std::vector<std::string> unreadAttributes(const std::map<std::string, int>& attributes)
+{
+    std::vector<std::string> unread;
+    for (const auto& [name, accessor] : attributes) {
+        const bool read = std::find(std::begin(readAttributes), std::end(readAttributes), name) !=
+                          std::end(readAttributes);
+        if (!read && name.rfind('_', 0) != 0)
+            unread.push_back(name);
+    }
+    return unread;
+}
+
 // Reads the accessors of one primitive and remembers the first fault.
 class PrimitiveReader {
 public:
@@ -260,6 +275,7 @@ PrimitiveRead readPrimitive(const tinygltf::Model& model, std::size_t meshIndex,
         return result;
     }
     PrimitiveReader reader(model, primitive);
+    result.unread = unreadAttributes(primitive.attributes);
     MeshData& data = result.data;
     const auto& attributes = primitive.attributes;
     if (mode > TINYGLTF_MODE_TRIANGLE_FAN)

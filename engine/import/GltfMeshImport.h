@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tinygltf {
 class Model;
@@ -17,6 +18,9 @@ enum class PrimitiveOutcome { read, pointsOrLines, broken };
 struct PrimitiveRead {
     PrimitiveOutcome outcome = PrimitiveOutcome::broken;
     MeshData data;
+    // The primitive's attributes that are not read (JOINTS_1, TEXCOORD_2, COLOR_1, ...),
+    // but for application-specific ones (named from "_").
+    std::vector<std::string> unread;
 };
 
 // The geometry of primitive `primitive` of mesh `mesh`, as glTF defines it: POSITION

@@ -7,8 +7,8 @@
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
-#include <imgui_internal.h>
 #include <imgui_impl_opengl3.h>
+#include <imgui_internal.h>
 
 #include <fstream>
 #include <system_error>
@@ -23,7 +23,6 @@ ImGuiLayer::~ImGuiLayer()
 {
     if (attached)
         input.reset();
-    attached = false;
 }
 
 void ImGuiLayer::onAttach()

@@ -25,8 +25,8 @@ public:
     // application destroys without detaching.
     ~ImGuiLayer() override;
 
-    // Needs the window's own input callbacks installed first: the back end chains to
-    // them.
+    // The back end installs no callbacks of its own: ImGui hears the input the window
+    // publishes through the event hub (GuiInput).
     void onAttach() override;
     void onDetach() override;
 

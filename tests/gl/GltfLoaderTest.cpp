@@ -286,18 +286,23 @@ TEST_F(GltfLoaderTest, AMissingImageFileIsListedAndItsMaterialShowsItsFactor)
     EXPECT_FALSE(object->getMesh(0)->getMaterial()->pbr.baseColorMap.isLoaded());
 }
 
-TEST_F(GltfLoaderTest, PointsAndLinesAreSkippedWithOneLine)
+TEST_F(GltfLoaderTest, PointsLinesAndAttributesNotShownAreNamedInOneLineEach)
 {
     GltfBuilder builder = triangle();
     builder.document["meshes"][0]["primitives"].push_back(builder.document["meshes"][0]["primitives"][0]);
     builder.document["meshes"][0]["primitives"][0]["mode"] = 0;
     builder.document["meshes"][0]["primitives"].push_back(builder.document["meshes"][0]["primitives"][0]);
     builder.document["meshes"][0]["primitives"][2]["mode"] = 1;
+    for (const char* name : {"TEXCOORD_1", "TEXCOORD_2"})
+        builder.document["meshes"][0]["primitives"][1]["attributes"][name] =
+            builder.document["meshes"][0]["primitives"][1]["attributes"]["TEXCOORD_0"];
+    builder.document["meshes"][0]["primitives"][1]["attributes"]["_TEMPERATURE"] = 0;
     const std::string path = builder.save(scratch.path("points.gltf"), "points-and-lines");
     LogCapture log;
     const ModelInfo info = load(path);
     EXPECT_EQ(info.meshes, 1u);
     EXPECT_TRUE(log.contains("Skipped 2 of the meshes of " + path + ": points and lines are not drawn"));
+    EXPECT_TRUE(log.contains(path + " has vertex attributes that are not shown: TEXCOORD_2"));
 }
 
 // The material extensions reach the material, their textures as slots like the core
