@@ -76,6 +76,13 @@ vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
     return textureLod(u_PrefilteredEnvironment, lookup, level).rgb * environment.orientation.z;
 }
 
+// Where a rough lobe gathers most of its light: nearer the normal than the mirror
+// direction, the rougher the surface is (Lagarde's fit; `roughness` is GGX's alpha).
+vec3 dominantDirection(vec3 normal, vec3 reflected, float roughness)
+{
+    return normalize(mix(reflected, normal, roughness * roughness));
+}
+
 // The specular BRDF integrated over the hemisphere: f0's scale in x, the bias in y.
 vec2 splitSum(float NoV, float perceptualRoughness)
 {

@@ -136,7 +136,7 @@ vec3 environmentLight(Surface surface)
     vec3 averageF = surface.f0 + (1.0 - surface.f0) / 21.0;
     vec3 multiple = multiScattered * singleScattered * averageF / (1.0 - averageF * multiScattered);
     vec3 diffuse = surface.albedo * (1.0 - singleScattered - multiple);
-    vec3 reflected = reflect(-surface.toEye, surface.normal);
+    vec3 reflected = dominantDirection(surface.normal, reflect(-surface.toEye, surface.normal), surface.roughness);
     vec3 irradiance = surfaceIrradiance(surface.normal);
     vec3 radiance = environmentRadiance(reflected, surface.perceptualRoughness);
     return surface.occlusion * ((multiple + diffuse) * irradiance + singleScattered * radiance);

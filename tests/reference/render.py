@@ -84,14 +84,60 @@ def isolate_objects():
             obj.visible_shadow = False
 
 
-def use_multiple_scattering():
-    # The engine gives back the energy that single scattering between microfacets loses.
+def feed(tree, source, target):
+    # Gives `target` what drives `source`: its link, or else its value.
+    if source.is_linked:
+        tree.links.new(source.links[0].from_socket, target)
+    else:
+        target.default_value = source.default_value
+
+
+def use_gltf_brdf():
+    # glTF's BRDF in Cycles' terms: a mix by metallic of a dielectric and a metal. The
+    # metal is GGX with the base colour's Fresnel. The dielectric is a Lambertian base
+    # under a 4 % GGX layer, the base weighted by 1 - F(V.H), H halfway between the eye
+    # and the light; for the light a Lambertian surface gathers, V.H stays large enough
+    # that F keeps within a few percent of 0.04, so the weight is 0.96. Blender 3.4's
+    # Principled BSDF alone would give its diffuse a retro-reflection and keep it whole
+    # under the layer, which glTF's BRDF does not. Multiple scattering between
+    # microfacets is kept, as the engine gives that energy back.
     for material in bpy.data.materials:
         if not material.node_tree:
             continue
-        for node in material.node_tree.nodes:
-            if node.type == "BSDF_PRINCIPLED":
+        tree = material.node_tree
+        for principled in [n for n in tree.nodes if n.type == "BSDF_PRINCIPLED"]:
+            output = principled.outputs["BSDF"].links[0].to_socket
+            metal = tree.nodes.new("ShaderNodeBsdfPrincipled")
+            layer = tree.nodes.new("ShaderNodeBsdfPrincipled")
+            for node in (metal, layer):
                 node.distribution = "MULTI_GGX"
+                node.inputs["Specular"].default_value = 0.5
+                node.inputs["Specular Tint"].default_value = 0.0
+                node.inputs["Sheen"].default_value = 0.0
+                node.inputs["Clearcoat"].default_value = 0.0
+                feed(tree, principled.inputs["Roughness"], node.inputs["Roughness"])
+            feed(tree, principled.inputs["Base Color"], metal.inputs["Base Color"])
+            metal.inputs["Metallic"].default_value = 1.0
+            layer.inputs["Base Color"].default_value = (0.0, 0.0, 0.0, 1.0)
+            layer.inputs["Metallic"].default_value = 0.0
+            diffuse = tree.nodes.new("ShaderNodeBsdfDiffuse")
+            diffuse.inputs["Roughness"].default_value = 0.0
+            feed(tree, principled.inputs["Base Color"], diffuse.inputs["Color"])
+            nothing = tree.nodes.new("ShaderNodeEmission")
+            nothing.inputs["Strength"].default_value = 0.0
+            base = tree.nodes.new("ShaderNodeMixShader")
+            base.inputs[0].default_value = 0.04
+            tree.links.new(diffuse.outputs["BSDF"], base.inputs[1])
+            tree.links.new(nothing.outputs["Emission"], base.inputs[2])
+            dielectric = tree.nodes.new("ShaderNodeAddShader")
+            tree.links.new(base.outputs["Shader"], dielectric.inputs[0])
+            tree.links.new(layer.outputs["BSDF"], dielectric.inputs[1])
+            mix = tree.nodes.new("ShaderNodeMixShader")
+            feed(tree, principled.inputs["Metallic"], mix.inputs[0])
+            tree.links.new(dielectric.outputs["Shader"], mix.inputs[1])
+            tree.links.new(metal.outputs["BSDF"], mix.inputs[2])
+            tree.links.new(mix.outputs["Shader"], output)
+            tree.nodes.remove(principled)
 
 
 def set_render(size, output):
@@ -121,7 +167,7 @@ def render_case(scenes, references, fields):
     name, scene_file, world, rotation, x, y, z, fov, size, isolated = fields
     clear_scene()
     bpy.ops.import_scene.gltf(filepath=os.path.join(scenes, scene_file))
-    use_multiple_scattering()
+    use_gltf_brdf()
     if isolated == "isolated":
         isolate_objects()
     set_world(world, float(rotation))
