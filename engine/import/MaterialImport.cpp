@@ -28,6 +28,9 @@ constexpr float materialAlpha = 32.0f;
 constexpr float defaultDiffuse = 0.6f;
 // The engine's display encoding (see Material).
 constexpr float gamma = 2.2f;
+// The name assimp's 3DS reader gives the material it makes up, with a dark grey diffuse
+// colour, for faces the file gives none.
+constexpr const char* made3dsMaterial = "%%%DEFAULT";
 
 std::optional<glm::vec4> colorKey(const aiMaterial& material, const char* key, unsigned type, unsigned index)
 {
@@ -112,7 +115,9 @@ AlphaMode alphaModeOf(const aiMaterial& material, float alpha)
 // own grey, which over a texture is read as no colour given.
 glm::vec3 diffuseColor(const aiMaterial& material, bool textured, bool fromMtl)
 {
-    const std::optional<glm::vec3> diffuse = rgbKey(material, AI_MATKEY_COLOR_DIFFUSE);
+    const bool madeUp = material.GetName() == aiString(made3dsMaterial);
+    const std::optional<glm::vec3> diffuse =
+        madeUp ? std::nullopt : rgbKey(material, AI_MATKEY_COLOR_DIFFUSE);
     if (!textured)
         return diffuse.value_or(glm::vec3(defaultDiffuse));
     const bool objDefault = fromMtl && diffuse == glm::vec3(defaultDiffuse);

@@ -41,6 +41,28 @@ std::vector<glm::vec3> smoothNormals(const std::vector<glm::vec3>& positions, co
     return normals;
 }
 
+bool usableNormal(const glm::vec3& normal)
+{
+    const float length = glm::length(normal);
+    return std::isfinite(length) && length > 0.0f;
+}
+
+// A file's normal of zero length or not finite (an STL writer that leaves every facet's
+// at 0) would shade its vertex black: such a vertex gets the smooth normal of its faces,
+// and the others keep the file's. Logs once per mesh how many were rebuilt.
+void repairNormals(const aiMesh& mesh, const std::string& modelPath, MeshData& data)
+{
+    const auto unusable = static_cast<std::size_t>(
+        std::count_if(data.normals.begin(), data.normals.end(), [](const glm::vec3& n) { return !usableNormal(n); }));
+    if (unusable == 0)
+        return;
+    const std::vector<glm::vec3> smooth = smoothNormals(data.positions, data.indices);
+    for (std::size_t v = 0; v < data.normals.size(); ++v)
+        data.normals[v] = usableNormal(data.normals[v]) ? data.normals[v] : smooth[v];
+    Log::getLogger()->info("Rebuilt from its faces the {0} normals of mesh {1} of {2} that had no direction", unusable,
+                           mesh.mName.C_Str(), modelPath);
+}
+
 // Any unit vector at right angles to `normal`.
 glm::vec3 perpendicular(const glm::vec3& normal)
 {
@@ -240,6 +262,8 @@ MeshData importMeshData(const aiMesh& mesh, const std::string& modelPath, const 
                                 mesh.mName.C_Str(), modelPath, vertexCount);
     if (!mesh.HasNormals())
         data.normals = smoothNormals(data.positions, data.indices);
+    else
+        repairNormals(mesh, modelPath, data);
     if (vertexCount > 0 && mesh.HasVertexColors(0))
         data.colors = vertexColors(mesh, options.displayEncodedColors);
     if (vertexCount > 0 && options.tangents)

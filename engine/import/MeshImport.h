@@ -26,7 +26,8 @@ struct MeshImportOptions {
 // The geometry of one mesh that assimp imported with ModelLoader's flags, as the engine
 // draws it: the first three indices of every face (a face of fewer, a point or a line,
 // is left out, as is one naming a vertex the mesh lacks, logged naming `modelPath`),
-// smooth normals computed from the faces when the mesh has none, texture coordinates
+// smooth normals computed from the faces when the mesh has none (and for each vertex
+// whose normal in the file has no direction, logged once per mesh), texture coordinates
 // of set 0 (zero without), the vertex colours of set 0, and tangents as `options` ask.
 // A tangent's w makes cross(normal, tangent) * w the bitangent as glTF takes it: up
 // the image, towards decreasing v of the texture coordinates as the engine holds them.

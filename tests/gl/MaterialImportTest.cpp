@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,42 @@
 using namespace ZarvoLight;
 
 namespace {
+
+// A 3DS chunk: its id and its whole length, header included, little-endian.
+std::string chunk3ds(std::uint16_t id, const std::string& body)
+{
+    const auto length = static_cast<std::uint32_t>(6 + body.size());
+    std::string bytes(6, '\0');
+    bytes[0] = static_cast<char>(id & 0xff);
+    bytes[1] = static_cast<char>(id >> 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(2 + i)] = static_cast<char>((length >> (8 * i)) & 0xff);
+    return bytes + body;
+}
+
+template <typename Value>
+std::string bytesOf(const std::vector<Value>& values)
+{
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(Value));
+}
+
+// A 3DS file of one triangle; with a `material` name, a material of that name with the
+// diffuse colour (51, 102, 153) covers it, without, the file names no material at all.
+std::string triangle3ds(const std::string& material)
+{
+    const std::string vertices = chunk3ds(0x4110, bytesOf<std::uint16_t>({3}) +
+                                                      bytesOf<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    std::string faces = bytesOf<std::uint16_t>({1, 0, 1, 2, 0});
+    std::string materials;
+    if (!material.empty()) {
+        faces += chunk3ds(0x4130, material + '\0' + bytesOf<std::uint16_t>({1, 0}));
+        materials = chunk3ds(0xAFFF, chunk3ds(0xA000, material + '\0') +
+                                         chunk3ds(0xA020, chunk3ds(0x0011, std::string{51, 102, '\x99'})));
+    }
+    const std::string object = chunk3ds(0x4000, "tri" + std::string(1, '\0') +
+                                                    chunk3ds(0x4100, vertices + chunk3ds(0x4120, faces)));
+    return chunk3ds(0x4D4D, chunk3ds(0x3D3D, materials + object));
+}
 
 // One triangle facing +z with texture coordinates (0, 0), (1, 0), (0, 1) at its
 // corners (0, 0, 0), (1, 0, 0), (0, 1, 0); accessors 0 to 5: positions, normals,
@@ -199,6 +236,27 @@ TEST_F(MaterialImportTest, AMaterialWithoutAColourIsGrey)
     EXPECT_EQ(material.shading, ShadingModel::phong);
     EXPECT_TRUE(material.textures.empty());
     EXPECT_EQ(material.color, glm::vec3(0.6f));
+}
+
+// assimp's 3DS reader makes up a dark grey material for faces the file gives none; that
+// shows the same neutral grey as any material without a colour, while a material the file
+// states keeps its colour whatever its name.
+TEST_F(MaterialImportTest, A3dsFileWithoutAMaterialIsGreyAndItsOwnMaterialsKeepTheirColour)
+{
+    const struct {
+        std::string material;
+        glm::vec3 color;
+    } cases[] = {{"", glm::vec3(0.6f)}, {"paint", glm::vec3(0.2f, 0.4f, 0.6f)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        content = triangle3ds(c.material);
+        const auto object = load("triangle.3ds");
+
+        ASSERT_EQ(object->getMeshCount(), 1u);
+        const Material& material = *object->getMesh(0)->getMaterial();
+        EXPECT_EQ(material.shading, ShadingModel::phong);
+        EXPECT_LT(glm::length(material.color - c.color), 1e-5f);
+    }
 }
 
 // Colours as linear RGBA; tangents from the file, or generated where a normal map needs

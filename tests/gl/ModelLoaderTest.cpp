@@ -158,6 +158,39 @@ TEST_F(ModelLoaderTest, DrawsMeshesWithoutNormalsOrTextureCoordinatesAndReadsTri
                                                        ": points and lines are not drawn"});
 }
 
+// An STL writer may leave every facet's normal at zero, which would draw the model black:
+// such vertices take their face's normal from its winding, while a normal the file does
+// give is kept even where it disagrees with the winding. One line tells what was done.
+TEST_F(ModelLoaderTest, NormalsWithoutADirectionAreRebuiltFromTheFaces)
+{
+    const auto target = emptyObject();
+    const std::string model = scratch.write("zero.stl", R"(solid zero
+facet normal 0 0 0
+ outer loop
+  vertex 0 0 0
+  vertex 1 0 0
+  vertex 0 1 0
+ endloop
+endfacet
+facet normal 0 1 0
+ outer loop
+  vertex 0 0 1
+  vertex 1 0 1
+  vertex 0 1 1
+ endloop
+endfacet
+endsolid zero
+)");
+    ModelLoader::instance()->loadModel(target, model);
+
+    ASSERT_EQ(target->getMeshCount(), 1u);
+    const std::vector<glm::vec3> normals = uploadedAttribute<glm::vec3>(*target->getMesh(0), 1, 6);
+    const glm::vec3 up(0, 0, 1), stated(0, 1, 0);
+    EXPECT_EQ(normals, (std::vector<glm::vec3>{up, up, up, stated, stated, stated}));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Rebuilt from its faces the 3 normals of mesh zero of " +
+                                                       model + " that had no direction"});
+}
+
 // Diffuse textures come first whatever order the file lists them in; a file named
 // again shares the first texture, which keeps the kind it was first loaded as.
 TEST_F(ModelLoaderTest, BuildsOneMaterialPerMeshOverACachedTextureList)
