@@ -1,5 +1,6 @@
 #include "EnvironmentPanel.h"
 
+#include "core/Log.h"
 #include "effects/PostProcessing.h"
 #include "frame/ModelStage.h"
 #include "frame/SceneRenderer.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -42,7 +44,11 @@ std::string EnvironmentPanel::apply(ModelStage& stage, const LookOptions& option
         return {};
     if (!prepared.valid())
         return openEnvironment(stage, options.environment);
-    return useEnvironment(stage, prepared.get());
+    const auto start = std::chrono::steady_clock::now();
+    const EnvironmentImage image = prepared.get();
+    Log::getLogger()->info("Waited {0:.1f} ms for the environment image read ahead",
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return useEnvironment(stage, image);
 }
 
 std::string EnvironmentPanel::openEnvironment(ModelStage& stage, const std::string& path)
