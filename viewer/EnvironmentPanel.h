@@ -30,6 +30,10 @@ public:
     // Inside a GUI frame only.
     void draw(ZarvoLight::ModelStage& stage);
 
+    // What the panel says of the sun that lights the stage now and casts its shadow:
+    // the viewer's own, the environment's (with its height), the file's, or none.
+    static std::string sunLine(const ZarvoLight::ModelStage& stage);
+
     const LookOptions& getOptions() const { return look; }
 
 private:

@@ -200,10 +200,12 @@ void EnvironmentLight::projectIrradiance()
         glm::vec4 block[9];
         for (int k = 0; k < 9; ++k)
             block[k] = glm::vec4(integrated.harmonics[k], 0.0f);
-        const glm::vec4 sun[2] = {glm::vec4(integrated.sunDirection, 0.0f), glm::vec4(integrated.sunIrradiance, 0.0f)};
+        sun = integrated.sunDirection;
+        sunLight = integrated.sunIrradiance;
+        const glm::vec4 sunBlock[2] = {glm::vec4(sun, 0.0f), glm::vec4(sunLight, 0.0f)};
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
         glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, sizeof block, block);
-        glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof sun, sun);
+        glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof sunBlock, sunBlock);
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
         return;
     }

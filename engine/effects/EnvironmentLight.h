@@ -3,6 +3,7 @@
 #include "effects/SplitSumTable.h"
 
 #include <GL/glew.h>
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
@@ -66,6 +67,13 @@ public:
     // The prefiltered cube map's last mip level, at roughness 1.
     int lastLevel() const { return prefilteredLevels - 1; }
 
+    // The sun taken out of an image's irradiance (see EnvironmentIrradiance): towards it
+    // in the image's own frame, unturned, and the irradiance / pi it gives a surface
+    // facing it at intensity 1; both zero without one (a sky box, the studio, an image
+    // without a sun).
+    const glm::vec3& sunDirection() const { return sun; }
+    const glm::vec3& sunIrradiance() const { return sunLight; }
+
     GLuint irradianceBuffer() const { return irradiance; }
     GLuint prefilteredCubeMap() const { return prefiltered; }
     GLuint splitSumTable() const { return splitSum->getId(); }
@@ -93,6 +101,8 @@ private:
     GLuint prefiltered = 0;
     std::shared_ptr<SplitSumTable> splitSum;
     GLuint irradiance = 0;
+    glm::vec3 sun{0.0f};
+    glm::vec3 sunLight{0.0f};
     GLsync finished = nullptr;
     double milliseconds = 0.0;
     bool warmingUp = false;
