@@ -104,6 +104,13 @@ public:
     // Towards the sun of the scene's environment image, in the world (turned with the
     // environment); nullopt without an image or without a sun in it.
     static std::optional<glm::vec3> environmentSun(const Scene& scene);
+    // Whether the scene's sun is its environment image's sun this frame: it stands for
+    // it, and the image has one.
+    static bool isEnvironmentSun(const Scene& scene);
+    // The sun's light as the lit programs take it: its own colour, or the environment's
+    // sun's (at the scene's intensity) for one that stands for it, or none when the
+    // image has no sun.
+    static glm::vec3 sunColor(const Scene& scene);
     // The box the sun's shadow map covers this frame: its own box aimed at the origin
     // when it has one, else fitted to the bounds of every object.
     static ShadowVolume shadowVolume(const Scene& scene);
@@ -131,12 +138,6 @@ private:
     // direction of its own shorter than this shines straight down.
     static constexpr float minimumSunDistance = 1e-3f;
 
-    // Whether the scene's sun is its environment image's sun this frame: it stands for
-    // it, and the image has one.
-    static bool isEnvironmentSun(const Scene& scene);
-    // The sun's light as the lit programs take it: its own colour, or the environment's
-    // sun's for one that stands for it (see DirectionalLight::followsEnvironment).
-    static glm::vec3 sunColor(const Scene& scene);
     // Logs, once for each sun, that it has no direction and shines straight down.
     void warnOfSunWithoutDirection(const Scene& scene);
     // Logs that lamps beyond the lit program's ShaderVariants::maxLights of a kind are not
