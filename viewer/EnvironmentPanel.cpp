@@ -31,21 +31,31 @@ bool EnvironmentPanel::isEnvironmentFile(const std::string& path)
     return extension == ".hdr" || extension == ".exr";
 }
 
-std::string EnvironmentPanel::apply(ModelStage& stage, const LookOptions& options)
+std::string EnvironmentPanel::apply(ModelStage& stage, const LookOptions& options,
+                                    std::future<EnvironmentImage> prepared)
 {
     look = options;
     look.environment.clear();
     stage.getScene().environment.reset();
     send(stage);
-    return options.environment.empty() ? std::string() : openEnvironment(stage, options.environment);
+    if (options.environment.empty())
+        return {};
+    if (!prepared.valid())
+        return openEnvironment(stage, options.environment);
+    return useEnvironment(stage, prepared.get());
 }
 
 std::string EnvironmentPanel::openEnvironment(ModelStage& stage, const std::string& path)
 {
+    return useEnvironment(stage, EnvironmentImage::prepare(path));
+}
+
+std::string EnvironmentPanel::useEnvironment(ModelStage& stage, const EnvironmentImage& prepared)
+{
     Scene& scene = stage.getScene();
-    failure = scene.setEnvironment(path, look.environmentRotation, look.environmentIntensity);
+    failure = scene.setEnvironment(prepared, look.environmentRotation, look.environmentIntensity);
     if (failure.empty())
-        look.environment = path;
+        look.environment = prepared.path;
     return failure;
 }
 

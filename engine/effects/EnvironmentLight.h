@@ -11,7 +11,7 @@
 namespace ZarvoLight {
 
 class EquirectTexture;
-struct HdrImage;
+struct EnvironmentIrradiance;
 
 // Light from all around a scene, precomputed on the GPU once when it is made: the
 // diffuse irradiance as nine spherical harmonics and a cube map of the specular light
@@ -39,9 +39,11 @@ public:
     // From the cube map `sky` (display-encoded, as a sky box holds it); `name` names it
     // in the log line that gives the precomputation's time.
     EnvironmentLight(GLuint sky, const std::string& name);
-    // From `image`, uploaded as `texture` (the same pixels), placed as Khronos places
-    // an equirectangular environment (see EnvironmentEquirect.glsl).
-    EnvironmentLight(const HdrImage& image, const EquirectTexture& texture, const std::string& name);
+    // From the equirectangular image `texture`, placed as Khronos places such an
+    // environment (see EnvironmentEquirect.glsl), with the irradiance integrated from
+    // its pixels on the CPU.
+    EnvironmentLight(const EnvironmentIrradiance& integrated, const EquirectTexture& texture,
+                     const std::string& name);
     // The studio gradient.
     EnvironmentLight();
     EnvironmentLight(const EnvironmentLight&) = delete;
@@ -88,6 +90,7 @@ private:
     // Work groups along a side of `size` texels; one while warming up.
     GLuint groups(int size) const;
     void makeBase(Source source, GLuint texture);
+    void downsampleBase();
     void projectIrradiance();
     void prefilter();
 
@@ -95,8 +98,8 @@ private:
     // (which is the base's), and the prefiltered map's levels.
     int baseSize = prefilteredSize;
     int prefilteredLevels = 0;
-    // When set, the irradiance comes from the image on the CPU, not from the base.
-    const HdrImage* irradianceImage = nullptr;
+    // When set, the irradiance integrated from an image on the CPU, not from the base.
+    const EnvironmentIrradiance* imageIrradiance = nullptr;
     GLuint base = 0;
     GLuint prefiltered = 0;
     std::shared_ptr<SplitSumTable> splitSum;

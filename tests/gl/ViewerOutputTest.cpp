@@ -356,6 +356,20 @@ TEST_F(ViewerOutputTest, ABadEnvironmentFileIsRefusedWithNoPicture)
         // Quiet otherwise: that line is all it says.
         EXPECT_EQ(run.err, "zarvo-view: " + c.environment + ": " + c.reason + "\n");
     }
+    // A real image cut short: its header reads, its pixels fail on OpenEXR's worker
+    // threads, while the context is being made.
+    std::ifstream forest("/usr/share/blender/datafiles/studiolights/world/forest.exr", std::ios::binary);
+    std::string head(200000, '\0');
+    forest.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const std::string cut = scratch.write("cut.exr", head);
+    const fs::path picture = scratch.path() / "cut.png";
+    const ProgramRun run =
+        viewWithoutDisplay(scratch, "'" + model + "' --environment '" + cut + "' --output '" + picture.string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(picture));
+    const std::string said = "zarvo-view: " + cut + ": is not a readable OpenEXR image (";
+    EXPECT_EQ(run.err.substr(0, said.size()), said);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 // What each light and colour option does to the picture, against the defaults: the
