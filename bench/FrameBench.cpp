@@ -14,6 +14,7 @@
 #include "SceneNames.h"
 
 #include "core/EngineAssets.h"
+#include "effects/EnvironmentImage.h"
 #include "effects/EnvironmentMap.h"
 #include "effects/ParticleSystem.h"
 #include "effects/PostProcessing.h"
@@ -333,10 +334,13 @@ SphereGrid timeSphereGrid(App& app)
 }
 
 // An HDR environment of 2048 x 1024 texels made into the scene's light: a sky of
-// smooth gradients with a sun of 100,000 in a few texels, as a real sky brings. The
-// precomputation's median (GPU passes and the irradiance on the CPU) and the whole
-// making of the environment, upload and mip levels included, over a few runs.
+// smooth gradients with a sun of 100,000 in a few texels, as a real sky brings. Its
+// preparation on the CPU (mip levels and irradiance, which a viewer runs on a worker
+// thread beside the context's set-up), the precomputation's median (the GPU passes)
+// and the whole of what the context's thread does (upload and precomputation), over a
+// few runs.
 struct EnvironmentTimes {
+    double prepare;
     double precompute;
     double whole;
 };
@@ -352,22 +356,28 @@ EnvironmentTimes timeEnvironment()
             for (int c = 0; c < 3; ++c)
                 texel[c] = sun ? 100000.0f : 0.2f + 0.8f * std::max(up, 0.0f) * (1.0f - 0.2f * c);
         }
-    std::vector<double> precompute, whole;
+    std::vector<double> prepare, precompute, whole;
     for (int run = 0; run < 5; ++run) {
+        const auto prepareStart = BenchClock::now();
+        EnvironmentImage prepared;
+        prepared.irradiance = EnvironmentIrradiance::of(image);
+        prepared.image = HdrMipChain::of(image);
+        prepare.push_back(millisecondsSince(prepareStart, BenchClock::now()));
         const auto start = BenchClock::now();
-        EnvironmentMap map(image, "the benchmark's sky");
+        EnvironmentMap map(prepared, "the benchmark's sky");
         whole.push_back(millisecondsSince(start, BenchClock::now()));
         precompute.push_back(map.getLight().precomputeMilliseconds());
     }
-    return {median(precompute), median(whole)};
+    return {median(prepare), median(precompute), median(whole)};
 }
 
 void printEnvironment(std::FILE* out, const EnvironmentTimes& times)
 {
     std::fprintf(out, "## An HDR environment of 2048 x 1024 made into light (medians of 5)\n\n");
     Table table({"step", "ms"});
-    table.add({"precomputation (prefiltered map, irradiance)", fixed(times.precompute, 1)});
-    table.add({"whole, with the upload and the image's mip levels", fixed(times.whole, 1)});
+    table.add({"preparation on the CPU, any thread (mip levels, irradiance)", fixed(times.prepare, 1)});
+    table.add({"precomputation on the GPU (base, prefiltered map)", fixed(times.precompute, 1)});
+    table.add({"the context's thread in all (upload, precomputation)", fixed(times.whole, 1)});
     table.print(out);
 }
 

@@ -2,7 +2,9 @@
 
 #include "effects/PostProcessing.h"
 #include "frame/ModelStage.h"
+#include "frame/SceneRenderer.h"
 
+#include <glm/glm.hpp>
 #include <imgui.h>
 
 #include <algorithm>
@@ -29,21 +31,31 @@ bool EnvironmentPanel::isEnvironmentFile(const std::string& path)
     return extension == ".hdr" || extension == ".exr";
 }
 
-std::string EnvironmentPanel::apply(ModelStage& stage, const LookOptions& options)
+std::string EnvironmentPanel::apply(ModelStage& stage, const LookOptions& options,
+                                    std::future<EnvironmentImage> prepared)
 {
     look = options;
     look.environment.clear();
     stage.getScene().environment.reset();
     send(stage);
-    return options.environment.empty() ? std::string() : openEnvironment(stage, options.environment);
+    if (options.environment.empty())
+        return {};
+    if (!prepared.valid())
+        return openEnvironment(stage, options.environment);
+    return useEnvironment(stage, prepared.get());
 }
 
 std::string EnvironmentPanel::openEnvironment(ModelStage& stage, const std::string& path)
 {
+    return useEnvironment(stage, EnvironmentImage::prepare(path));
+}
+
+std::string EnvironmentPanel::useEnvironment(ModelStage& stage, const EnvironmentImage& prepared)
+{
     Scene& scene = stage.getScene();
-    failure = scene.setEnvironment(path, look.environmentRotation, look.environmentIntensity);
+    failure = scene.setEnvironment(prepared, look.environmentRotation, look.environmentIntensity);
     if (failure.empty())
-        look.environment = path;
+        look.environment = prepared.path;
     return failure;
 }
 
@@ -94,6 +106,23 @@ void EnvironmentPanel::drawEnvironment(ModelStage& stage)
     ImGui::TextDisabled("Drop an .hdr or .exr file on the window to light the model with it.");
     ImGui::SliderFloat("Rotation", &look.environmentRotation, -180.0f, 180.0f, "%.0f deg");
     ImGui::SliderFloat("Intensity", &look.environmentIntensity, 0.0f, 4.0f, "%.2f");
+    ImGui::TextUnformatted(sunLine(stage).c_str());
+}
+
+std::string EnvironmentPanel::sunLine(const ModelStage& stage)
+{
+    const Scene& scene = stage.getScene();
+    if (!scene.sun)
+        return "Sun: none, and no sun's shadow";
+    if (!stage.hasOwnSun())
+        return "Sun: the file's directional light";
+    if (!SceneRenderer::sunStandsForEnvironment(scene))
+        return "Sun: the viewer's, white, from the front left";
+    const auto towards = SceneRenderer::environmentSun(scene);
+    if (!towards)
+        return "Sun: none in this environment, and no sun's shadow";
+    const int height = static_cast<int>(std::lround(glm::degrees(std::asin(glm::clamp(towards->y, -1.0f, 1.0f)))));
+    return "Sun: the environment's own, " + std::to_string(height) + " deg above the horizon, casting the shadow";
 }
 
 void EnvironmentPanel::drawBackground()

@@ -104,7 +104,11 @@ void FileChoicesPanel::drawSun(Viewer& viewer)
         return;
     ImGui::Text("Lights     %zu of the file's own", stage.getModel()->getSceneGraph()->getLights().size());
     bool sun = stage.hasOwnSun();
-    if (ImGui::Checkbox("The viewer's sun", &sun))
+    // Under an environment image the viewer's sun is the image's own: the box gives or
+    // takes away its shadow, not a light.
+    const char* label =
+        stage.getScene().environment ? "The environment's sun and its shadow###sun" : "The viewer's sun###sun";
+    if (ImGui::Checkbox(label, &sun))
         stage.askForOwnSun(sun);
 }
 

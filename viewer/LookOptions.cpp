@@ -77,7 +77,9 @@ bool readBackground(const std::string& text, Background& background)
 const char* LookOptions::usage()
 {
     return "  --environment FILE     light the model with an equirectangular HDR image (.hdr\n"
-           "                         or .exr), or 'studio' for the built-in one (the default)\n"
+           "                         or .exr), or 'studio' for the built-in one (the default);\n"
+           "                         an image's own sun is the sun then, and casts the shadow\n"
+           "                         (an image without one, an overcast sky, casts none)\n"
            "  --environment-rotation DEG\n"
            "                         turn the environment about the vertical axis,\n"
            "                         counter-clockwise seen from above (default 0)\n"

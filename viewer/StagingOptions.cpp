@@ -90,8 +90,9 @@ const char* const StagingOptions::usage =
     "  --up +X|-X|+Y|-Y|+Z|-Z  the up axis of a file whose format states none (default +Z\n"
     "                         for STL, SMD and BLEND, +Y for the others)\n"
     "  --no-ground            no ground under the model\n"
-    "  --no-sun               no sun: the environment alone lights the model, no shadow\n"
-    "                         and no ground (unless the file's own lights reach it)\n"
+    "  --no-sun               no sun: the environment alone lights the model (an image's\n"
+    "                         own sun too, but casting no shadow), no shadow and no\n"
+    "                         ground (unless the file's own lights reach it)\n"
     "  --ambient-occlusion    darken creases and contacts (screen-space ambient occlusion)\n"
     "  --verbose              the engine's log on the console\n";
 

@@ -24,7 +24,9 @@ const char* const usage =
     "                  [--environment-intensity K] [--background KIND]\n"
     "                  [--tone-mapping OPERATOR] [--exposure EV]\n"
     "\n"
-    "Shows a model file (any format assimp reads), framed, lit by a sun over a ground.\n"
+    "Shows a model file (any format assimp reads), framed, on a ground that catches the\n"
+    "shadow of a sun: the viewer's own under the studio; under an HDR environment, the\n"
+    "image's own sun, whose light is counted once.\n"
     "Without MODEL the window opens empty: drop a model file on it.\n"
     "\n"
     "  --output FILE.png      render MODEL without a window (no display needed) and write\n"
@@ -44,7 +46,8 @@ const char* const usage =
     "                         of the orbit\n"
     "  --variant N            show the file's material variant N, 0 for the first\n"
     "  --sun                  light a model that brings its own lights with the viewer's\n"
-    "                         sun too (without it, its lights and the environment alone)\n"
+    "                         sun too (under --environment FILE the image's sun, with its\n"
+    "                         shadow; without it, its lights and the environment alone)\n"
     "  --help                 print this text and exit\n";
 
 // After the staging options, before the light and colour ones.

@@ -8,9 +8,12 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "effects/EnvironmentImage.h"
 
+#include <future>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,11 @@ int main(int argc, char** argv)
     if (commandLine.request != ZarvoViewer::ViewerCommandLine::Request::Run)
         return commandLine.reply(std::cout, std::cerr);
 
+    // The environment's image is read and prepared on a worker thread while the context
+    // and the programs are made.
+    std::future<ZarvoLight::EnvironmentImage> environment;
+    if (!commandLine.look.environment.empty())
+        environment = ZarvoLight::EnvironmentImage::prepareOnWorker(commandLine.look.environment);
     ZarvoLight::App app(commandLine.settings);
     auto* viewer = new ZarvoViewer::Viewer();
     app.pushLayer(viewer);
@@ -41,7 +49,8 @@ int main(int argc, char** argv)
     commandLine.staging.applyTo(viewer->getStage());
     // The scene asked for is taken by each open; the rest once a model is shown.
     viewer->choose(commandLine.choices);
-    const std::string refused = viewer->getEnvironmentPanel().apply(viewer->getStage(), commandLine.look);
+    const std::string refused =
+        viewer->getEnvironmentPanel().apply(viewer->getStage(), commandLine.look, std::move(environment));
     if (!commandLine.output.empty()) {
         // A picture in another light than the one asked for would pass for it.
         if (!refused.empty()) {

@@ -30,7 +30,7 @@ void describeClearcoat(inout Surface surface, vec3 geometricNormal)
 #endif
     perceptualRoughness = clamp(perceptualRoughness, MIN_PERCEPTUAL_ROUGHNESS, 1.0);
 #ifdef MATERIAL_HAS_CLEARCOAT_NORMAL_MAP
-    surface.coatNormal = mappedNormal(u_ClearcoatNormalMap, mapUv(CLEARCOAT_NORMAL_UV), material.clearcoatNormalScale,
+    surface.coatNormal = mappedNormal(u_ClearcoatNormalMap, CLEARCOAT_NORMAL_UV, material.clearcoatNormalScale,
                                       geometricNormal);
 #else
     surface.coatNormal = geometricNormal;

@@ -99,7 +99,10 @@ vec3 blinnPhong(vec3 lightColor, vec3 toLight, Surface surface)
     return lightColor * (k.y * diffuse * surface.albedo + k.z * specular * surface.specularMask);
 }
 
+// The environment lights as ambient light (by the ambient factor); its sun, where the
+// scene's sun stands for it, lights as the sun does (by the diffuse and specular ones).
 #define shadeLight blinnPhong
+#define ENVIRONMENT_SUN_AS_LIGHT
 #include "Lights.glsl"
 
 // As MTL files mean it: the diffuse texture times the diffuse colour, so a white colour

@@ -61,6 +61,13 @@ vec3 irradianceOddBands(vec3 worldNormal)
     return sum * environment.orientation.z;
 }
 
+// The sun's part alone of the two above: max(cos, 0) of its light.
+vec3 environmentSunIrradiance(vec3 worldNormal)
+{
+    float facing = max(dot(environmentFrame(worldNormal), environment.sunDirection.xyz), 0.0);
+    return environment.sunIrradiance.rgb * (facing * environment.orientation.z);
+}
+
 // What a white Lambertian surface facing `n` receives from the environment: 1 under a
 // uniform environment of radiance 1.
 vec3 environmentIrradiance(vec3 n)

@@ -37,6 +37,7 @@ void main()
     } else if (u_Kind == BLUR) {
         FragColor = vec4(environmentRadiance(direction, u_BlurRoughness), 1.0);
     } else {
-        FragColor = vec4(0.0);
+        // Transparent: u_Color is the composite's stand-in, which it takes back out.
+        FragColor = vec4(u_Color, 0.0);
     }
 }

@@ -2,7 +2,9 @@
 // with shadows), point lights and spot lights. A light of colour c shows a white matte
 // surface that faces it as c. Expects the program's Surface (with position and normal),
 // and `shadeLight`, its model's response to one light: vec3 shadeLight(vec3 lightColor,
-// vec3 toLight, Surface surface).
+// vec3 toLight, Surface surface). A program that lights the environment's sun as a light
+// of its own rather than through the environment's irradiance defines
+// ENVIRONMENT_SUN_AS_LIGHT first.
 
 struct DirLight {
     vec3 color;
@@ -10,6 +12,11 @@ struct DirLight {
     vec3 direction;
     // Where the shadow map is rendered from, looking at the world origin.
     vec3 position;
+    // The light is the environment's own sun, which its irradiance holds already:
+    // `color` is that sun's. Either the sun's shadow darkens its share of the
+    // irradiance, or (ENVIRONMENT_SUN_AS_LIGHT) the share is left out and the sun lights
+    // as this light (see environmentSunLeftOut).
+    bool isEnvironmentSun;
 };
 
 struct PointLight {
@@ -60,10 +67,28 @@ float coneShare(float cosine, float innerAngle, float outerAngle)
 
 #include "Shadow.glsl"
 
+// The environment's sun lights through the irradiance, where its shadow is looked up
+// once, unless it lights as a light.
 vec3 sunLight(Surface surface)
 {
+#ifndef ENVIRONMENT_SUN_AS_LIGHT
+    if (dirL.isEnvironmentSun)
+        return vec3(0.0);
+#endif
     vec3 lit = shadeLight(dirL.color, safeNormalize(-dirL.direction), surface);
-    return lit * (1.0 - shadow(surface));
+    return lit * (1.0 - shadow(surface.normal));
+}
+
+// The share of the environment's sun that the irradiance on a surface facing `normal`
+// leaves out: what its shadow hides, or all of it when it lights as a light; 0 unless the
+// scene's sun is the environment's.
+float environmentSunLeftOut(vec3 normal)
+{
+#ifdef ENVIRONMENT_SUN_AS_LIGHT
+    return dirL.isEnvironmentSun ? 1.0 : 0.0;
+#else
+    return dirL.isEnvironmentSun ? shadow(normal) : 0.0;
+#endif
 }
 
 vec3 pointLight(PointLight light, Surface surface)

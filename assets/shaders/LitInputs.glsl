@@ -57,18 +57,24 @@ layout(location = 1) out vec4 BrightColor;
 #if defined(USE_IBL) || defined(LIT_BY_ENVIRONMENT)
 #include "Environment.glsl"
 
+// Defined with the lights (Lights.glsl), which every lit program includes after this.
+float environmentSunLeftOut(vec3 normal);
+
 // The environment's irradiance on the surface: from the vertices, whose bands the
 // pixel only turns for a back face, unless a normal map varies the normal per pixel.
+// Less what of its sun's light the lights leave out (see Lights.glsl).
 #if defined(HAS_TANGENTS) || !defined(USE_IBL)
 vec3 surfaceIrradiance(vec3 normal)
 {
-    return environmentIrradiance(normal);
+    vec3 sum = environmentIrradiance(normal);
+    return max(sum - environmentSunLeftOut(normal) * environmentSunIrradiance(normal), vec3(0.0));
 }
 #else
 vec3 surfaceIrradiance(vec3 normal)
 {
     vec3 odd = gl_FrontFacing ? fragmentIn.irradianceOdd : -fragmentIn.irradianceOdd;
-    return max(fragmentIn.irradianceEven + odd, vec3(0.0));
+    vec3 sum = fragmentIn.irradianceEven + odd;
+    return max(sum - environmentSunLeftOut(normal) * environmentSunIrradiance(normal), vec3(0.0));
 }
 #endif
 #endif

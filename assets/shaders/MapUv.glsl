@@ -43,3 +43,20 @@ vec2 mapUv(int map)
     return fragmentIn.texCoord;
 }
 #endif
+
+// Where the map's own +u and +v run in the mesh's UV frame, as unit columns: a transform
+// that turns or mirrors the image on the surface turns or mirrors the directions that a
+// normal map's texels hold with it. The matrix takes the mesh's UVs to the map's, so the
+// map's axes are the columns of its inverse; one that flattens the image keeps the frame.
+mat2 mapAxes(int map)
+{
+#ifdef MATERIAL_HAS_UV_TRANSFORM
+    mat2 toMap = mat2(u_UvMatrices[map]);
+    if (abs(determinant(toMap)) < 1e-12)
+        return mat2(1.0);
+    mat2 toMesh = inverse(toMap);
+    return mat2(normalize(toMesh[0]), normalize(toMesh[1]));
+#else
+    return mat2(1.0);
+#endif
+}

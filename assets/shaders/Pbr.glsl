@@ -30,12 +30,14 @@ const float DIELECTRIC_F0 = 0.04;
 const float MIN_PERCEPTUAL_ROUGHNESS = 0.045;
 
 #ifdef HAS_TANGENTS
-// A tangent-space normal map's normal at `uv` in the frame of `normal` (which faces the
-// viewer) and the interpolated tangent, its x and y scaled by `scale`.
-vec3 mappedNormal(sampler2D map, vec2 uv, float scale, vec3 normal)
+// A tangent-space normal map's normal, read through the UVs of map `uvMap` (MapUv.glsl),
+// in the frame of `normal` (which faces the viewer) and the interpolated tangent, its x
+// and y scaled by `scale`. The tangent follows the mesh's +u and the bitangent its +v;
+// the texel's x and y follow the map's, which a UV transform may have turned.
+vec3 mappedNormal(sampler2D map, int uvMap, float scale, vec3 normal)
 {
-    vec3 inTangentSpace = texture(map, uv).xyz * 2.0 - 1.0;
-    inTangentSpace.xy *= scale;
+    vec3 inTangentSpace = texture(map, mapUv(uvMap)).xyz * 2.0 - 1.0;
+    inTangentSpace.xy = mapAxes(uvMap) * (inTangentSpace.xy * scale);
     vec3 tangent = fragmentIn.tangent.xyz;
     tangent = safeNormalize(tangent - normal * dot(normal, tangent));
     vec3 bitangent = cross(normal, tangent) * (fragmentIn.tangent.w < 0.0 ? -1.0 : 1.0);
@@ -71,7 +73,7 @@ void describePbrMaterial(inout Surface surface)
     metallic = clamp(metallic, 0.0, 1.0);
     perceptualRoughness = clamp(perceptualRoughness, MIN_PERCEPTUAL_ROUGHNESS, 1.0);
 #ifdef MATERIAL_HAS_NORMAL_MAP
-    surface.normal = mappedNormal(u_NormalMap, mapUv(NORMAL_UV), material.normalScale, surface.normal);
+    surface.normal = mappedNormal(u_NormalMap, NORMAL_UV, material.normalScale, surface.normal);
 #endif
     surface.albedo = base.rgb * (1.0 - metallic);
     surface.alpha = base.a;

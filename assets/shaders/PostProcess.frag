@@ -59,6 +59,8 @@ uniform int u_ToneMapping;
 // 2^EV.
 uniform float u_ExposureScale;
 uniform bool u_KeepAlpha;
+// The grey a transparent background holds in the scene image (see main).
+uniform float u_TransparentStandIn;
 
 layout(location = 0) out vec4 FragColor;
 
@@ -160,8 +162,9 @@ vec2 edgeDirection(ivec2 pixel, vec2 size)
 // The scene at this pixel: with the Gaussian blur, the 5 x 5 kernel around it; without,
 // the pixel's own texel, or on an edge the mean of two reads along it. One loop serves
 // all three, with 25, 1 or 2 turns, so the second read costs only where edges are. Reads
-// are bilinear; the blur's land on texel centres.
-vec3 sceneColor()
+// are bilinear; the blur's land on texel centres. Alpha is averaged with the colour, so
+// that over a transparent background a smoothed edge's colour and coverage stay in step.
+vec4 sceneColor()
 {
     vec2 size = vec2(textureSize(u_ScreenTexture, 0));
     ivec2 pixel = texelOf(u_ScreenTexture, v_TexCoord);
@@ -170,13 +173,13 @@ vec3 sceneColor()
     bool blur = u_GaussianBlur;
     bool edge = direction != vec2(0.0);
     int taps = blur ? 25 : (edge ? 2 : 1);
-    vec3 sum = vec3(0.0);
+    vec4 sum = vec4(0.0);
     float total = 0.0;
     for (int k = 0; k < taps; ++k) {
         ivec2 grid = ivec2(k % 5, k / 5);
         vec2 offset = blur ? vec2(grid - 2) : direction * (k == 0 ? -EDGE_TAP : EDGE_TAP);
         float weight = blur ? BINOMIAL[grid.x] * BINOMIAL[grid.y] : 1.0;
-        sum += texture(u_ScreenTexture, (vec2(pixel) + 0.5 + offset) / size).rgb * weight;
+        sum += texture(u_ScreenTexture, (vec2(pixel) + 0.5 + offset) / size) * weight;
         total += weight;
     }
     return sum / total;
@@ -239,15 +242,21 @@ vec3 outputTransform(vec3 color)
     return srgbEncoded(clamp(color, 0.0, 1.0));
 }
 
+// With u_KeepAlpha the picture's alpha is straight (unassociated), as a PNG holds it. The
+// scene was drawn over the stand-in grey, which blending left at (1 - alpha) of its
+// strength: without it the colour is premultiplied, and divided by the coverage before
+// the output transform it is the surfaces' own, so that the picture laid "over" a
+// background shows them at their coverage. Nothing is seen where nothing was drawn.
 void main()
 {
-    vec3 color = sceneColor();
+    vec4 scene = sceneColor();
+    float alpha = u_KeepAlpha ? clamp(scene.a, 0.0, 1.0) : 1.0;
+    vec3 premultiplied = max(scene.rgb - (1.0 - alpha) * u_TransparentStandIn, vec3(0.0));
+    vec3 color = u_KeepAlpha ? premultiplied / max(alpha, 1e-6) : scene.rgb;
     if (u_Bloom)
         color += texelFetch(u_BloomTexture, texelOf(u_BloomTexture, v_TexCoord), 0).rgb;
     color = outputTransform(color);
     if (u_Inversion)
         color = vec3(1.0) - color;
-    float alpha = u_KeepAlpha ? clamp(texelFetch(u_ScreenTexture, texelOf(u_ScreenTexture, v_TexCoord), 0).a, 0.0, 1.0)
-                              : 1.0;
     FragColor = vec4(color, alpha);
 }

@@ -1,7 +1,7 @@
 // The sun's shadow, from the depth map and the position the vertex stage found in it
 // (see Default.vert), or with SHADOW_CASCADES from the cascade of the map that serves the
-// fragment's view depth (see ShadowCascades). Expects the lit program's Surface, dirL,
-// u_DepthMap and fragmentIn.
+// fragment's view depth (see ShadowCascades). Expects the lit program's dirL, u_DepthMap
+// and fragmentIn.
 
 // The depth offset against rounding in the depth map and the curvature of round
 // receivers, in map depth units (the light's near to far range is 0 to 1): 0.03 world units.
@@ -67,7 +67,7 @@ float cascadeShadow(int cascade, vec3 world, vec3 normal, vec2 mapSize)
     return filteredShadow(receiver, slope, mapSize);
 }
 
-float shadowFromCasters(Surface surface, vec2 mapSize)
+float shadowFromCasters(vec2 mapSize)
 {
     vec3 world = fragmentIn.worldPosition;
     float depth = dot(world - u_CascadeEye, u_CascadeForward);
@@ -86,19 +86,20 @@ float shadowFromCasters(Surface surface, vec2 mapSize)
     return mix(own, next, toNext);
 }
 #else
-float shadowFromCasters(Surface surface, vec2 mapSize)
+float shadowFromCasters(vec2 mapSize)
 {
     return filteredShadow(fragmentIn.shadowTexel, fragmentIn.shadowSlope, mapSize);
 }
 #endif
 
 // 1 in full shadow, 0 in full light. Texels beyond the map read the depth texture's
-// border (the far plane) and so are lit, as is anything beyond the far plane.
-float shadow(Surface surface)
+// border (the far plane) and so are lit, as is anything beyond the far plane. `normal`
+// is the shaded surface's, facing the viewer.
+float shadow(vec3 normal)
 {
     // The map looks from the light's position at the origin.
-    float facing = dot(surface.normal, safeNormalize(dirL.position));
+    float facing = dot(normal, safeNormalize(dirL.position));
     float turnedAway = 1.0 - smoothstep(0.0, SHADOW_TERMINATOR, facing);
     vec2 mapSize = vec2(textureSize(u_DepthMap, 0));
-    return max(shadowFromCasters(surface, mapSize), turnedAway);
+    return max(shadowFromCasters(mapSize), turnedAway);
 }

@@ -37,13 +37,18 @@ bool headlessAsked(const AppSettings& settings)
 
 App& App::get()
 {
-    if (!instance) {
-        std::fputs("No application yet: make the App before anything that draws (a ModelStage, a "
-                   "SceneRenderer, a mesh, a texture), which needs its GL context\n",
-                   stderr);
-        std::exit(EXIT_FAILURE);
-    }
+    requireMade("anything that draws (a ModelStage, a SceneRenderer)");
     return *instance;
+}
+
+void App::requireMade(const char* what)
+{
+    if (instance)
+        return;
+    if (!Log::getLogger())
+        Log::init(Log::Console::StandardError);
+    Log::getLogger()->critical("No application yet: make the App before {0}, which needs its GL context", what);
+    std::exit(EXIT_FAILURE);
 }
 
 App::App(const AppSettings& settings) : showGui(settings.showGui), screenshotFolder(settings.screenshotFolder)

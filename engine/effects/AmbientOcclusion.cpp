@@ -61,7 +61,7 @@ void AmbientOcclusion::apply(const FrameBuffer& scene, int width, int height, co
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     RenderHub::drawArrays(quad);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RenderHub::useOverBlending();
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/EngineAssets.h"
 #include "effects/EnvironmentMap.h"
+#include "effects/PostProcessing.h"
 #include "frame/Scene.h"
 #include "renderer/RenderHub.h"
 #include "renderer/Shader.h"
@@ -43,7 +44,8 @@ void EnvironmentBackground::draw(const Background& background, const Environment
     const glm::mat4 rotationOnly = glm::mat4(glm::mat3(shared.view));
     shader->setMat4("u_ClipToDirection", glm::inverse(shared.projection * rotationOnly));
     shader->setInt("u_Kind", static_cast<int>(background.kind));
-    shader->setVec3("u_Color", background.color);
+    const bool transparent = background.kind == Background::Kind::transparent;
+    shader->setVec3("u_Color", transparent ? glm::vec3(PostProcessing::transparentStandIn) : background.color);
     shader->setFloat("u_BlurRoughness", blurRoughness);
     shader->setBool("u_HasImage", map != nullptr);
     shader->setInt("u_Image", static_cast<int>(imageUnit));

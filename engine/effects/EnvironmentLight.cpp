@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "effects/EnvironmentIrradiance.h"
 #include "renderer/EquirectTexture.h"
-#include "renderer/HdrImage.h"
 #include "renderer/Shader.h"
 #include "renderer/ShaderLibrary.h"
 
@@ -94,11 +93,12 @@ EnvironmentLight::EnvironmentLight(GLuint sky, const std::string& name) : splitS
     precompute(Source::sky, sky, name);
 }
 
-EnvironmentLight::EnvironmentLight(const HdrImage& image, const EquirectTexture& texture, const std::string& name)
-    : baseSize(imagePrefilteredSize), irradianceImage(&image), splitSum(SplitSumTable::shared())
+EnvironmentLight::EnvironmentLight(const EnvironmentIrradiance& integrated, const EquirectTexture& texture,
+                                   const std::string& name)
+    : baseSize(imagePrefilteredSize), imageIrradiance(&integrated), splitSum(SplitSumTable::shared())
 {
     precompute(Source::image, texture.getId(), name);
-    irradianceImage = nullptr;
+    imageIrradiance = nullptr;
 }
 
 EnvironmentLight::EnvironmentLight() : splitSum(SplitSumTable::shared())
@@ -193,26 +193,40 @@ void EnvironmentLight::makeBase(Source source, GLuint texture)
     glDispatchCompute(groups(baseSize), groups(baseSize), 6);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    glMemoryBarrier(GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, base);
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    downsampleBase();
 }
 
-// An image's irradiance is integrated from its own texels, at full range; a sky's or
-// the studio's from the base.
+// Each of the base's mip levels from the one above it, on the GPU.
+void EnvironmentLight::downsampleBase()
+{
+    program("EnvironmentDownsampleShader", "EnvironmentDownsample.comp");
+    for (int level = 1; (baseSize >> level) >= 1; ++level) {
+        glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT);
+        glBindImageTexture(0, base, level - 1, GL_TRUE, 0, GL_READ_ONLY, GL_RGBA32F);
+        glBindImageTexture(1, base, level, GL_TRUE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+        glDispatchCompute(groups(baseSize >> level), groups(baseSize >> level), 6);
+    }
+    glBindImageTexture(1, 0, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA32F);
+    glMemoryBarrier(GL_TEXTURE_FETCH_BARRIER_BIT | GL_SHADER_IMAGE_ACCESS_BARRIER_BIT);
+}
+
+// An image's irradiance was integrated from its own texels, at full range; a sky's or
+// the studio's is projected from the base.
 void EnvironmentLight::projectIrradiance()
 {
-    if (irradianceImage) {
+    if (imageIrradiance) {
         if (warmingUp)
             return;
-        const EnvironmentIrradiance integrated = EnvironmentIrradiance::of(*irradianceImage);
+        const EnvironmentIrradiance& integrated = *imageIrradiance;
         glm::vec4 block[9];
         for (int k = 0; k < 9; ++k)
             block[k] = glm::vec4(integrated.harmonics[k], 0.0f);
-        const glm::vec4 sun[2] = {glm::vec4(integrated.sunDirection, 0.0f), glm::vec4(integrated.sunIrradiance, 0.0f)};
+        sun = integrated.sunDirection;
+        sunLight = integrated.sunIrradiance;
+        const glm::vec4 sunBlock[2] = {glm::vec4(sun, 0.0f), glm::vec4(sunLight, 0.0f)};
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
         glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, sizeof block, block);
-        glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof sun, sun);
+        glBufferSubData(GL_SHADER_STORAGE_BUFFER, sunOffset, sizeof sunBlock, sunBlock);
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
         return;
     }

@@ -3,6 +3,7 @@
 #include "effects/SplitSumTable.h"
 
 #include <GL/glew.h>
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 namespace ZarvoLight {
 
 class EquirectTexture;
-struct HdrImage;
+struct EnvironmentIrradiance;
 
 // Light from all around a scene, precomputed on the GPU once when it is made: the
 // diffuse irradiance as nine spherical harmonics and a cube map of the specular light
@@ -41,9 +42,11 @@ public:
     // From the cube map `sky` (display-encoded, as a sky box holds it); `name` names it
     // in the log line that gives the precomputation's time.
     EnvironmentLight(GLuint sky, const std::string& name);
-    // From `image`, uploaded as `texture` (the same pixels), placed as Khronos places
-    // an equirectangular environment (see EnvironmentEquirect.glsl).
-    EnvironmentLight(const HdrImage& image, const EquirectTexture& texture, const std::string& name);
+    // From the equirectangular image `texture`, placed as Khronos places such an
+    // environment (see EnvironmentEquirect.glsl), with the irradiance integrated from
+    // its pixels on the CPU.
+    EnvironmentLight(const EnvironmentIrradiance& integrated, const EquirectTexture& texture,
+                     const std::string& name);
     // The studio gradient.
     EnvironmentLight();
     EnvironmentLight(const EnvironmentLight&) = delete;
@@ -69,6 +72,13 @@ public:
     // The prefiltered cube map's last mip level, at roughness 1.
     int lastLevel() const { return prefilteredLevels - 1; }
 
+    // The sun taken out of an image's irradiance (see EnvironmentIrradiance): towards it
+    // in the image's own frame, unturned, and the irradiance / pi it gives a surface
+    // facing it at intensity 1; both zero without one (a sky box, the studio, an image
+    // without a sun).
+    const glm::vec3& sunDirection() const { return sun; }
+    const glm::vec3& sunIrradiance() const { return sunLight; }
+
     GLuint irradianceBuffer() const { return irradiance; }
     GLuint prefilteredCubeMap() const { return prefiltered; }
     GLuint splitSumTable() const { return splitSum->getId(); }
@@ -83,6 +93,7 @@ private:
     // Work groups along a side of `size` texels; one while warming up.
     GLuint groups(int size) const;
     void makeBase(Source source, GLuint texture);
+    void downsampleBase();
     void projectIrradiance();
     void prefilter();
 
@@ -90,12 +101,14 @@ private:
     // (which is the base's), and the prefiltered map's levels.
     int baseSize = prefilteredSize;
     int prefilteredLevels = 0;
-    // When set, the irradiance comes from the image on the CPU, not from the base.
-    const HdrImage* irradianceImage = nullptr;
+    // When set, the irradiance integrated from an image on the CPU, not from the base.
+    const EnvironmentIrradiance* imageIrradiance = nullptr;
     GLuint base = 0;
     GLuint prefiltered = 0;
     std::shared_ptr<SplitSumTable> splitSum;
     GLuint irradiance = 0;
+    glm::vec3 sun{0.0f};
+    glm::vec3 sunLight{0.0f};
     GLsync finished = nullptr;
     double milliseconds = 0.0;
     bool warmingUp = false;

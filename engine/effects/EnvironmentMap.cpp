@@ -1,29 +1,27 @@
 #include "effects/EnvironmentMap.h"
 
 #include "core/Log.h"
-#include "renderer/HdrImage.h"
-
-#include <chrono>
+#include "effects/EnvironmentImage.h"
 
 namespace ZarvoLight {
 
-EnvironmentMap::Loaded EnvironmentMap::load(const std::string& path)
+EnvironmentMap::Loaded EnvironmentMap::load(const EnvironmentImage& prepared)
 {
-    const auto start = std::chrono::steady_clock::now();
-    HdrImage::Read read = HdrImage::read(path);
-    if (!read.failure.empty()) {
-        Log::getLogger()->error("Environment image failed to load at path: {0}: {1}", path, read.failure);
-        return {nullptr, read.failure};
+    if (!prepared.failure.empty()) {
+        Log::getLogger()->error("Environment image failed to load at path: {0}: {1}", prepared.path,
+                                prepared.failure);
+        return {nullptr, prepared.failure};
     }
-    const double readMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Log::getLogger()->info("Read the environment image {0} ({1} x {2}) in {3:.1f} ms", path, read.image.width,
-                           read.image.height, readMilliseconds);
-    return {std::make_shared<EnvironmentMap>(read.image, path), {}};
+    const HdrImage& image = prepared.image.levels.front();
+    Log::getLogger()->info("Read the environment image {0} ({1} x {2}) in {3:.1f} ms; its mip levels and "
+                           "irradiance made in {4:.1f} ms",
+                           prepared.path, image.width, image.height, prepared.readMilliseconds,
+                           prepared.prepareMilliseconds);
+    return {std::make_shared<EnvironmentMap>(prepared, prepared.path), {}};
 }
 
-EnvironmentMap::EnvironmentMap(const HdrImage& image, const std::string& name)
-    : image(image), light(image, this->image, name)
+EnvironmentMap::EnvironmentMap(const EnvironmentImage& prepared, const std::string& name)
+    : image(prepared.image), light(prepared.irradiance, image, name)
 {
 }
 

@@ -8,7 +8,7 @@
 
 namespace ZarvoLight {
 
-struct HdrImage;
+struct EnvironmentImage;
 
 // An environment from an equirectangular HDR image (Radiance .hdr or OpenEXR .exr):
 // the image itself, for a background, and the light it casts, precomputed when it is
@@ -21,11 +21,13 @@ public:
         std::string failure;
     };
 
-    // Reads the image at `path` and precomputes its light. A file that is missing or
-    // not such an image is refused: its failure is logged with the path and returned.
-    static Loaded load(const std::string& path);
+    // Uploads an image read and prepared (on any thread) and precomputes its light. A
+    // file that was missing or not such an image is refused: its failure is logged
+    // with the path and returned.
+    static Loaded load(const EnvironmentImage& prepared);
 
-    EnvironmentMap(const HdrImage& image, const std::string& name);
+    // From a prepared image without a failure; `name` names it in the log.
+    EnvironmentMap(const EnvironmentImage& prepared, const std::string& name);
     EnvironmentMap(const EnvironmentMap&) = delete;
     EnvironmentMap& operator=(const EnvironmentMap&) = delete;
 

@@ -106,6 +106,7 @@ void PostProcessing::render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned i
     shader->setInt("u_ToneMapping", static_cast<int>(toneMapping));
     shader->setFloat("u_ExposureScale", std::exp2(exposureStops));
     shader->setBool("u_KeepAlpha", keepAlpha);
+    shader->setFloat("u_TransparentStandIn", transparentStandIn);
     shader->setInt("u_ScreenTexture", sourceUnit);
     frameBuffer->getColorTexture(index)->bind(sourceUnit);
     // Bound whether bloom is on or not; with bloom off it holds the last blur that ran.

@@ -31,8 +31,15 @@ public:
     // Exposure in stops (EV) for every operator but the classic one: the radiance is
     // multiplied by 2^exposureStops before it is mapped.
     static float exposureStops;
-    // Whether the picture's alpha is the scene's (a transparent background) rather than 1.
+    // Whether the picture's alpha is the scene's coverage (a transparent background)
+    // rather than 1; the colour is then straight, the scene's divided by its coverage.
+    // The scene must then be drawn over `transparentStandIn` with alpha 0 (see below).
     static bool keepAlpha;
+    // The linear grey that a transparent background holds in the scene image, which the
+    // composite takes back out: edge smoothing finds a silhouette by its step in
+    // brightness, and against black a dark model's would not show. Blending over it is
+    // linear, so what remains of it is known from the alpha: (1 - alpha) times this.
+    static constexpr float transparentStandIn = 0.18f;
     // The weights by which the scene program picks the part of a colour that blooms;
     // starts at the luminance weights of red, green and blue.
     static glm::vec3 bloomThreshold;

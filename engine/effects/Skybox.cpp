@@ -1,5 +1,6 @@
 #include "effects/Skybox.h"
 
+#include "core/App.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
 #include "scene/MeshBuilders.h"
@@ -14,6 +15,7 @@ constexpr float cubeSize = 120.0f;
 
 Skybox::Skybox(const std::vector<std::string>& faces)
 {
+    App::requireMade("a Skybox");
     Cube cube = createSkyboxCube();
     buffer = std::make_shared<SkyboxBuffer>(std::move(cube.positions), std::move(cube.indices));
     texture = std::make_shared<SkyboxTexture>(faces);

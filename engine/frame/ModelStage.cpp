@@ -179,10 +179,14 @@ void ModelStage::createGround()
     scene.add("ground", ground);
 }
 
+// Under an environment image the sun is the image's own, whose light the environment
+// already holds: the stage's adds none, and only casts the shadow from where it is.
 void ModelStage::createSun()
 {
     sun = createObject();
-    sun->setDirectionalLight(std::make_shared<DirectionalLight>(glm::vec3(1.0f), -sunDirection));
+    auto light = std::make_shared<DirectionalLight>(glm::vec3(1.0f), -sunDirection);
+    light->followsEnvironment = true;
+    sun->setDirectionalLight(std::move(light));
     scene.add("sun", sun);
 }
 

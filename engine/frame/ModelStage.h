@@ -111,7 +111,11 @@ public:
     // axis (glTF, Collada, FBX) keeps its own.
     void setUpAxis(const std::optional<glm::vec3>& up) { upAxis = up; }
     // Both shown unless switched off; without the stage's sun the model is lit by the
-    // environment (and the file's own lights) alone and casts no shadow from it. Off,
+    // environment (and the file's own lights) alone and casts no shadow from it. Under an
+    // environment image the stage's sun is the image's own (see
+    // DirectionalLight::followsEnvironment): its light is the image's sun's, counted
+    // once, and its shadow falls away from where that sun is; an image without a sun
+    // casts none. Off,
     // askForOwnSun does not bring it back. The ground shows only while a light other
     // than the environment (the sun, or the file's) reaches it.
     void setGroundShown(bool shown);
@@ -120,6 +124,7 @@ public:
     void setAmbientOcclusion(bool on);
 
     Scene& getScene() { return scene; }
+    const Scene& getScene() const { return scene; }
     const std::shared_ptr<SceneObject>& getModel() const { return model; }
     const std::shared_ptr<SceneObject>& getGround() const { return ground; }
     const std::shared_ptr<SceneObject>& getCamera() const { return camera; }

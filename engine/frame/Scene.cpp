@@ -1,5 +1,6 @@
 #include "frame/Scene.h"
 
+#include "effects/EnvironmentImage.h"
 #include "effects/EnvironmentMap.h"
 
 #include <algorithm>
@@ -57,7 +58,12 @@ void Scene::remove(const std::string& name)
 
 std::string Scene::setEnvironment(const std::string& path, float rotationDegrees, float intensity)
 {
-    EnvironmentMap::Loaded loaded = EnvironmentMap::load(path);
+    return setEnvironment(EnvironmentImage::prepare(path), rotationDegrees, intensity);
+}
+
+std::string Scene::setEnvironment(const EnvironmentImage& prepared, float rotationDegrees, float intensity)
+{
+    EnvironmentMap::Loaded loaded = EnvironmentMap::load(prepared);
     if (!loaded.map)
         return loaded.failure;
     environment = std::move(loaded.map);

@@ -11,6 +11,7 @@
 namespace ZarvoLight {
 
 class EnvironmentMap;
+struct EnvironmentImage;
 class ParticleSystem;
 class Skybox;
 
@@ -50,6 +51,10 @@ struct Scene {
     // above) and scaled by `intensity`. Returns why the file was refused (logged too),
     // leaving the environment as it was; empty once it lights the scene.
     std::string setEnvironment(const std::string& path, float rotationDegrees = 0.0f, float intensity = 1.0f);
+    // The same from an image already read and prepared (on a worker thread, say): the
+    // upload and the precomputation are all that is left.
+    std::string setEnvironment(const EnvironmentImage& prepared, float rotationDegrees = 0.0f,
+                               float intensity = 1.0f);
 
     SceneRegistry objects;
     // Carries the Camera the frame is seen through.

@@ -136,10 +136,49 @@ void SceneRenderer::render(Scene& scene, float deltaTime, const std::function<vo
     }
 }
 
+bool SceneRenderer::sunStandsForEnvironment(const Scene& scene)
+{
+    const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    return light && light->followsEnvironment && scene.environment;
+}
+
+// The image's frame is the world's turned by the environment's rotation about +Y (see
+// environmentFrame in Environment.glsl): its sun comes back by the opposite turn.
+std::optional<glm::vec3> SceneRenderer::environmentSun(const Scene& scene)
+{
+    if (!scene.environment)
+        return std::nullopt;
+    const glm::vec3 towards = scene.environment->getLight().sunDirection();
+    if (glm::length(towards) < 0.5f)
+        return std::nullopt;
+    const float angle = glm::radians(scene.environmentRotation);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return glm::vec3(c * towards.x + s * towards.z, towards.y, c * towards.z - s * towards.x);
+}
+
+bool SceneRenderer::isEnvironmentSun(const Scene& scene)
+{
+    return sunStandsForEnvironment(scene) && environmentSun(scene).has_value();
+}
+
+// One that stands for the environment's has that sun's light, or none without one.
+glm::vec3 SceneRenderer::sunColor(const Scene& scene)
+{
+    const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
+    if (!light)
+        return glm::vec3(0.0f);
+    if (!sunStandsForEnvironment(scene))
+        return light->color;
+    if (!isEnvironmentSun(scene))
+        return glm::vec3(0.0f);
+    return scene.environment->getLight().sunIrradiance() * scene.environmentIntensity;
+}
+
 glm::vec3 SceneRenderer::sunPosition(const Scene& scene)
 {
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
-    if (light && light->ownDirection) {
+    if (light && (light->ownDirection || isEnvironmentSun(scene))) {
         const float standOff = light->shadowBox ? 0.5f * (light->shadowBox->nearPlane + light->shadowBox->farPlane) : 1.0f;
         return -sunDirection(scene) * standOff;
     }
@@ -150,6 +189,9 @@ glm::vec3 SceneRenderer::sunPosition(const Scene& scene)
 
 glm::vec3 SceneRenderer::sunDirection(const Scene& scene)
 {
+    if (sunStandsForEnvironment(scene))
+        if (const auto towards = environmentSun(scene))
+            return -*towards;
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
     if (!light || !light->ownDirection)
         return glm::normalize(-sunPosition(scene));
@@ -193,12 +235,13 @@ void SceneRenderer::warnOfSunWithoutDirection(const Scene& scene)
         Log::getLogger()->warn("The sun stands at the origin, which gives it no direction; it shines straight down");
 }
 
-// Without a sun, or with one that casts none, the map is only cleared: nothing is in
-// shadow. The followers advance all the same.
+// Without a sun, or with one that casts none (one that stands for an environment
+// without a sun among them), the map is only cleared: nothing is in shadow. The
+// followers advance all the same.
 void SceneRenderer::renderShadows(Scene& scene, float deltaTime)
 {
     const auto light = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
-    const bool casting = light && light->castsShadows;
+    const bool casting = light && light->castsShadows && (!sunStandsForEnvironment(scene) || environmentSun(scene));
     warnOfUnlitLamps(scene);
     // A camera just reframed onto another model must not be judged by its last view:
     // it takes this frame's first (its path's step of this pass included) and sends
@@ -541,7 +584,8 @@ void SceneRenderer::sendLights(const Scene& scene)
 {
     const std::shared_ptr<Shader> shader = ShaderLibrary::activeShader();
     const auto sun = scene.sun ? scene.sun->getDirectionalLight() : nullptr;
-    shader->setVec3("dirL.color", sun ? sun->color : glm::vec3(0.0f));
+    shader->setVec3("dirL.color", sunColor(scene));
+    shader->setBool("dirL.isEnvironmentSun", isEnvironmentSun(scene));
     shader->setVec3("dirL.direction", sunDirection(scene));
     shader->setVec3("dirL.position", sunPosition(scene));
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ZarvoLight {
@@ -91,10 +92,25 @@ public:
 
     // Where the sun shines from, towards the origin: its object's position (straight
     // above the origin when it stands there, or when there is no sun), or, for a sun with
-    // a direction of its own, a point back along that direction (see ShadowBox).
+    // a direction of its own or one standing for the environment's sun, a point back
+    // along that direction (see ShadowBox).
     static glm::vec3 sunPosition(const Scene& scene);
-    // The unit direction the sun shines in: from sunPosition towards the origin.
+    // The unit direction the sun shines in: from sunPosition towards the origin; from the
+    // environment's sun for one that stands for it.
     static glm::vec3 sunDirection(const Scene& scene);
+    // Whether the scene's sun stands for its environment image's own this frame (see
+    // DirectionalLight::followsEnvironment): it then adds no light of its own.
+    static bool sunStandsForEnvironment(const Scene& scene);
+    // Towards the sun of the scene's environment image, in the world (turned with the
+    // environment); nullopt without an image or without a sun in it.
+    static std::optional<glm::vec3> environmentSun(const Scene& scene);
+    // Whether the scene's sun is its environment image's sun this frame: it stands for
+    // it, and the image has one.
+    static bool isEnvironmentSun(const Scene& scene);
+    // The sun's light as the lit programs take it: its own colour, or the environment's
+    // sun's (at the scene's intensity) for one that stands for it, or none when the
+    // image has no sun.
+    static glm::vec3 sunColor(const Scene& scene);
     // The box the sun's shadow map covers this frame: its own box aimed at the origin
     // when it has one, else fitted to the bounds of every object.
     static ShadowVolume shadowVolume(const Scene& scene);

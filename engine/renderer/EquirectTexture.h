@@ -4,16 +4,17 @@
 
 namespace ZarvoLight {
 
-struct HdrImage;
+struct HdrMipChain;
 
 // An equirectangular environment image as a 2D texture of 32-bit float RGB, with its
-// mip levels (each the box average of the one before, so a small bright sun keeps its
-// energy at every level). Columns wrap round (s repeats), rows stop at the poles (t
+// mip levels as made on the CPU (see HdrMipChain): the driver's own mip generation is
+// slow for such a format (llvmpipe builds a program for it, about 50 ms). Columns wrap round (s repeats), rows stop at the poles (t
 // clamps); filtered linearly between texels and levels. Row 0 of the image (its top) is
 // t = 0: t grows downward, from the zenith to the nadir.
 class EquirectTexture {
 public:
-    explicit EquirectTexture(const HdrImage& image);
+    // Uploads every level of `image`.
+    explicit EquirectTexture(const HdrMipChain& image);
     EquirectTexture(const EquirectTexture&) = delete;
     EquirectTexture& operator=(const EquirectTexture&) = delete;
     ~EquirectTexture();

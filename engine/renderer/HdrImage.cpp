@@ -4,6 +4,7 @@
 #include <OpenEXR/ImfFrameBuffer.h>
 #include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfInputFile.h>
+#include <OpenEXR/ImfThreading.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace ZarvoLight {
 
@@ -58,10 +61,22 @@ HdrImage::Read readRadiance(const std::string& path)
     return {std::move(image), {}};
 }
 
+// OpenEXR decompresses a file's blocks in parallel on its own pool of worker threads,
+// which it starts with none: one per core, unless the application has chosen a number.
+void startExrThreads()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (Imf::globalThreadCount() == 0)
+            Imf::setGlobalThreadCount(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    });
+}
+
 // OpenEXR reports a damaged or unreadable file by throwing: each is caught here and
 // becomes the file's failure.
 HdrImage::Read readExr(const std::string& path)
 {
+    startExrThreads();
     try {
         Imf::InputFile file(path.c_str());
         const Imath::Box2i window = file.header().dataWindow();

@@ -1,5 +1,6 @@
 #include "renderer/MaterialTexture.h"
 
+#include "core/App.h"
 #include "core/Log.h"
 #include "renderer/RgbaImage.h"
 
@@ -15,6 +16,7 @@ MaterialTexture::MaterialTexture(const std::string& path, int type)
 // Leaves texture 0 bound to GL_TEXTURE_2D on the active unit.
 MaterialTexture::MaterialTexture(const std::string& name, int type, const RgbaImage& image) : type(type), path(name)
 {
+    App::requireMade("a MaterialTexture");
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     if (!image.isEmpty()) {

@@ -11,7 +11,7 @@ namespace ZarvoLight {
 // The few GL operations every pass shares. `init` leaves this state, and every pass
 // that changes a piece of it restores it before it ends:
 //   clear colour (0.1, 0.1, 0.1, 0.1); back-face culling on (counter-clockwise front);
-//   depth test on (GL_LESS); blending on with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
+//   depth test on (GL_LESS); blending on with "over" (see useOverBlending).
 class RenderHub {
 public:
     // The camera's matrices of the current frame (column-major); zero until the first
@@ -24,6 +24,11 @@ public:
     static std::shared_ptr<SharedUniformData> sharedUniformData;
 
     static void init();
+    // Blends a fragment over what lies beneath: colour by (GL_SRC_ALPHA,
+    // GL_ONE_MINUS_SRC_ALPHA), alpha by (GL_ONE, GL_ONE_MINUS_SRC_ALPHA). Over an empty
+    // (transparent) background the colour then holds colour times coverage and the
+    // alpha the coverage itself, where weighing alpha by itself would leave its square.
+    static void useOverBlending();
     // Colour and depth of the frame buffer bound now, and its stencil, which nothing
     // draws with (see the source).
     static void clear();

@@ -3,20 +3,45 @@
 #include "core/Log.h"
 
 #include <GL/glew.h>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <system_error>
 #include <vector>
 
+namespace {
+
+// stb's own deflate takes about 50 ms for a frame of 1280 x 720; zlib's fastest level
+// about a fifth of that, into a smaller file. Returns what stb frees with free().
+unsigned char* deflateRows(unsigned char* data, int length, int* deflatedLength, int)
+{
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* deflated = static_cast<unsigned char*>(std::malloc(size));
+    if (deflated && compress2(deflated, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) == Z_OK) {
+        *deflatedLength = static_cast<int>(size);
+        return deflated;
+    }
+    std::free(deflated);
+    return nullptr;
+}
+
+} // namespace
+
+#define STBIW_ZLIB_COMPRESS deflateRows
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 namespace ZarvoLight {
 
 namespace {
+
+// Each row's filter is "up" (the difference from the row above), which suits rendered
+// frames: as small as stb's choice among the five per row, which doubles the time.
+constexpr int pngFilterUp = 2;
 
 // RGB or RGBA rows from the bottom up, as GL returns them.
 std::vector<std::uint8_t> readBackBuffer(int width, int height, int channels)
@@ -81,6 +106,7 @@ bool Screenshot::saveAs(int width, int height, const std::filesystem::path& file
     if (file.has_parent_path() && !createFolder(file.parent_path()))
         return false;
     stbi_flip_vertically_on_write(1);
+    stbi_write_force_png_filter = pngFilterUp;
     if (!stbi_write_png(file.c_str(), width, height, channels, pixels.data(), width * channels)) {
         Log::getLogger()->error("Failed to write screenshot {0}", file.string());
         return false;

@@ -95,9 +95,11 @@ void ShaderLibrary::add(const std::string& name, std::shared_ptr<Shader> shader)
     sources.erase(name);
 }
 
+// A lookup: an unknown name is answered with null and left out of the registry.
 std::shared_ptr<Shader> ShaderLibrary::get(const std::string& name)
 {
-    return registry[name];
+    const auto found = registry.find(name);
+    return found == registry.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<Shader> ShaderLibrary::load(const std::string& name, const std::string& vertexPath,

@@ -20,6 +20,7 @@ public:
     // "ShadowMappingQuadShader", "ParticleShader", "ParticleComputeShader".
     static void init();
     static void add(const std::string& name, std::shared_ptr<Shader> shader);
+    // Null for a name that is not registered.
     static std::shared_ptr<Shader> get(const std::string& name);
     static std::shared_ptr<Shader> load(const std::string& name, const std::string& vertexPath,
                                         const std::string& fragmentPath);

@@ -53,6 +53,13 @@ struct DirectionalLight {
     // warning once.
     bool ownDirection = false;
     bool castsShadows = true;
+    // Under an environment from an image (Scene::setEnvironment), the sun stands for the
+    // image's own sun: it shines from where that sun is (turned with the environment),
+    // with that sun's light in place of `color`, and casts its shadow; the light is
+    // counted once, for the environment's light leaves it out. An image without a sun
+    // (an overcast sky) leaves it dark and without a shadow. Under a sky box or the
+    // studio it is an ordinary sun.
+    bool followsEnvironment = false;
     // The shadow map's box; without one the renderer fits the box to the bounds of
     // everything drawn, near and far planes included.
     std::optional<ShadowBox> shadowBox;

@@ -1,5 +1,6 @@
 #include "scene/Mesh.h"
 
+#include "core/App.h"
 #include "core/Log.h"
 #include "renderer/MeshBuffer.h"
 #include "renderer/RenderHub.h"
@@ -144,6 +145,7 @@ Mesh::Mesh(MeshData&& data)
       skinBounds(skinBoundsOf(data)),
       morphWeights(data.morphTargets.size(), 0.0f)
 {
+    App::requireMade("a Mesh");
     buffer = bufferOf(data);
 }
 

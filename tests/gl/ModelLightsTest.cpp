@@ -1,4 +1,5 @@
 #include "frame/ModelLights.h"
+#include "effects/EnvironmentMap.h"
 #include "frame/ModelStage.h"
 #include "frame/SceneRenderer.h"
 #include "renderer/RenderHub.h"
@@ -11,6 +12,8 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "RadianceFile.h"
+#include "ScratchDir.h"
 #include "ScenePass.h"
 
 #include <glm/gtc/constants.hpp>
@@ -211,6 +214,36 @@ TEST_F(ModelLightsTest, TheStagesSunGivesWayToAFilesLights)
     stage.show(std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f)), bounds);
     EXPECT_TRUE(stage.hasOwnSun());
     EXPECT_TRUE(stage.getScene().pointLights.empty());
+}
+
+// Under an environment image a file's directional light shines as the file says, on
+// top of the image's light; asked for, the stage's sun is the image's own sun: from
+// where it is (turned with the image), with its light, at the image's intensity.
+TEST_F(ModelLightsTest, UnderAnEnvironmentImageTheAskedForSunIsTheImagesOwn)
+{
+    ScratchDir scratch;
+    const std::string sky = scratch.path("sky.hdr");
+    writeRadiance(sky, 64, 32, [](int x, int y) { return glm::vec3(x == 16 && y == 8 ? 1e4f : 0.2f); });
+    ModelStage stage;
+    Scene& scene = stage.getScene();
+    ASSERT_EQ(scene.setEnvironment(sky, 90.0f, 0.5f), "");
+    BoundingBox bounds;
+    bounds.add(glm::vec3(-1.0f));
+    bounds.add(glm::vec3(1.0f));
+    stage.show(modelWith(light(PunctualLight::Type::directional)), bounds);
+    ASSERT_TRUE(scene.sun);
+    EXPECT_FALSE(SceneRenderer::isEnvironmentSun(scene));
+    EXPECT_EQ(SceneRenderer::sunColor(scene), scene.sun->getDirectionalLight()->color);
+
+    stage.askForOwnSun(true);
+    EXPECT_TRUE(SceneRenderer::isEnvironmentSun(scene));
+    // Texel (16, 8) lies towards -Z, 42 degrees up; a quarter turn counter-clockwise seen
+    // from above takes -Z to -X.
+    const glm::vec3 image = texelDirection(16, 8, 64, 32);
+    const glm::vec3 world(image.z, image.y, -image.x);
+    EXPECT_LT(glm::distance(SceneRenderer::sunDirection(scene), -world), 1e-5f);
+    EXPECT_EQ(SceneRenderer::sunColor(scene), 0.5f * scene.environment->getLight().sunIrradiance());
+    EXPECT_GT(scene.environment->getLight().sunIrradiance().r, 1.0f);
 }
 
 } // namespace

@@ -105,7 +105,9 @@ void writeScenes()
     grid.write(sceneFolder, "spheres");
 
     GltfFile white;
-    white.add(createSphere(128, 1.0f), GltfFile::Material{glm::vec4(1.0f), 0.0f, 0.9f, {}, {}}, glm::vec3(0.0f));
+    GltfFile::Material rough;
+    rough.roughness = 0.9f;
+    white.add(createSphere(128, 1.0f), rough, glm::vec3(0.0f));
     white.write(sceneFolder, "white_sphere");
 
     GltfFile textured;

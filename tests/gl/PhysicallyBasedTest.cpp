@@ -3,6 +3,7 @@
 #include "effects/PostProcessing.h"
 #include "effects/Skybox.h"
 #include "frame/SceneRenderer.h"
+#include "import/ModelLoader.h"
 #include "renderer/Camera.h"
 #include "renderer/MaterialTexture.h"
 #include "scene/Lights.h"
@@ -12,6 +13,7 @@
 #include "scene/Transform.h"
 
 #include "GlTest.h"
+#include "GltfFile.h"
 #include "LogCapture.h"
 #include "Picture.h"
 #include "ScenePass.h"
@@ -406,6 +408,52 @@ TEST_F(PhysicallyBasedTest, ANormalMapTurnsTheSurfaceTowardItsLight)
 
     EXPECT_GT(turned, 2.0f * flat);
     EXPECT_NEAR(unscaled, flat, 0.02f * flat + 1e-3f);
+}
+
+// A KHR_texture_transform rotation turns the image on the surface, and the directions a
+// normal map holds turn with it: a map of one slope under a quarter turn shades as the
+// map of that slope turned a quarter by hand. Per the extension, a rotation of +90 degrees
+// shows the image turned clockwise, so a lean toward the image's +u (right) becomes one
+// toward its +v (down). Lit from off every axis, each way a lean can point shades apart.
+TEST_F(PhysicallyBasedTest, ARotatedNormalMapTurnsItsNormalsWithTheImage)
+{
+    scene.sky = blackSky;
+    addPointLight({2.0f, 5.0f, 8.0f}, glm::vec3(40.0f));
+    auto shade = [this](const std::string& name, glm::ivec4 texel, float rotation) {
+        GltfFile file;
+        GltfFile::Material material;
+        material.baseColor = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        material.normalTexture = name + ".png";
+        material.normalRotation = rotation;
+        plainTexture(name, texel);
+        file.add(createBox(8.0f, 8.0f, 0.01f), material, glm::vec3(0.0f));
+        EXPECT_TRUE(file.write(scratch->path(""), name));
+        auto plane = objectAt(glm::vec3(0.0f));
+        EXPECT_TRUE(ModelLoader::instance()->loadModel(plane, scratch->path(name + ".gltf")).imported) << name;
+        scene.add("plane", plane);
+        return render();
+    };
+    // (0.6, 0, 0.8) and (0, 0.6, 0.8) in tangent space; 128 stands for 0, half a level off.
+    const glm::ivec4 towardU(204, 128, 230, 255);
+    const glm::ivec4 towardV(128, 204, 230, 255);
+    const glm::ivec4 awayFromV(128, 52, 230, 255);
+    const std::vector<glm::vec4> turned = shade("turned", towardU, glm::half_pi<float>());
+    const std::vector<glm::vec4> byHand = shade("by-hand", towardV, 0.0f);
+    const std::vector<glm::vec4> unturned = shade("unturned", towardU, 0.0f);
+    const std::vector<glm::vec4> otherWay = shade("other-way", awayFromV, 0.0f);
+    auto difference = [](const std::vector<glm::vec4>& a, const std::vector<glm::vec4>& b) {
+        float sum = 0.0f;
+        float total = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            sum += std::abs(a[i].g - b[i].g);
+            total += b[i].g;
+        }
+        return sum / total;
+    };
+    // The half level by which 128 misses 0 tilts each picture's normals by 0.004.
+    EXPECT_LT(difference(turned, byHand), 0.01f);
+    EXPECT_GT(difference(unturned, byHand), 0.1f) << "the light tells a lean toward u from one toward v";
+    EXPECT_GT(difference(otherWay, byHand), 0.1f) << "the light tells +v from -v";
 }
 
 // MASK: a surface whose alpha is under its cutoff leaves what lies behind it; over it,

@@ -37,6 +37,10 @@ TEST_F(RenderHubTest, InitLeavesTheSharedState)
     EXPECT_EQ(value, GL_SRC_ALPHA);
     glGetIntegerv(GL_BLEND_DST_RGB, &value);
     EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &value);
+    EXPECT_EQ(value, GL_ONE);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &value);
+    EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 TEST_F(RenderHubTest, ClearUsesTheClearColourWithItsAlpha)

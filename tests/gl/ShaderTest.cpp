@@ -307,7 +307,7 @@ TEST_F(ShaderTest, EveryStageFilePassesAnIndependentCompiler)
           "TRANSMISSION", "TRANSMISSION_MAP", "VOLUME", "THICKNESS_MAP", "UV_TRANSFORM", "TEXCOORD_1"})
         lobeDefines += std::string("#define MATERIAL_HAS_") + feature + "\n";
     for (const char* file : {"Default.vert", "Default.frag", "PhysicallyBased.frag", "EnvironmentBase.comp",
-                             "EnvironmentIrradiance.comp",
+                             "EnvironmentIrradiance.comp", "EnvironmentDownsample.comp",
                              "EnvironmentPrefilter.comp", "SplitSum.comp"}) {
         const std::string text = ShaderSource(std::string("assets/shaders/") + file).text();
         command += " " + folder.write(file, text);

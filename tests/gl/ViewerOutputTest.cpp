@@ -1,13 +1,17 @@
+#include "LookOptions.h"
 #include "PictureOutput.h"
 #include "Viewer.h"
 
 #include "core/App.h"
 #include "core/EngineAssets.h"
+#include "effects/PostProcessing.h"
 #include "renderer/RenderHub.h"
+#include "scene/MeshBuilders.h"
 
 // Before anything that includes GLFW: it brings GLEW's GL header.
 #include "GlTest.h"
 #include "FakeInput.h"
+#include "GltfFile.h"
 #include "MovingTriangle.h"
 #include "Picture.h"
 #include "ScratchDir.h"
@@ -352,6 +356,20 @@ TEST_F(ViewerOutputTest, ABadEnvironmentFileIsRefusedWithNoPicture)
         // Quiet otherwise: that line is all it says.
         EXPECT_EQ(run.err, "zarvo-view: " + c.environment + ": " + c.reason + "\n");
     }
+    // A real image cut short: its header reads, its pixels fail on OpenEXR's worker
+    // threads, while the context is being made.
+    std::ifstream forest("/usr/share/blender/datafiles/studiolights/world/forest.exr", std::ios::binary);
+    std::string head(200000, '\0');
+    forest.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const std::string cut = scratch.write("cut.exr", head);
+    const fs::path picture = scratch.path() / "cut.png";
+    const ProgramRun run =
+        viewWithoutDisplay(scratch, "'" + model + "' --environment '" + cut + "' --output '" + picture.string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(picture));
+    const std::string said = "zarvo-view: " + cut + ": is not a readable OpenEXR image (";
+    EXPECT_EQ(run.err.substr(0, said.size()), said);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 // What each light and colour option does to the picture, against the defaults: the
@@ -408,6 +426,57 @@ TEST_F(ViewerOutputTest, EachLightAndColourOptionShowsInThePicture)
     EXPECT_GT(brightness(brighter), brightness(plain));
     EXPECT_GT(changedShare(clamped, plain), 0.01);
     EXPECT_GT(changedShare(aces, plain), 0.01);
+}
+
+// A PNG's alpha is straight: laid "over" a background, a transparent picture must show
+// what the viewer draws over that background itself, the smoothed silhouette and the
+// ground's fading rim included. Blending happens in linear light before the output
+// curve, and edge smoothing finds an edge by its step against the background, so the
+// two agree at partly covered pixels only over the grey that a transparent background
+// holds in the scene image, laid over in linear light with no tone mapping.
+TEST_F(ViewerOutputTest, ATransparentPictureLaidOverTheBackgroundIsThePictureOverIt)
+{
+    ScratchDir scratch;
+    GltfFile file;
+    GltfFile::Material grey;
+    grey.baseColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    file.add(createSphere(48, 1.0f), grey, glm::vec3(0.0f));
+    ASSERT_TRUE(file.write(scratch.path().string(), "sphere"));
+    auto picture = [&](const std::string& name, const std::string& background) {
+        const fs::path path = scratch.path() / (name + ".png");
+        const ProgramRun run = viewWithoutDisplay(scratch, "sphere.gltf --window 96x96 --tone-mapping none --output '" +
+                                                               path.string() + "' --background " + background);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        return readPng(path.string());
+    };
+    const std::string standIn = std::to_string(displayFromLinear(PostProcessing::transparentStandIn));
+    const Image transparent = picture("transparent", "transparent");
+    const Image opaque = picture("opaque", standIn + "," + standIn + "," + standIn);
+    ASSERT_EQ(transparent.rgba.size(), opaque.rgba.size());
+
+    auto linear = [](std::uint8_t value) { return linearFromDisplay(value / 255.0f); };
+    // The top-left corner shows the background alone.
+    const glm::vec3 background(linear(opaque.rgba[0]), linear(opaque.rgba[1]), linear(opaque.rgba[2]));
+    int partlyCovered = 0;
+    int worse = 0;
+    float worst = 0.0f;
+    for (std::size_t pixel = 0; pixel < transparent.rgba.size(); pixel += 4) {
+        const float alpha = transparent.rgba[pixel + 3] / 255.0f;
+        partlyCovered += alpha > 0.0f && alpha < 1.0f ? 1 : 0;
+        for (int c = 0; c < 3; ++c) {
+            const float over = alpha * linear(transparent.rgba[pixel + c]) + (1.0f - alpha) * background[c];
+            const float difference = std::abs(255.0f * displayFromLinear(over) - opaque.rgba[pixel + c]);
+            worst = std::max(worst, difference);
+            // Each picture rounds to 8 bits, and the alpha's rounding weighs the colour's.
+            worse += difference > 2.0f ? 1 : 0;
+        }
+    }
+    // Without edges to compare the test would prove nothing.
+    EXPECT_GT(partlyCovered, 100);
+    EXPECT_EQ(worse, 0) << "worst difference " << worst;
+    auto alphaAt = [&](int x, int y) { return transparent.rgba[(std::size_t(y) * transparent.width + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(48, 48), 255) << "the sphere covers the middle";
+    EXPECT_EQ(alphaAt(0, 0), 0) << "nothing covers the top corner";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "EnvironmentPanel.h"
 #include "StagingOptions.h"
 #include "Viewer.h"
 
@@ -6,6 +7,9 @@
 #include "renderer/OrbitController.h"
 #include "renderer/RenderHub.h"
 #include "renderer/ShaderLibrary.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshBuilders.h"
 #include "scene/SceneObject.h"
 #include "scene/Transform.h"
 
@@ -14,6 +18,7 @@
 #include "FakeInput.h"
 #include "GlmAssertions.h"
 #include "Picture.h"
+#include "RadianceFile.h"
 #include "ScratchDir.h"
 
 #include <glm/glm.hpp>
@@ -541,6 +546,147 @@ TEST_F(ViewerPictureTest, TheOptionsSetTheStage)
     EXPECT_EQ(scene.objects.count("ground"), 0u);
     EXPECT_EQ(scene.sun, nullptr);
     EXPECT_EQ(viewer.getStage().cameraFigures().fov, 30.0f);
+}
+
+// An environment image of a uniform sky of radiance 0.2 and, unless `overcast`, a sun
+// 1.2 degrees wide on +X (where the image's centre column faces), 50 degrees up, that
+// gives a surface facing it three times the sky's light. Brightest at its centre, so
+// that the sun found is the whole disc.
+std::string writeSunnySky(const ScratchDir& scratch, bool overcast)
+{
+    const glm::vec3 towardsSun(std::cos(glm::radians(50.0f)), std::sin(glm::radians(50.0f)), 0.0f);
+    const float radius = glm::radians(1.2f);
+    const float solidAngle = 2.0f * glm::pi<float>() * (1.0f - std::cos(radius));
+    const float peak = 2.0f * glm::pi<float>() / solidAngle;
+    const std::string path = scratch.path(overcast ? "overcast.hdr" : "sunny.hdr");
+    writeRadiance(path, 512, 256, [&](int x, int y) {
+        const float angle = std::acos(glm::clamp(glm::dot(texelDirection(x, y, 512, 256), towardsSun), -1.0f, 1.0f));
+        const bool sun = !overcast && angle < radius;
+        return glm::vec3(sun ? peak * (2.0f - angle / radius) : 0.2f);
+    });
+    return path;
+}
+
+// Under an environment image the viewer's sun is the image's own: seen from straight
+// above, the ground's shadow lies on the side of the model away from the image's sun
+// (on -X), and turns with the environment (a quarter turn counter-clockwise seen from
+// above brings the sun to -Z, the shadow to +Z: down the picture); an image without a
+// sun casts no shadow at all.
+TEST_F(ViewerPictureTest, UnderAnEnvironmentImageTheShadowFallsAwayFromItsSun)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    const std::string block = scratch.write("block.stl", stlOf({{{0, 0, 0}, {1, 1, 2}}}));
+    const struct {
+        const char* name;
+        bool overcast;
+        float rotation;
+        // The way from the model's middle to its shadow's in the picture (rows down), or
+        // none for no shadow.
+        glm::vec2 shadowSide;
+    } cases[] = {
+        {"sun on +X", false, 0.0f, {-1.0f, 0.0f}},
+        {"turned a quarter", false, 90.0f, {0.0f, 1.0f}},
+        {"overcast", true, 0.0f, {0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Viewer viewer;
+        ModelStage& stage = viewer.getStage();
+        ASSERT_EQ(stage.getScene().setEnvironment(writeSunnySky(scratch, c.overcast), c.rotation), "");
+        stage.setView(0.0f, -89.0f);
+        ASSERT_TRUE(openSettled(viewer, block));
+        const Image empty = frameWith(viewer, false, false);
+        const Image modelOnly = frameWith(viewer, true, false);
+        const Image groundOnly = frameWith(viewer, false, true);
+        const Image whole = frameWith(viewer, true, true);
+        glm::vec2 model(0.0f), shadow(0.0f);
+        std::size_t modelPixels = 0, shadowPixels = 0;
+        for (std::size_t pixel = 0; pixel < pixelCount(whole); ++pixel) {
+            const glm::vec2 at(float(pixel % std::size_t(whole.width)), float(pixel / std::size_t(whole.width)));
+            if (differs(modelOnly, empty, pixel)) {
+                model += at;
+                ++modelPixels;
+            } else if (differs(whole, groundOnly, pixel)) {
+                shadow += at;
+                ++shadowPixels;
+            }
+        }
+        ASSERT_GT(modelPixels, 0u);
+        if (c.shadowSide == glm::vec2(0.0f)) {
+            EXPECT_LT(shadowPixels, pixelCount(whole) / 10000);
+            continue;
+        }
+        ASSERT_GT(shadowPixels, pixelCount(whole) / 100);
+        const glm::vec2 way = glm::normalize(shadow / float(shadowPixels) - model / float(modelPixels));
+        EXPECT_GT(glm::dot(way, c.shadowSide), 0.9f) << way.x << ", " << way.y;
+    }
+}
+
+// The image's sun lights the model once: a white rough sphere under the image with the
+// viewer's sun on is nowhere brighter than under the image alone (--no-sun), and where
+// no shadow falls (its side towards the sun) as bright.
+TEST_F(ViewerPictureTest, UnderAnEnvironmentImageTheSunIsCountedOnce)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    Viewer viewer;
+    ModelStage& stage = viewer.getStage();
+    ASSERT_EQ(stage.getScene().setEnvironment(writeSunnySky(scratch, false)), "");
+    PbrParameters white;
+    white.baseColorFactor = glm::vec4(1.0f);
+    white.metallicFactor = 0.0f;
+    white.roughnessFactor = 1.0f;
+    auto sphere = std::make_shared<SceneObject>(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    auto mesh = std::make_shared<Mesh>(createSphere(64, 1.0f));
+    mesh->setMaterial(Material::physicallyBased(white));
+    sphere->addMesh(mesh);
+    BoundingBox bounds;
+    bounds.add(glm::vec3(-1.0f));
+    bounds.add(glm::vec3(1.0f));
+    stage.show(sphere, bounds);
+    stage.setGroundShown(false);
+    for (int frames = 0; frames < 20 && !stage.isFrameComplete(); ++frames)
+        stage.render(0.0f);
+    const Image staged = frame(viewer);
+    stage.setSunShown(false);
+    const Image alone = frame(viewer);
+    stage.getScene().objects.erase("model");
+    const Image empty = frame(viewer);
+
+    int brighter = 0;
+    float stagedPeak = 0.0f, alonePeak = 0.0f;
+    for (std::size_t pixel = 0; pixel < pixelCount(empty); ++pixel) {
+        if (!differs(alone, empty, pixel))
+            continue;
+        brighter = std::max(brighter, int(luminance(staged, pixel) - luminance(alone, pixel)));
+        stagedPeak = std::max(stagedPeak, luminance(staged, pixel));
+        alonePeak = std::max(alonePeak, luminance(alone, pixel));
+    }
+    // One level of rounding in the 8-bit picture.
+    EXPECT_LE(brighter, 1);
+    EXPECT_NEAR(stagedPeak, alonePeak, 1.0f);
+    // The sun matters: its light (three times the sky's) brightens the sunny side well
+    // above what the sky alone would.
+    EXPECT_GT(alonePeak, 150.0f);
+}
+
+// The Environment panel says which sun casts the shadow, as the stage has it now.
+TEST_F(ViewerPictureTest, TheEnvironmentPanelSaysWhichSunCastsTheShadow)
+{
+    FakeInput input;
+    ScratchDir scratch;
+    Viewer viewer;
+    ModelStage& stage = viewer.getStage();
+    ASSERT_TRUE(openSettled(viewer, scratch.write("block.stl", stlOf({{{0, 0, 0}, {1, 1, 2}}}))));
+    EXPECT_EQ(EnvironmentPanel::sunLine(stage), "Sun: the viewer's, white, from the front left");
+    ASSERT_EQ(stage.getScene().setEnvironment(writeSunnySky(scratch, false), 120.0f), "");
+    EXPECT_EQ(EnvironmentPanel::sunLine(stage),
+              "Sun: the environment's own, 50 deg above the horizon, casting the shadow");
+    ASSERT_EQ(stage.getScene().setEnvironment(writeSunnySky(scratch, true)), "");
+    EXPECT_EQ(EnvironmentPanel::sunLine(stage), "Sun: none in this environment, and no sun's shadow");
+    stage.setSunShown(false);
+    EXPECT_EQ(EnvironmentPanel::sunLine(stage), "Sun: none, and no sun's shadow");
 }
 
 } // namespace

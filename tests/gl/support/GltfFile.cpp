@@ -60,6 +60,7 @@ bool GltfFile::write(const std::string& folder, const std::string& name) const
     Buffer buffer;
     std::ostringstream meshes, materials, nodes, textures, images;
     int textureCount = 0;
+    bool transformed = false;
     auto texture = [&](const std::string& file) {
         if (textureCount)
             textures << ",", images << ",";
@@ -84,7 +85,15 @@ bool GltfFile::write(const std::string& folder, const std::string& name) const
             materials << ",\"baseColorTexture\":{\"index\":" << texture(m.baseColorTexture) << "}";
         if (!m.metallicRoughnessTexture.empty())
             materials << ",\"metallicRoughnessTexture\":{\"index\":" << texture(m.metallicRoughnessTexture) << "}";
-        materials << "}}";
+        materials << "}";
+        if (!m.normalTexture.empty()) {
+            materials << ",\"normalTexture\":{\"index\":" << texture(m.normalTexture);
+            if (m.normalRotation != 0.0f)
+                materials << ",\"extensions\":{\"KHR_texture_transform\":{\"rotation\":" << m.normalRotation << "}}";
+            materials << "}";
+            transformed = transformed || m.normalRotation != 0.0f;
+        }
+        materials << "}";
         nodes << comma << "{\"mesh\":" << i << ",\"translation\":[" << part.translation.x << ","
               << part.translation.y << "," << part.translation.z << "]}";
     }
@@ -96,7 +105,10 @@ bool GltfFile::write(const std::string& folder, const std::string& name) const
     std::ofstream bin(folder + "/" + name + ".bin", std::ios::binary);
     bin.write(reinterpret_cast<const char*>(buffer.bytes.data()), std::streamsize(buffer.bytes.size()));
     std::ofstream gltf(folder + "/" + name + ".gltf");
-    gltf << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[" << roots.str() << "]}],"
+    gltf << "{\"asset\":{\"version\":\"2.0\"},";
+    if (transformed)
+        gltf << "\"extensionsUsed\":[\"KHR_texture_transform\"],";
+    gltf << "\"scene\":0,\"scenes\":[{\"nodes\":[" << roots.str() << "]}],"
          << "\"nodes\":[" << nodes.str() << "],\"meshes\":[" << meshes.str() << "],\"materials\":["
          << materials.str() << "],";
     if (textureCount)

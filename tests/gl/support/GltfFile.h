@@ -21,6 +21,10 @@ public:
         // metallic (blue) and roughness (green) texture.
         std::string baseColorTexture;
         std::string metallicRoughnessTexture;
+        // A tangent-space normal map beside the .gltf, or empty, and the rotation of its
+        // KHR_texture_transform in radians (none when 0).
+        std::string normalTexture;
+        float normalRotation = 0.0f;
     };
 
     void add(const ZarvoLight::MeshData& mesh, const Material& material, glm::vec3 translation);
