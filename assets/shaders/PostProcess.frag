@@ -242,11 +242,12 @@ vec3 outputTransform(vec3 color)
     return srgbEncoded(clamp(color, 0.0, 1.0));
 }
 
-// With u_KeepAlpha the picture's alpha is straight (unassociated), as a PNG holds it. The
-// scene was drawn over the stand-in grey, which blending left at (1 - alpha) of its
-// strength: without it the colour is premultiplied, and divided by the coverage before
-// the output transform it is the surfaces' own, so that the picture laid "over" a
-// background shows them at their coverage. Nothing is seen where nothing was drawn.
+// With u_KeepAlpha the picture's alpha is the scene's coverage. The scene was drawn over
+// the stand-in grey, which blending left at (1 - alpha) of its strength: without it the
+// colour is premultiplied, and divided by the coverage it is the surfaces' own, which
+// the output transform takes. The result is premultiplied again, so that the window
+// shows the picture over black and the GUI blends over it; Screenshot writes it
+// straight, as a PNG holds it. Nothing is seen where nothing was drawn.
 void main()
 {
     vec4 scene = sceneColor();
@@ -258,5 +259,5 @@ void main()
     color = outputTransform(color);
     if (u_Inversion)
         color = vec3(1.0) - color;
-    FragColor = vec4(color, alpha);
+    FragColor = vec4(color * alpha, alpha);
 }

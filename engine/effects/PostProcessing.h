@@ -32,8 +32,9 @@ public:
     // multiplied by 2^exposureStops before it is mapped.
     static float exposureStops;
     // Whether the picture's alpha is the scene's coverage (a transparent background)
-    // rather than 1; the colour is then straight, the scene's divided by its coverage.
-    // The scene must then be drawn over `transparentStandIn` with alpha 0 (see below).
+    // rather than 1; the colour is then premultiplied by it, so that the picture shows
+    // over black. The scene must then be drawn over `transparentStandIn` with alpha 0
+    // (see below).
     static bool keepAlpha;
     // The linear grey that a transparent background holds in the scene image, which the
     // composite takes back out: edge smoothing finds a silhouette by its step in

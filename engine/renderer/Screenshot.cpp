@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -61,6 +62,20 @@ std::vector<std::uint8_t> readBackBuffer(int width, int height, int channels)
     return pixels;
 }
 
+// Premultiplied RGBA made straight: each colour divided by its alpha, rounded; none where
+// nothing covers the pixel. What the division cannot recover of a faint pixel's colour
+// is weighed by that faintness again wherever the picture is laid over something.
+void straighten(std::vector<std::uint8_t>& pixels)
+{
+    for (std::size_t pixel = 0; pixel < pixels.size(); pixel += 4) {
+        const unsigned alpha = pixels[pixel + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const unsigned straight = alpha == 0 ? 0 : (pixels[pixel + c] * 255u + alpha / 2) / alpha;
+            pixels[pixel + c] = static_cast<std::uint8_t>(std::min(255u, straight));
+        }
+    }
+}
+
 // <prefix>-<date>-<time>.png, or the first of "-2", "-3"... after it that is free.
 std::filesystem::path freeName(const std::filesystem::path& folder, std::string_view prefix)
 {
@@ -102,7 +117,9 @@ std::filesystem::path Screenshot::save(int width, int height, const std::filesys
 bool Screenshot::saveAs(int width, int height, const std::filesystem::path& file, bool withAlpha)
 {
     const int channels = withAlpha ? 4 : 3;
-    const std::vector<std::uint8_t> pixels = readBackBuffer(width, height, channels);
+    std::vector<std::uint8_t> pixels = readBackBuffer(width, height, channels);
+    if (withAlpha)
+        straighten(pixels);
     if (file.has_parent_path() && !createFolder(file.parent_path()))
         return false;
     stbi_flip_vertically_on_write(1);

@@ -19,7 +19,8 @@ public:
                                       std::string_view prefix);
     // The same read-back written to `file` as named (replacing a file there), creating
     // its folder; as RGBA `withAlpha`, for a frame whose alpha is its coverage (a
-    // transparent background): otherwise the alpha holds whatever the passes left there.
+    // transparent background) and whose colour is premultiplied by it, written straight
+    // as a PNG holds it: otherwise the alpha holds whatever the passes left there.
     // Logs "Saved screenshot <file>" and returns true, or logs why not.
     static bool saveAs(int width, int height, const std::filesystem::path& file, bool withAlpha = false);
 };
