@@ -8,7 +8,8 @@ layout(std140, binding = 1) uniform EnvironmentLight {
     // Irradiance / pi (a white surface's diffuse light) in the real SH basis of bands
     // 0 to 2, rgb in each; already convolved with the cosine lobe.
     vec4 irradianceSH[9];
-    // x: the prefiltered cube map's last mip level, at roughness 1.
+    // x: the prefiltered cube map's last mip level, at roughness 1; y: the sharpest
+    // level's texels per radian (at a face's centre).
     vec4 prefilteredLevels;
     // x, y: cosine and sine of the environment's turn about +Y (counter-clockwise seen
     // from above); z: the factor on all its light.
@@ -29,8 +30,9 @@ vec3 environmentFrame(vec3 d)
 
 #ifndef VERTEX_STAGE
 layout(binding = 9) uniform samplerCube u_PrefilteredEnvironment;
-
-
+// The environment itself with its plain mip chain: each level the mean of the one
+// above, for reading the mean over a pixel's footprint.
+layout(binding = 22) uniform samplerCube u_EnvironmentMipmaps;
 layout(binding = 10) uniform sampler2D u_SplitSumTable;
 #endif
 
@@ -75,19 +77,47 @@ vec3 environmentIrradiance(vec3 n)
 
 #ifndef VERTEX_STAGE
 // The environment's light from `direction`, blurred as a surface of that perceptual
-// roughness reflects it.
-vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
+// roughness reflects it, over a pixel across which the direction changes by `across`
+// and `down` (its screen derivatives). A lobe narrower than the prefiltered map's first
+// rough level is narrower than a pixel too, on any curved surface: there the pixel
+// shows the mean of what its footprint reflects, as a path tracer's many samples a
+// pixel find it. Four reads, each at the middle of a quarter of the footprint and at
+// the plain mip level whose texels span that quarter, give that mean; a single read
+// would pick one point of a detailed sky, which flickers and misses the small bright
+// parts that light the pixel.
+vec3 environmentRadiance(vec3 direction, float perceptualRoughness, vec3 across, vec3 down)
 {
     vec3 lookup = environmentFrame(direction);
     float level = perceptualRoughness * environment.prefilteredLevels.x;
-    return textureLod(u_PrefilteredEnvironment, lookup, level).rgb * environment.orientation.z;
+    if (level >= 1.0)
+        return textureLod(u_PrefilteredEnvironment, lookup, level).rgb * environment.orientation.z;
+    vec3 x = environmentFrame(across) * 0.25;
+    vec3 y = environmentFrame(down) * 0.25;
+    float quarter = 0.5 * max(length(across), length(down)) * environment.prefilteredLevels.y;
+    float footprintLevel = max(log2(quarter), 0.0);
+    vec3 mirror = textureLod(u_EnvironmentMipmaps, lookup - x - y, footprintLevel).rgb +
+                  textureLod(u_EnvironmentMipmaps, lookup + x - y, footprintLevel).rgb +
+                  textureLod(u_EnvironmentMipmaps, lookup - x + y, footprintLevel).rgb +
+                  textureLod(u_EnvironmentMipmaps, lookup + x + y, footprintLevel).rgb;
+    vec3 rough = textureLod(u_PrefilteredEnvironment, lookup, 1.0).rgb;
+    // The mix whose spread matches the lobe's: a GGX lobe's spread grows as alpha^2,
+    // the fourth power of the perceptual roughness.
+    return mix(0.25 * mirror, rough, level * level * level * level) * environment.orientation.z;
+}
+
+// The same where no footprint is known (a pixel of the background, a single direction).
+vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
+{
+    return environmentRadiance(direction, perceptualRoughness, vec3(0.0), vec3(0.0));
 }
 
 // Where a rough lobe gathers most of its light: nearer the normal than the mirror
-// direction, the rougher the surface is (Lagarde's fit; `roughness` is GGX's alpha).
+// direction, the rougher the surface is (Lagarde and de Rousiers' fit for GGX;
+// `roughness` is GGX's alpha).
 vec3 dominantDirection(vec3 normal, vec3 reflected, float roughness)
 {
-    return normalize(mix(reflected, normal, roughness * roughness));
+    float smoothness = 1.0 - roughness;
+    return normalize(mix(normal, reflected, smoothness * (sqrt(smoothness) + roughness)));
 }
 
 // The specular BRDF integrated over the hemisphere: f0's scale in x, the bias in y.

@@ -37,11 +37,18 @@ const float EDGE_REDUCE_MUL = 1.0 / 8.0;
 const float EDGE_REDUCE_MIN = 1.0 / 128.0;
 // The two reads lie this far either way along the edge direction.
 const float EDGE_TAP = 0.5;
+// Only where geometry steps: a silhouette or a crease, where the depth's second
+// difference across the pixel exceeds this share of (1 - depth), which the depth of a
+// point at distance w holds in proportion to 1 / w. On a plane it is zero (window depth
+// is affine across a triangle), so a texture's or a reflection's detail is not smoothed.
+const float EDGE_DEPTH_STEP = 0.01;
 
 in vec2 v_TexCoord;
 
 layout(binding = 7) uniform sampler2D u_ScreenTexture;
 layout(binding = 8) uniform sampler2D u_BloomTexture;
+// The scene's depth, as the lit pass left it (1 where nothing was drawn).
+layout(binding = 6) uniform sampler2D u_SceneDepth;
 uniform bool u_Inversion;
 uniform bool u_HDR;
 uniform bool u_Bloom;
@@ -114,6 +121,19 @@ void neighbourhood(ivec2 pixel, ivec2 outward, vec2 size, out vec4 own, out vec4
 }
 #endif
 
+float sceneDepth(ivec2 pixel)
+{
+    return texelFetch(u_SceneDepth, clamp(pixel, ivec2(0), textureSize(u_SceneDepth, 0) - 1), 0).r;
+}
+
+bool geometryStepsAt(ivec2 pixel)
+{
+    float own = sceneDepth(pixel);
+    float across = sceneDepth(pixel - ivec2(1, 0)) + sceneDepth(pixel + ivec2(1, 0)) - 2.0 * own;
+    float along = sceneDepth(pixel - ivec2(0, 1)) + sceneDepth(pixel + ivec2(0, 1)) - 2.0 * own;
+    return max(abs(across), abs(along)) > EDGE_DEPTH_STEP * max(1.0 - own, 1e-6);
+}
+
 vec2 edgeDirection(ivec2 pixel, vec2 size)
 {
     ivec2 outward = (ivec2(gl_FragCoord.xy) & 1) * 2 - 1;
@@ -136,7 +156,7 @@ vec2 edgeDirection(ivec2 pixel, vec2 size)
     float reduce = max(average * EDGE_REDUCE_MUL, EDGE_REDUCE_MIN);
     direction = clamp(direction / (min(abs(direction.x), abs(direction.y)) + reduce), -EDGE_SPAN_MAX, EDGE_SPAN_MAX);
     bool steps = highest - lowest >= max(EDGE_MIN_STEP, highest * EDGE_RELATIVE_STEP);
-    return steps ? direction : vec2(0.0);
+    return steps && geometryStepsAt(pixel) ? direction : vec2(0.0);
 }
 
 // The scene at this pixel: with the Gaussian blur, the 5 x 5 kernel around it; without,

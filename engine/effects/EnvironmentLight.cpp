@@ -29,9 +29,17 @@ constexpr GLsizeiptr levelsOffset = 9 * sizeof(glm::vec4);
 constexpr GLsizeiptr orientationOffset = 10 * sizeof(glm::vec4);
 constexpr GLsizeiptr sunOffset = 11 * sizeof(glm::vec4);
 constexpr GLsizeiptr blockSize = 13 * sizeof(glm::vec4);
-// Few, because each sample reads the base at the level whose texels span the solid
-// angle it stands for.
+// Few at the sharp levels, because each sample reads the base at the level whose
+// texels span the solid angle it stands for. A rough level's few samples would each
+// stand for so much of the sky that the base's smallest levels (a face's mean) would
+// stand in for a sun, and a rough metal under a sunny sky would lose its lobe's shape:
+// each level, a quarter of the texels of the one before, takes twice its samples.
 constexpr int prefilterSamples = 16;
+
+int prefilterSamplesAt(int level)
+{
+    return prefilterSamples << std::max(level - 1, 0);
+}
 constexpr GLuint localSize = 8;
 
 // The precomputation's programs, built the first time and kept in the shader library;
@@ -137,7 +145,8 @@ void EnvironmentLight::createTargets()
     prefilteredLevels = levelsDownTo(baseSize, smallestLevelSize);
     base = cubeMap(baseSize, levelsDownTo(baseSize, 1));
     prefiltered = cubeMap(baseSize, prefilteredLevels);
-    const glm::vec4 levels(static_cast<float>(lastLevel()), 0.0f, 0.0f, 0.0f);
+    // A face spans tangents -1 to 1: at its centre, a texel is 2 / baseSize radians.
+    const glm::vec4 levels(static_cast<float>(lastLevel()), 0.5f * static_cast<float>(baseSize), 0.0f, 0.0f);
     glGenBuffers(1, &irradiance);
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, irradiance);
     glBufferData(GL_SHADER_STORAGE_BUFFER, blockSize, nullptr, GL_STATIC_DRAW);
@@ -239,13 +248,13 @@ void EnvironmentLight::prefilter()
                        baseSize, baseSize, 6);
     Shader& shader = program("EnvironmentPrefilterShader", "EnvironmentPrefilter.comp");
     shader.setFloat("u_BaseSize", static_cast<float>(baseSize));
-    shader.setInt("u_SampleCount", prefilterSamples);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, base);
     for (int level = 1; level < prefilteredLevels; ++level) {
         const int size = baseSize >> level;
         shader.setFloat("u_Size", static_cast<float>(size));
         shader.setFloat("u_Roughness", static_cast<float>(level) / lastLevel());
+        shader.setInt("u_SampleCount", prefilterSamplesAt(level));
         glBindImageTexture(0, prefiltered, level, GL_TRUE, 0, GL_WRITE_ONLY, GL_RGBA32F);
         glDispatchCompute(groups(size), groups(size), 6);
     }
@@ -256,6 +265,8 @@ void EnvironmentLight::bind() const
     glBindBufferBase(GL_UNIFORM_BUFFER, uniformBinding, irradiance);
     glActiveTexture(GL_TEXTURE0 + prefilteredUnit);
     glBindTexture(GL_TEXTURE_CUBE_MAP, prefiltered);
+    glActiveTexture(GL_TEXTURE0 + mipmapsUnit);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, base);
     glActiveTexture(GL_TEXTURE0 + splitSumUnit);
     glBindTexture(GL_TEXTURE_2D, splitSum->getId());
 }

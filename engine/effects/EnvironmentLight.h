@@ -23,13 +23,16 @@ struct EnvironmentIrradiance;
 // sun, far above what half floats hold, keeps its energy.
 //
 // What the lit program reads (see Environment.glsl): the uniform block
-// "EnvironmentLight" on binding 1, the prefiltered cube map on texture unit 9 and the
-// table on unit 10.
+// "EnvironmentLight" on binding 1, the prefiltered cube map on texture unit 9, the
+// table on unit 10 and the plain mip chain on unit 22.
 class EnvironmentLight {
 public:
     static constexpr GLuint uniformBinding = 1;
     static constexpr unsigned prefilteredUnit = 9;
     static constexpr unsigned splitSumUnit = 10;
+    // The environment with its plain mip chain, which a near mirror reads over each
+    // pixel's footprint.
+    static constexpr unsigned mipmapsUnit = 22;
     // Faces of the prefiltered cube map's sharpest level, in texels, for a sky box or
     // the studio, and for an HDR image, whose detail a mirror should keep; its levels
     // run down to 4 texels, at roughness 1.

@@ -112,6 +112,7 @@ void PostProcessing::render(std::shared_ptr<FrameBuffer> frameBuffer, unsigned i
     // Bound whether bloom is on or not; with bloom off it holds the last blur that ran.
     shader->setInt("u_BloomTexture", bloomUnit);
     getBloomTexture()->bind(bloomUnit);
+    frameBuffer->getDepthTexture().bind(depthUnit);
     RenderHub::drawArrays(screenQuad);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

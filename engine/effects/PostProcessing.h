@@ -82,6 +82,8 @@ private:
 
     static constexpr unsigned sourceUnit = 7;
     static constexpr unsigned bloomUnit = 8;
+    // The source's depth, which tells the edge smoothing where geometry steps.
+    static constexpr unsigned depthUnit = 6;
 
     static std::shared_ptr<ScreenQuadBuffer> screenQuad;
     static std::shared_ptr<FrameBuffer> sceneFrameBuffer;

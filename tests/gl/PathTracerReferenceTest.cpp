@@ -139,12 +139,12 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"spheres", "forest", 0.0f, {0.0f, 1.5f, 7.35f}, 30.0f, 32.0, 26.5, true},
-    {"spheres", "city", 60.0f, {0.0f, 1.5f, 7.35f}, 30.0f, 32.0, 28.2, true},
-    {"white_sphere", "forest", 0.0f, {0.0f, 0.6f, 3.95f}, 40.0f, 32.0, 41.4, true},
-    {"white_sphere", "city", 60.0f, {0.0f, 0.6f, 3.95f}, 40.0f, 32.0, 41.8, true},
-    {"vase", "forest", 0.0f, {2.2f, 1.2f, 3.0f}, 40.0f, 27.0, 31.2, false},
-    {"vase", "city", 60.0f, {2.2f, 1.2f, 3.0f}, 40.0f, 27.0, 32.0, false},
+    {"spheres", "forest", 0.0f, {0.0f, 1.5f, 7.35f}, 30.0f, 32.0, 32.5, true},
+    {"spheres", "city", 60.0f, {0.0f, 1.5f, 7.35f}, 30.0f, 32.0, 34.2, true},
+    {"white_sphere", "forest", 0.0f, {0.0f, 0.6f, 3.95f}, 40.0f, 32.0, 41.9, true},
+    {"white_sphere", "city", 60.0f, {0.0f, 0.6f, 3.95f}, 40.0f, 32.0, 42.0, true},
+    {"vase", "forest", 0.0f, {2.2f, 1.2f, 3.0f}, 40.0f, 27.0, 32.0, false},
+    {"vase", "city", 60.0f, {2.2f, 1.2f, 3.0f}, 40.0f, 27.0, 32.3, false},
 };
 
 std::string caseName(const Case& c)

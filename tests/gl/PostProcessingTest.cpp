@@ -46,6 +46,17 @@ void fillScene(unsigned index, glm::vec4 color, int fromX = 0, int fromY = 0, in
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The scene's depth over the same rectangle, as a surface drawn there leaves it.
+void fillDepth(float depth, int fromX = 0, int fromY = 0, int width = 1 << 14, int height = 1 << 14)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, PostProcessing::getSceneFrameBuffer()->getId());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(fromX, fromY, width, height);
+    glClearBufferfv(GL_DEPTH, 0, &depth);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // The composite's display encoding.
 glm::vec3 encoded(glm::vec3 linear)
 {
@@ -149,6 +160,11 @@ private:
 
 // The switches as the application starts, restored after every test; the composite
 // goes into an HDR frame buffer of its own, so that nothing clamps what it writes.
+// The staircase's shape: 16 stairs of 8 pixels rising one pixel each from row 100,
+// and a straight edge from column 200; the rows read back around them.
+constexpr int stairs = 16, stairLength = 8, stairBottom = 100, straightFrom = 200;
+constexpr int stairsWidth = 320, stairsRows = 40, stairsFirstRow = stairBottom - 10;
+
 class PostProcessingTest : public GlTest {
 protected:
     static void SetUpTestSuite()
@@ -209,6 +225,7 @@ protected:
     }
 
     static std::unique_ptr<FrameBuffer> target;
+    static std::vector<float> compositeOfStaircase(float surface, float background);
     static std::unique_ptr<WholeBlur> wholeBlur;
 };
 
@@ -692,22 +709,36 @@ TEST_F(PostProcessingTest, GaussianBlurSoftensAnEdgeAndIndexOneShowsTheBrightIma
 // above, and beside it a straight horizontal edge. Without smoothing every pixel is
 // black or white; with it, every column of the staircase has pixels shaded between,
 // which soften each step, and the straight edge stays as sharp as it was.
-TEST_F(PostProcessingTest, EdgeSmoothingSoftensTheStairsOfASlantedEdgeAndKeepsStraightEdges)
+// A white staircase on black, read back as the composite leaves it: each stair's and
+// the straight edge's rectangle at `surface` depth, the rest at `background` depth.
+std::vector<float> PostProcessingTest::compositeOfStaircase(float surface, float background)
 {
-    constexpr int stairs = 16, stairLength = 8, bottom = 100, straightFrom = 200;
     fillScene(0, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    for (int k = 0; k < stairs; ++k)
-        fillScene(0, glm::vec4(1.0f), k * stairLength, bottom + k, stairLength);
-    fillScene(0, glm::vec4(1.0f), straightFrom, bottom, 100);
+    fillDepth(background);
+    for (int k = 0; k < stairs; ++k) {
+        fillScene(0, glm::vec4(1.0f), k * stairLength, stairBottom + k, stairLength);
+        fillDepth(surface, k * stairLength, stairBottom + k, stairLength);
+    }
+    fillScene(0, glm::vec4(1.0f), straightFrom, stairBottom, 100);
+    fillDepth(surface, straightFrom, stairBottom, 100);
     PostProcessing::bloom = false;
 
-    constexpr int width = 320, rows = 40, firstRow = bottom - 10;
     target->bind();
     PostProcessing::render(PostProcessing::getSceneFrameBuffer(), 0);
-    std::vector<glm::vec4> image(static_cast<std::size_t>(width * rows));
-    glReadPixels(0, firstRow, width, rows, GL_RGBA, GL_FLOAT, image.data());
+    std::vector<glm::vec4> image(static_cast<std::size_t>(stairsWidth * stairsRows));
+    glReadPixels(0, stairsFirstRow, stairsWidth, stairsRows, GL_RGBA, GL_FLOAT, image.data());
     target->unbind();
-    const auto red = [&](int x, int y) { return image[static_cast<std::size_t>((y - firstRow) * width + x)].r; };
+    std::vector<float> red;
+    for (const glm::vec4& pixel : image)
+        red.push_back(pixel.r);
+    return red;
+}
+
+TEST_F(PostProcessingTest, EdgeSmoothingSoftensTheStairsOfASlantedEdgeAndKeepsStraightEdges)
+{
+    const std::vector<float> image = compositeOfStaircase(0.5f, 1.0f);
+    const auto red = [&](int x, int y) { return image[static_cast<std::size_t>((y - stairsFirstRow) * stairsWidth + x)]; };
+    const int bottom = stairBottom;
 
     // Inside the staircase, away from its two ends, every column has shaded pixels.
     int shadedColumns = 0;
@@ -725,6 +756,14 @@ TEST_F(PostProcessingTest, EdgeSmoothingSoftensTheStairsOfASlantedEdgeAndKeepsSt
         ASSERT_EQ(red(x, bottom - 1), 0.0f) << "below the straight edge at x = " << x;
         ASSERT_EQ(red(x, bottom), 1.0f) << "on the straight edge at x = " << x;
     }
+}
+
+// The same stairs painted on one surface (a texture's or a reflection's detail) are
+// geometry's only where depth steps: none here, so every pixel keeps its own colour.
+TEST_F(PostProcessingTest, EdgeSmoothingLeavesDetailOnOneSurfaceSharp)
+{
+    for (float red : compositeOfStaircase(0.5f, 0.5f))
+        ASSERT_TRUE(red == 0.0f || red == 1.0f) << red;
 }
 
 } // namespace
