@@ -1,5 +1,6 @@
 #include "frame/Scene.h"
 
+#include "core/App.h"
 #include "effects/EnvironmentImage.h"
 #include "effects/EnvironmentMap.h"
 
@@ -63,6 +64,7 @@ std::string Scene::setEnvironment(const std::string& path, float rotationDegrees
 
 std::string Scene::setEnvironment(const EnvironmentImage& prepared, float rotationDegrees, float intensity)
 {
+    App::requireMade("Scene::setEnvironment");
     EnvironmentMap::Loaded loaded = EnvironmentMap::load(prepared);
     if (!loaded.map)
         return loaded.failure;

@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "effects/Skybox.h"
+#include "frame/Scene.h"
 #include "renderer/MaterialTexture.h"
 #include "renderer/RgbaImage.h"
 #include "scene/Mesh.h"
@@ -26,6 +27,7 @@ TEST(AppDeathTest, WhatDrawsMadeBeforeTheAppSaysSoAndEnds)
          [] { MaterialTexture texture("white", 0, RgbaImage::fromPixels(1, 1, {255, 255, 255, 255})); }},
         {"a MaterialTexture", [] { MaterialTexture texture("missing.png", 0); }},
         {"a Skybox", [] { Skybox sky({"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"}); }},
+        {"Scene::setEnvironment", [] { Scene().setEnvironment("sky.hdr"); }},
     };
     for (const Case& c : cases)
         EXPECT_EXIT(c.make(), testing::ExitedWithCode(1),
