@@ -11,10 +11,11 @@ class EnvironmentMap;
 struct Background;
 
 // What a scene without a sky box shows behind its objects: the environment's image, the
-// environment blurred, a colour, or nothing (alpha 0, over PostProcessing's stand-in grey). One full-screen quad at the far
-// plane, drawn after the lit objects with a less-or-equal depth test wherever they left
-// the far depth, into the scene frame buffer's colour attachment 0 alone (the bright
-// image keeps its zeros: a background never blooms).
+// environment blurred, a colour, or nothing (alpha 0, over PostProcessing's stand-in
+// grey). One full-screen quad at the far plane, drawn after the lit objects with a
+// less-or-equal depth test wherever they left the far depth, into the scene frame
+// buffer's colour attachment 0 alone (the bright image keeps its zeros: a background
+// never blooms).
 class EnvironmentBackground {
 public:
     // The environment is blurred as a surface of this perceptual roughness reflects it.
