@@ -8,9 +8,11 @@ namespace ZarvoLight {
 
 namespace {
 
-// The texels of a side of `from` texels that texel `index` of the halved side of `to`
-// covers, each with the share of it that it covers: two halves where the side halves
-// evenly, one whole where it stays 1, fractions at the ends where it is odd.
+// The texels of a side of `from` texels that texel `index` of the side of `to` texels
+// below it covers (`to` is `from` halved, rounded down, or `from` where it is 1), each
+// with the share of the texel below that it covers: two halves where the side halves
+// evenly, fractions at the ends where it is odd. The ends are counted in parts of 1 /
+// `to` texel, so they are exact.
 struct Footprint {
     int first = 0;
     int count = 0;
@@ -19,22 +21,15 @@ struct Footprint {
 
 Footprint footprint(int index, int from, int to)
 {
+    const long long begin = static_cast<long long>(index) * from;
+    const long long end = begin + from;
     Footprint covered;
-    if (from == to) {
-        covered.first = index;
-        covered.count = 1;
-        covered.weights[0] = 1.0f;
-        return covered;
-    }
-    const double scale = double(from) / to;
-    const double begin = index * scale;
-    const double end = (index + 1) * scale;
-    covered.first = static_cast<int>(std::floor(begin));
-    const int last = std::min(from - 1, static_cast<int>(std::ceil(end)) - 1);
-    covered.count = last - covered.first + 1;
+    covered.first = static_cast<int>(begin / to);
+    covered.count = static_cast<int>((end + to - 1) / to) - covered.first;
     for (int k = 0; k < covered.count; ++k) {
-        const double texel = covered.first + k;
-        covered.weights[k] = static_cast<float>((std::min(end, texel + 1.0) - std::max(begin, texel)) / scale);
+        const long long texel = covered.first + k;
+        const long long overlap = std::min(end, (texel + 1) * to) - std::max(begin, texel * to);
+        covered.weights[k] = static_cast<float>(overlap) / static_cast<float>(from);
     }
     return covered;
 }
@@ -47,20 +42,19 @@ HdrImage halved(const HdrImage& image)
     for (int x = 0; x < next.width; ++x)
         columns[x] = footprint(x, image.width, next.width);
     for (int y = 0; y < next.height; ++y) {
-        const Footprint rows = footprint(y, image.height, next.height);
+        const Footprint down = footprint(y, image.height, next.height);
         for (int x = 0; x < next.width; ++x) {
-            const Footprint& row = columns[x];
+            const Footprint& across = columns[x];
             float sum[3] = {};
-            for (int j = 0; j < rows.count; ++j)
-                for (int i = 0; i < row.count; ++i) {
-                    const float weight = rows.weights[j] * row.weights[i];
+            for (int j = 0; j < down.count; ++j)
+                for (int i = 0; i < across.count; ++i) {
+                    const float weight = down.weights[j] * across.weights[i];
                     const float* texel =
-                        image.rgb.data() + (std::size_t(rows.first + j) * image.width + row.first + i) * 3;
+                        image.rgb.data() + (std::size_t(down.first + j) * image.width + across.first + i) * 3;
                     for (int c = 0; c < 3; ++c)
                         sum[c] += weight * texel[c];
                 }
-            float* out = next.rgb.data() + (std::size_t(y) * next.width + x) * 3;
-            std::copy(sum, sum + 3, out);
+            std::copy(sum, sum + 3, next.rgb.data() + (std::size_t(y) * next.width + x) * 3);
         }
     }
     return next;
