@@ -59,6 +59,8 @@ void Scene::remove(const std::string& name)
 
 std::string Scene::setEnvironment(const std::string& path, float rotationDegrees, float intensity)
 {
+    // Before the file is read: without a context it could not be used.
+    App::requireMade("Scene::setEnvironment");
     return setEnvironment(EnvironmentImage::prepare(path), rotationDegrees, intensity);
 }
 
