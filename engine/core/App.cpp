@@ -13,6 +13,7 @@
 #include "import/ModelLoader.h"
 #include "window/ImGuiLayer.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <cerrno>
@@ -43,7 +44,10 @@ App& App::get()
 
 void App::requireMade(const char* what)
 {
-    if (instance)
+    // A program may make a context of its own and load GL through GLEW, as the model
+    // sweep does: it is the callable GL that matters. Without a current context the
+    // dispatch answers glGetString with null.
+    if (instance || (glGenBuffers != nullptr && glGetString(GL_VERSION) != nullptr))
         return;
     if (!Log::getLogger())
         Log::init(Log::Console::StandardError);

@@ -69,9 +69,10 @@ public:
     // the process with status 1, rather than letting the caller crash without a word.
     static App& get();
     // For what owns GL objects from its constructor on (`what`: "a Mesh", say): when no
-    // application has been made yet, and so no GL context, logs one critical line that
-    // says to make the App first, through the engine's log (started on standard error
-    // if the App has not started it), and ends the process with status 1.
+    // application has been made yet and no GL context of the program's own is current
+    // with GL loaded, logs one critical line that says to make the App first, through
+    // the engine's log (started on standard error if the App has not started it), and
+    // ends the process with status 1.
     static void requireMade(const char* what);
 
     // The environment variable that asks for headless rendering when set to 1.
