@@ -77,20 +77,28 @@ vec3 environmentIrradiance(vec3 n)
 
 #ifndef VERTEX_STAGE
 // The environment's light from `direction`, blurred as a surface of that perceptual
-// roughness reflects it, over a pixel across which the direction changes by `across`
-// and `down` (its screen derivatives). A lobe narrower than the prefiltered map's first
-// rough level is narrower than a pixel too, on any curved surface: there the pixel
-// shows the mean of what its footprint reflects, as a path tracer's many samples a
-// pixel find it. Four reads, each at the middle of a quarter of the footprint and at
-// the plain mip level whose texels span that quarter, give that mean; a single read
-// would pick one point of a detailed sky, which flickers and misses the small bright
-// parts that light the pixel.
+// roughness reflects it: one read, for a single direction (a pixel of the background,
+// a Phong surface's reflection).
+vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
+{
+    float level = perceptualRoughness * environment.prefilteredLevels.x;
+    return textureLod(u_PrefilteredEnvironment, environmentFrame(direction), level).rgb * environment.orientation.z;
+}
+
+// The same over a pixel across which the direction changes by `across` and `down` (its
+// screen derivatives). A lobe narrower than the prefiltered map's first rough level is
+// narrower than a pixel too, on any curved surface: there the pixel shows the mean of
+// what its footprint reflects, as a path tracer's many samples a pixel find it. Four
+// reads, each at the middle of a quarter of the footprint and at the plain mip level
+// whose texels span that quarter, give that mean; a single read would pick one point
+// of a detailed sky, which flickers and misses the small bright parts that light the
+// pixel.
 vec3 environmentRadiance(vec3 direction, float perceptualRoughness, vec3 across, vec3 down)
 {
-    vec3 lookup = environmentFrame(direction);
     float level = perceptualRoughness * environment.prefilteredLevels.x;
     if (level >= 1.0)
-        return textureLod(u_PrefilteredEnvironment, lookup, level).rgb * environment.orientation.z;
+        return environmentRadiance(direction, perceptualRoughness);
+    vec3 lookup = environmentFrame(direction);
     vec3 x = environmentFrame(across) * 0.25;
     vec3 y = environmentFrame(down) * 0.25;
     float quarter = 0.5 * max(length(across), length(down)) * environment.prefilteredLevels.y;
@@ -103,12 +111,6 @@ vec3 environmentRadiance(vec3 direction, float perceptualRoughness, vec3 across,
     // The mix whose spread matches the lobe's: a GGX lobe's spread grows as alpha^2,
     // the fourth power of the perceptual roughness.
     return mix(0.25 * mirror, rough, level * level * level * level) * environment.orientation.z;
-}
-
-// The same where no footprint is known (a pixel of the background, a single direction).
-vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
-{
-    return environmentRadiance(direction, perceptualRoughness, vec3(0.0), vec3(0.0));
 }
 
 // Where a rough lobe gathers most of its light: nearer the normal than the mirror
