@@ -121,16 +121,17 @@ void neighbourhood(ivec2 pixel, ivec2 outward, vec2 size, out vec4 own, out vec4
 }
 #endif
 
-float sceneDepth(ivec2 pixel)
-{
-    return texelFetch(u_SceneDepth, clamp(pixel, ivec2(0), textureSize(u_SceneDepth, 0) - 1), 0).r;
-}
-
+// Two gathers at the pixel's corners: the one up and to the right holds this pixel, the
+// one to the right and the one above (w, z, x); the one down and to the left, the one to
+// the left and the one below (x, z). Outside the picture the depth is the far plane's.
 bool geometryStepsAt(ivec2 pixel)
 {
-    float own = sceneDepth(pixel);
-    float across = sceneDepth(pixel - ivec2(1, 0)) + sceneDepth(pixel + ivec2(1, 0)) - 2.0 * own;
-    float along = sceneDepth(pixel - ivec2(0, 1)) + sceneDepth(pixel + ivec2(0, 1)) - 2.0 * own;
+    vec2 size = vec2(textureSize(u_SceneDepth, 0));
+    vec4 upRight = textureGather(u_SceneDepth, vec2(pixel + 1) / size, 0);
+    vec4 downLeft = textureGather(u_SceneDepth, vec2(pixel) / size, 0);
+    float own = upRight.w;
+    float across = upRight.z + downLeft.x - 2.0 * own;
+    float along = upRight.x + downLeft.z - 2.0 * own;
     return max(abs(across), abs(along)) > EDGE_DEPTH_STEP * max(1.0 - own, 1e-6);
 }
 
