@@ -62,7 +62,7 @@ vec3 clearcoatLight(vec3 lightColor, vec3 toLight, Surface surface)
 vec3 clearcoatEnvironment(Surface surface)
 {
     vec3 reflected = reflect(-surface.toEye, surface.coatNormal);
-    vec3 radiance = environmentRadiance(reflected, surface.coatPerceptualRoughness, dFdx(reflected), dFdy(reflected));
+    vec3 radiance = reflectedRadiance(reflected, surface.coatPerceptualRoughness);
     float reflectance = COAT_F0 * surface.coatDfg.x + surface.coatDfg.y;
     return surface.occlusion * surface.coatFactor * reflectance * radiance;
 }

@@ -85,32 +85,40 @@ vec3 environmentRadiance(vec3 direction, float perceptualRoughness)
     return textureLod(u_PrefilteredEnvironment, environmentFrame(direction), level).rgb * environment.orientation.z;
 }
 
-// The same over a pixel across which the direction changes by `across` and `down` (its
-// screen derivatives). A lobe narrower than the prefiltered map's first rough level is
-// narrower than a pixel too, on any curved surface: there the pixel shows the mean of
-// what its footprint reflects, as a path tracer's many samples a pixel find it. Four
-// reads, each at the middle of a quarter of the footprint and at the plain mip level
-// whose texels span that quarter, give that mean; a single read would pick one point
-// of a detailed sky, which flickers and misses the small bright parts that light the
+// The same over the pixel, for a surface's reflection. A lobe narrower than the
+// prefiltered map's first rough level is narrower than a pixel too, on any curved
+// surface: there the pixel shows the mean of what its footprint reflects, as a path
+// tracer's many samples a pixel find it. Four reads, each at the middle of a quarter of
+// the footprint (from the direction's screen derivatives) and at the plain mip level
+// whose texels span that quarter, give that mean; a single read would pick one point of
+// a detailed sky, which flickers and misses the small bright parts that light the
 // pixel.
-vec3 environmentRadiance(vec3 direction, float perceptualRoughness, vec3 across, vec3 down)
+vec3 reflectedRadiance(vec3 direction, float perceptualRoughness)
 {
     float level = perceptualRoughness * environment.prefilteredLevels.x;
-    if (level >= 1.0)
-        return environmentRadiance(direction, perceptualRoughness);
     vec3 lookup = environmentFrame(direction);
-    vec3 x = environmentFrame(across) * 0.25;
-    vec3 y = environmentFrame(down) * 0.25;
-    float quarter = 0.5 * max(length(across), length(down)) * environment.prefilteredLevels.y;
-    float footprintLevel = max(log2(quarter), 0.0);
-    vec3 mirror = textureLod(u_EnvironmentMipmaps, lookup - x - y, footprintLevel).rgb +
-                  textureLod(u_EnvironmentMipmaps, lookup + x - y, footprintLevel).rgb +
-                  textureLod(u_EnvironmentMipmaps, lookup - x + y, footprintLevel).rgb +
-                  textureLod(u_EnvironmentMipmaps, lookup + x + y, footprintLevel).rgb;
-    vec3 rough = textureLod(u_PrefilteredEnvironment, lookup, 1.0).rgb;
-    // The mix whose spread matches the lobe's: a GGX lobe's spread grows as alpha^2,
-    // the fourth power of the perceptual roughness.
-    return mix(0.25 * mirror, rough, level * level * level * level) * environment.orientation.z;
+    // The lobe's level, or a near mirror's first rough one.
+    vec3 light = textureLod(u_PrefilteredEnvironment, lookup, max(level, 1.0)).rgb;
+    // llvmpipe runs both sides of a branch, but a loop only while one of its pixels still
+    // turns, so that rougher surfaces pay nothing for the footprint (its derivatives
+    // included). A roughness map that crosses the first level inside a 2 x 2 quad leaves
+    // that quad's derivatives to the implementation.
+    for (int nearMirror = level < 1.0 ? 1 : 0; nearMirror > 0; --nearMirror) {
+        vec3 across = dFdx(direction);
+        vec3 down = dFdy(direction);
+        vec3 x = environmentFrame(across) * 0.25;
+        vec3 y = environmentFrame(down) * 0.25;
+        float quarter = 0.5 * max(length(across), length(down)) * environment.prefilteredLevels.y;
+        float footprintLevel = max(log2(quarter), 0.0);
+        vec3 mirror = textureLod(u_EnvironmentMipmaps, lookup - x - y, footprintLevel).rgb +
+                      textureLod(u_EnvironmentMipmaps, lookup + x - y, footprintLevel).rgb +
+                      textureLod(u_EnvironmentMipmaps, lookup - x + y, footprintLevel).rgb +
+                      textureLod(u_EnvironmentMipmaps, lookup + x + y, footprintLevel).rgb;
+        // The mix whose spread matches the lobe's: a GGX lobe's spread grows as alpha^2,
+        // the fourth power of the perceptual roughness.
+        light = mix(0.25 * mirror, light, level * level * level * level);
+    }
+    return light * environment.orientation.z;
 }
 
 // Where a rough lobe gathers most of its light: nearer the normal than the mirror

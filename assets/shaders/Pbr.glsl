@@ -140,6 +140,6 @@ vec3 environmentLight(Surface surface)
     vec3 diffuse = surface.albedo * (1.0 - singleScattered - multiple);
     vec3 reflected = dominantDirection(surface.normal, reflect(-surface.toEye, surface.normal), surface.roughness);
     vec3 irradiance = surfaceIrradiance(surface.normal);
-    vec3 radiance = environmentRadiance(reflected, surface.perceptualRoughness, dFdx(reflected), dFdy(reflected));
+    vec3 radiance = reflectedRadiance(reflected, surface.perceptualRoughness);
     return surface.occlusion * ((multiple + diffuse) * irradiance + singleScattered * radiance);
 }
