@@ -19,6 +19,7 @@
 #include "scene/Transform.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -151,10 +152,7 @@ std::optional<glm::vec3> SceneRenderer::environmentSun(const Scene& scene)
     const glm::vec3 towards = scene.environment->getLight().sunDirection();
     if (glm::length(towards) < 0.5f)
         return std::nullopt;
-    const float angle = glm::radians(scene.environmentRotation);
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return glm::vec3(c * towards.x + s * towards.z, towards.y, c * towards.z - s * towards.x);
+    return glm::angleAxis(glm::radians(scene.environmentRotation), glm::vec3(0.0f, 1.0f, 0.0f)) * towards;
 }
 
 bool SceneRenderer::isEnvironmentSun(const Scene& scene)
